@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian package Orvanta needs to build, run and test.
+# Runs as root on a fresh Debian 12 machine; harmless to run again.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6svg6-dev
+  firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libssl-dev libcurl4-openssl-dev
+  fonts-dejavu-core xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]} (run this script as root to install them)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi

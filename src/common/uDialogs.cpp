@@ -1,0 +1,54 @@
+#include "common/uDialogs.h"
+
+#include "common/uLog.h"
+
+namespace {
+DialogService*& current()
+{
+    static DialogService* service = nullptr;
+    return service;
+}
+} // namespace
+
+void setDialogService(DialogService* service) { current() = service; }
+DialogService* dialogService() { return current(); }
+
+// Every caller passes an empty caption, which means the application title; the caption
+// argument is kept for the routines' shape.
+int DlgError(const QString& message, const QString&)
+{
+    if (auto* s = current())
+        return s->dlgError(message);
+    DebugOut(QStringLiteral("Error: ") + message, 0);
+    return 1;
+}
+
+int DlgWarning(const QString& message, const QString&)
+{
+    if (auto* s = current())
+        return s->dlgWarning(message);
+    DebugOut(QStringLiteral("Warning: ") + message, 0);
+    return 1;
+}
+
+int DlgInfo(const QString& message, const QString&)
+{
+    if (auto* s = current())
+        return s->dlgInfo(message);
+    return 1;
+}
+
+int DlgAsk(const QString& message, const QString&)
+{
+    if (auto* s = current())
+        return s->dlgAsk(message);
+    return 7;
+}
+
+void ShowPlainMessage(const QString& caption, const QString& message)
+{
+    if (auto* s = current())
+        s->showPlainMessage(caption, message);
+    else
+        DebugOut(caption + QStringLiteral(": ") + message, 0);
+}

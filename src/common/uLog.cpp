@@ -1,0 +1,50 @@
+#include "common/uLog.h"
+
+#include "common/Clock.h"
+#include "platform/AppPaths.h"
+#include "platform/QN40Registry.h"
+
+#include <QDir>
+#include <QFile>
+
+QString CLog::GetFileName(const QString& moduleName)
+{
+    const QString module = moduleName.isEmpty() ? AppPaths::programName() : moduleName;
+    int isoYear = 0;
+    const int week = Clock::now().date().weekNumber(&isoYear);
+    return AppPaths::programFolder() + QStringLiteral("logs/") +
+           QStringLiteral("%1_%2_%3.log")
+               .arg(module)
+               .arg(isoYear, 4, 10, QLatin1Char('0'))
+               .arg(week, 2, 10, QLatin1Char('0'));
+}
+
+void CLog::logMessage(const QString& text)
+{
+    const QString name = GetFileName();
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QFile file(name);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return; // an unwritable log loses the line, nothing else
+    QString body = text.trimmed();
+    body.replace(QLatin1String("\r\n"), QLatin1String("\r\n") + QString(18, QLatin1Char(' ')));
+    const QString line = Clock::now().toString(QStringLiteral("yy-MM-dd HH:mm:ss ")) + body + QLatin1Char('\n');
+    file.write(line.toUtf8());
+}
+
+int GetDebugLevel()
+{
+    return TQN40Reg().readInteger(QStringLiteral("Debug"), QStringLiteral("DebugLevel"), 0);
+}
+
+bool Debug(int level)
+{
+    return (level & GetDebugLevel()) == level;
+}
+
+bool DebugOut(const QString& text, int level)
+{
+    if (level == 0 || Debug(level))
+        CLog::logMessage(text);
+    return true;
+}

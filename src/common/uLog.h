@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Weekly log file in <program folder>/logs: one line per call, opened and closed every time,
+// so the file survives crashes and can be read while the program runs.
+class CLog {
+public:
+    // The program's file name without extension, for example "Orvanta".
+    static QString GetFileName(const QString& moduleName = QString());
+    static void logMessage(const QString& text);
+};
+
+// Writes `text` when `level` is 0 or all of its bits are switched on in the registry's
+// Debug/DebugLevel value (read on every call, so a change takes effect at once).
+bool DebugOut(const QString& text, int level);
+bool Debug(int level);
+int GetDebugLevel();

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QDomElement;
+
+// The program's text, number, date, list, file and process helpers.
+// Positions are 0-based in C++ but the rules keep their original meaning.
+
+// --- Colours and the item separator stack -------------------------------------------------
+// A colour value holds red in the low byte, then green, then blue.
+uint32_t StrToColour(const QString& rrggbb);
+
+void pushSIS(const QString& separator);
+void popSIS();
+QString getSeparator(); // last pushed separator, or "@" when none
+int itemCount(const QString& text);
+QString item(int index, const QString& text);
+QString itemEx(int index, const QString& text, const QString& separator);
+int itemCountEx(const QString& text, const QString& separator);
+
+// --- Padding --------------------------------------------------------------------------------
+QString rpad(const QString& text, int width, QChar fill = QLatin1Char(' '), bool truncate = false);
+QString lpad(const QString& text, int width, QChar fill = QLatin1Char(' '), bool truncate = false);
+
+// --- Numbers and flags ---------------------------------------------------------------------
+QString fts(Currency value, int decimals = 2, bool thousands = false, bool brackets = false);
+// fts for values with more decimals than money has (for example day numbers with a time part).
+QString ftsDecimal(double value, int decimals, bool thousands = false, bool brackets = false);
+double stf(const QString& text, double def = 0.0);
+QString its(int64_t value);
+int64_t sti(const QString& text, int64_t def = 0);
+int64_t stiEx(const QString& text, bool stop = false, int64_t def = 0);
+QString bts(bool flag);
+bool stb(const QString& text);
+
+// --- Dates ---------------------------------------------------------------------------------
+// Day numbers count days since 1899-12-30; the fraction is the time of day.
+double toDayNumber(const QDateTime& when);
+QDateTime fromDayNumber(double dayNumber);
+QString dtsEx(const QDateTime& when);
+QDateTime std_(const QString& text); // invalid for an empty or unreadable text
+QString makeSQLTime(const QDateTime& when, bool dateOnly = false);
+
+// --- Files and folders ---------------------------------------------------------------------
+QString mkFolder(const QString& path, bool create);
+int GetFilesIn(const QString& pathWithMask, QStringList& list);
+int GetFilesIn(const QString& folder, const QString& masks, bool recurse, QStringList& list, bool clear,
+               double since);
+bool uu_fileInUse(const QString& path);
+QString uu_getTempDir(bool systemTemp);
+QString uu_getUniqueFileName(const QString& folder, const QString& extension);
+void uu_deleteFolder(const QString& folder);
+void uu_emptyFolder(const QString& folder, bool keepSubfolders, const QStringList& namesToKeep);
+int64_t GetFileSize(const QString& pathOrMask);
+QString uu_getModuleName();
+
+// --- Processes -----------------------------------------------------------------------------
+bool uu_ShellExecEx(const QString& file, const QString& parameters, const QString& workingFolder, bool wait,
+                    bool hidden);
+bool ExecAndWait(const QString& file, const QString& parameters);
+// Shared components are plugins found by file: "registered" means the library loads.
+bool uu_IsClassRegistered(const QString& pluginFile);
+void uu_RegisterOCX(const QString& fileName);
+
+// --- Text and XML --------------------------------------------------------------------------
+QString uu_stringToHTML(const QString& text);
+bool NodeHasAttribute(const QDomElement& element, const QString& name, QString& value);
+QString AttributeFromNode(const QDomElement& element, const QStringList& names);
+
+// The smaller helper set used by some order-entry and payment screens differs in two rules.
+namespace uUtilsBasic {
+double stf(const QString& text, double def); // unreadable text gives the default
+bool stb(const QString& text, const QString& whenEmpty); // case-sensitive "Y"
+} // namespace uUtilsBasic

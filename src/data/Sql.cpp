@@ -1,0 +1,69 @@
+#include "data/Sql.h"
+
+#include "common/uLog.h"
+
+#include <QSqlError>
+
+namespace {
+QString errorText(const QSqlError& error)
+{
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+} // namespace
+
+QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams params)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(statement)) {
+        DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
+        throw DbError(errorText(query.lastError()));
+    }
+    for (const auto& [name, value] : params)
+        query.bindValue(QLatin1Char(':') + QLatin1String(name), value);
+    if (!query.exec()) {
+        DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
+        throw DbError(errorText(query.lastError()));
+    }
+    return query;
+}
+
+QVariant Sql::scalar(const QSqlDatabase& db, const QString& statement, SqlParams params)
+{
+    QSqlQuery query = exec(db, statement, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void Sql::execDirect(const QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        throw DbError(errorText(query.lastError()));
+}
+
+Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+{
+    if (!m_db.transaction())
+        throw DbError(errorText(m_db.lastError()));
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_db.commit())
+        throw DbError(errorText(m_db.lastError()));
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    if (m_open)
+        m_db.rollback();
+    m_open = false;
+}

@@ -1,0 +1,190 @@
+#include "data/dm_main.h"
+
+#include "common/Clock.h"
+#include "common/uDialogs.h"
+#include "common/uLog.h"
+#include "common/uUtils.h"
+#include "data/PinHash.h"
+#include "data/SchemaUpdater.h"
+#include "data/SiteDatabases.h"
+#include "data/Sql.h"
+#include "platform/AppPaths.h"
+
+#include <cstdlib>
+
+Tdm* dm = nullptr;
+
+namespace {
+// Stops the timer for the duration of a tick and starts it again however the tick ends.
+struct TimerPause {
+    QTimer& timer;
+    explicit TimerPause(QTimer& t) : timer(t) { timer.stop(); }
+    ~TimerPause() { timer.start(); }
+};
+} // namespace
+
+Tdm::Tdm(QObject* parent) : QObject(parent)
+{
+    dm = this;
+    m_terminate = [](int code) { std::_Exit(code); };
+    m_runSchemaUpdates = [this] {
+        SchemaUpdater updater(conx(), SiteDatabases::open(QLatin1String(kAdminConnection), m_settings.adminDatabase(),
+                                                          m_settings.databaseUser, m_settings.databasePassword));
+        updater.load();
+        if (!updater.upToDate())
+            updater.apply();
+        conxAdmin().close();
+        return true;
+    };
+    m_timer1.setInterval(5000);
+    connect(&m_timer1, &QTimer::timeout, this, &Tdm::Timer1Timer);
+
+    m_settings = SiteSettings::read(IniFile(siteSettingsFile()), AppPaths::programFolder());
+    SetBranding(m_settings.branding);
+
+    try {
+        SiteDatabases::ensure(m_settings);
+        SiteDatabases::open(QLatin1String(kMainConnection), m_settings.mainDatabase(), m_settings.databaseUser,
+                            m_settings.databasePassword);
+    } catch (const std::exception& error) {
+        AppException(QString::fromStdString(error.what()));
+    }
+    SiteDatabases::prepare(QLatin1String(kAdminConnection), m_settings.adminDatabase(), m_settings.databaseUser,
+                           m_settings.databasePassword);
+
+    m_nextCleanupDue = Clock::now().addSecs(60);
+    m_logonType = ltNone;
+    m_timer1.start();
+}
+
+Tdm::~Tdm()
+{
+    m_timer1.stop();
+    for (const char* name : {kAdminConnection, kMainConnection}) {
+        if (QSqlDatabase::contains(QLatin1String(name))) {
+            QSqlDatabase::database(QLatin1String(name), false).close();
+            QSqlDatabase::removeDatabase(QLatin1String(name));
+        }
+    }
+    if (dm == this)
+        dm = nullptr;
+}
+
+QSqlDatabase Tdm::conx() const { return QSqlDatabase::database(QLatin1String(kMainConnection), false); }
+
+QSqlDatabase Tdm::conxAdmin() const { return QSqlDatabase::database(QLatin1String(kAdminConnection), false); }
+
+void Tdm::SetBranding(int value)
+{
+    m_branding = value;
+    Q_EMIT brandingChanged(value);
+}
+
+QString Tdm::pinSalt() const
+{
+    return Sql::scalar(conx(), QStringLiteral("select PIN_SALT from TB_SETUP where SETUP_ID = 1")).toString();
+}
+
+QString Tdm::storedPin(const QString& pin) const { return hashPin(pin, pinSalt()); }
+
+bool Tdm::PerformDBChecks()
+{
+    const QSqlDatabase db = conx();
+    try {
+        if (!db.isOpen())
+            throw DbError(QStringLiteral("The database is not connected: ") + m_settings.mainDatabase());
+        Transaction transaction(db);
+        if (Sql::scalar(db, QStringLiteral("select count(*) from TB_SETUP")).toInt() == 0)
+            Sql::exec(db, QStringLiteral("insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) values (1, 0, 0)"));
+
+        const QString insertOperator =
+            QStringLiteral("insert into TB_OPERATORS (OPID, OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE, CREATED) "
+                           "values (next value for GEN_OPID, :TAG, :NAME, :PASS, :TYPE, 'Y', 'now')");
+        struct StartupOperator {
+            int type;
+            int tag;
+            const char* name;
+            QString pin;
+        };
+        for (const StartupOperator& op : {StartupOperator{ltEngineer, 1, "Engineer", m_settings.engineerPin},
+                                          StartupOperator{ltPrepScreen, -1, "DISPLAY", m_settings.displayPin}}) {
+            const int present = Sql::scalar(db, QStringLiteral("select count(*) from TB_OPERATORS where OP_TYPE = :T"),
+                                            {{"T", op.type}})
+                                    .toInt();
+            if (present == 0)
+                Sql::exec(db, insertOperator,
+                          {{"TAG", op.tag}, {"NAME", QString::fromLatin1(op.name)}, {"PASS", storedPin(op.pin)},
+                           {"TYPE", op.type}});
+        }
+
+        if (Sql::scalar(db, QStringLiteral("select count(*) from TB_PRODUCTS")).toInt() == 0) {
+            const QString insertProduct = QStringLiteral("insert into TB_PRODUCTS (PID, SKU, PTYPE, PRICE, DESCRIPTION, "
+                                                         "IS_ACTIVE)\r\n values (:OPT, 0, 0, 0, :DSC, 'Y')");
+            Sql::exec(db, insertProduct, {{"OPT", 1}, {"DSC", QStringLiteral("Sit In")}});
+            Sql::exec(db, insertProduct, {{"OPT", 2}, {"DSC", QStringLiteral("Take Out")}});
+            if (Sql::scalar(db, QStringLiteral("select gen_id(GEN_PID, 0) from rdb$database")).toLongLong() < 2)
+                Sql::exec(db, QStringLiteral("alter sequence GEN_PID restart with 2"));
+        }
+        transaction.commit();
+    } catch (const std::exception& error) {
+        DlgError(QString::fromStdString(error.what()));
+        return false;
+    }
+    return m_runSchemaUpdates ? m_runSchemaUpdates() : true;
+}
+
+void Tdm::Timer1Timer()
+{
+    TimerPause pause(m_timer1);
+    DebugOut(QStringLiteral("Inside Timer"), 1);
+    const QDateTime now = Clock::now();
+    if (!(now > m_nextCleanupDue)) {
+        DebugOut(QStringLiteral("Cleanup not due yet"), 1);
+        return;
+    }
+    DebugOut(QStringLiteral("cleanup due"), 1);
+    const int seconds = int(sti(readIniString(QStringLiteral("Setup"), QStringLiteral("CancelTransactionAfterSeconds"),
+                                              QStringLiteral("3600")),
+                                0));
+    if (seconds > 0) {
+        DebugOut(QStringLiteral("Cleanup started"), 1);
+        const QSqlDatabase db = conx();
+        try {
+            Transaction transaction(db);
+            const char* statements[] = {
+                "update TB_TRANSACTIONS set STATUS = 99\r\n where STATUS < 10 and STARTED <= :STIME",
+                "update TB_TRANSACTIONS set STATUS = 20\r\n where STATUS between 10 and 19 and STARTED <= :STIME",
+                "update TB_TRANSACTIONS set STATUS = 30\r\n where STATUS in (31,32) and STARTED <= :STIME",
+            };
+            for (const char* statement : statements)
+                Sql::exec(db, QLatin1String(statement),
+                          {{"STIME", makeSQLTime(Clock::now().addSecs(-seconds))}});
+            transaction.commit();
+        } catch (const std::exception& error) {
+            DebugOut(QStringLiteral("Clearout failed: ") + QString::fromStdString(error.what()), 0);
+        }
+    }
+    m_nextCleanupDue = Clock::now().addSecs(300);
+    DebugOut(QStringLiteral("next cleanup due: ") + makeSQLTime(m_nextCleanupDue), 0);
+}
+
+bool Tdm::isConnectionLost(const QString& message)
+{
+    const QString upper = message.toUpper();
+    for (const char* text : {"UNAVAILABLE DATABASE", "CONNECTION LOST",
+                             "DATABASE SERVER NOT RUNNING PROPERLY ON SERVER PC", "NETWORK REQUEST"})
+        if (upper.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+void Tdm::AppException(const QString& message)
+{
+    DebugOut(QStringLiteral("Unhandled exception: ") + message, 0);
+    if (isConnectionLost(message)) {
+        DlgError(QStringLiteral("The connection to the database has been lost. The program will shut down."));
+        m_terminate(0);
+        return;
+    }
+    DlgError(message);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/SiteSettings.h"
+#include "shell/u_const.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <functional>
+
+// The data module: the one shared service object of the main program. It reads the site
+// settings, owns the connections to the main database (conx) and the admin database
+// (conxAdmin), performs the start-up checks, and runs the cleanup of stale orders.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    // Reads the settings file, creates a new site's databases and connects conx. A failure to
+    // connect goes to AppException; conx then stays closed and PerformDBChecks fails.
+    explicit Tdm(QObject* parent = nullptr);
+    ~Tdm() override;
+
+    const SiteSettings& settings() const { return m_settings; }
+    QSqlDatabase conx() const;
+    QSqlDatabase conxAdmin() const;
+
+    TLogonType LogonType() const { return m_logonType; }
+    void SetLogonType(TLogonType value) { m_logonType = value; }
+    int Branding() const { return m_branding; }
+    void SetBranding(int value);
+
+    // Start-up rows, then the schema update runner; false means the program must end.
+    bool PerformDBChecks();
+    // What runs the schema updates (the screens install the dialog); returns "up to date".
+    void setSchemaUpdateRunner(std::function<bool()> runner) { m_runSchemaUpdates = std::move(runner); }
+
+    // The site's salt for operator PIN hashes, and the stored form of a PIN.
+    QString pinSalt() const;
+    QString storedPin(const QString& pin) const;
+
+    // One tick of the cleanup timer (also run on request by the staff board).
+    void Timer1Timer();
+    QTimer& Timer1() { return m_timer1; }
+    QDateTime nextCleanupDue() const { return m_nextCleanupDue; }
+
+    // Shows an error that nothing else caught; a lost connection ends the process at once.
+    void AppException(const QString& message);
+    static bool isConnectionLost(const QString& message);
+    // How the process ends on a lost connection (tests replace it).
+    void setTerminator(std::function<void(int)> terminate) { m_terminate = std::move(terminate); }
+
+Q_SIGNALS:
+    void brandingChanged(int branding);
+
+private:
+    SiteSettings m_settings;
+    TLogonType m_logonType = ltNone;
+    int m_branding = btQuillon;
+    QDateTime m_nextCleanupDue;
+    QTimer m_timer1;
+    std::function<bool()> m_runSchemaUpdates;
+    std::function<void(int)> m_terminate;
+};
+
+// The instance, created first at program start and alive until the program ends.
+extern Tdm* dm;
+
+inline constexpr const char* kMainConnection = "conx";
+inline constexpr const char* kAdminConnection = "conxAdmin";

@@ -1,0 +1,141 @@
+#include "platform/FirebirdAdmin.h"
+
+#include <ibase.h>
+
+#include <QByteArray>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string statusText(const ISC_STATUS* status)
+{
+    std::string text;
+    char buffer[512];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        if (!text.empty())
+            text += "\n";
+        text += buffer;
+    }
+    return text.empty() ? std::string("Firebird error") : text;
+}
+
+QString quoted(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// Service parameter buffers: a tag followed by a length-prefixed value.
+void addString1(QByteArray& spb, char tag, const QByteArray& value)
+{
+    spb.append(tag);
+    spb.append(char(value.size()));
+    spb.append(value);
+}
+
+void addString2(QByteArray& spb, char tag, const QByteArray& value)
+{
+    spb.append(tag);
+    spb.append(char(value.size() & 0xFF));
+    spb.append(char((value.size() >> 8) & 0xFF));
+    spb.append(value);
+}
+
+void addInt4(QByteArray& spb, char tag, unsigned value)
+{
+    spb.append(tag);
+    for (int i = 0; i < 4; ++i)
+        spb.append(char((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+FirebirdAdmin::DatabaseLocation FirebirdAdmin::splitDatabaseName(const QString& databaseName)
+{
+    const int colon = databaseName.indexOf(QLatin1Char(':'));
+    // A single letter before the colon is a drive, not a host.
+    if (colon > 1)
+        return {databaseName.left(colon), databaseName.mid(colon + 1)};
+    return {QString(), databaseName};
+}
+
+void FirebirdAdmin::createDatabase(const QString& databaseName, const Credentials& credentials)
+{
+    const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 "
+                                       "DEFAULT CHARACTER SET UTF8")
+                            .arg(quoted(databaseName), quoted(credentials.user), quoted(credentials.password));
+    const QByteArray statement = sql.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, statement.constData(), 3, nullptr))
+        throw std::runtime_error(statusText(status));
+    isc_detach_database(status, &db);
+}
+
+void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& backupFile,
+                                   const Credentials& credentials,
+                                   const std::function<void(const QString&)>& onLine)
+{
+    const DatabaseLocation location = splitDatabaseName(databaseName);
+    const QByteArray serviceName =
+        (location.host.isEmpty() ? QStringLiteral("service_mgr") : location.host + QStringLiteral(":service_mgr"))
+            .toUtf8();
+
+    QByteArray attach;
+    attach.append(char(isc_spb_version));
+    attach.append(char(isc_spb_current_version));
+    addString1(attach, isc_spb_user_name, credentials.user.toUtf8());
+    addString1(attach, isc_spb_password, credentials.password.toUtf8());
+
+    ISC_STATUS_ARRAY status{};
+    isc_svc_handle service = 0;
+    if (isc_service_attach(status, 0, serviceName.constData(), &service, short(attach.size()), attach.constData()))
+        throw std::runtime_error(statusText(status));
+
+    auto detach = [&] {
+        ISC_STATUS_ARRAY ignored{};
+        isc_service_detach(ignored, &service);
+    };
+
+    QByteArray request;
+    request.append(char(isc_action_svc_backup));
+    addString2(request, isc_spb_dbname, location.path.toUtf8());
+    addString2(request, isc_spb_bkp_file, backupFile.toUtf8());
+    addInt4(request, isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
+    request.append(char(isc_spb_verbose));
+    if (isc_service_start(status, &service, nullptr, short(request.size()), request.constData())) {
+        const std::string message = statusText(status);
+        detach();
+        throw std::runtime_error(message);
+    }
+
+    const char query[] = {isc_info_svc_line};
+    char buffer[4096];
+    QString failure; // the service reports a failed backup only in its output
+    for (;;) {
+        if (isc_service_query(status, &service, nullptr, 0, nullptr, sizeof query, query, sizeof buffer, buffer)) {
+            const std::string message = statusText(status);
+            detach();
+            throw std::runtime_error(message);
+        }
+        const char* p = buffer;
+        if (*p++ != isc_info_svc_line)
+            break;
+        const unsigned short length = (unsigned short)isc_vax_integer(p, 2);
+        p += 2;
+        if (length == 0)
+            break; // the service has no more output: the backup has ended
+        const QString line = QString::fromUtf8(p, length);
+        if (line.contains(QLatin1String("ERROR:")))
+            failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+        if (onLine)
+            onLine(line);
+    }
+    detach();
+    if (!failure.isEmpty())
+        throw std::runtime_error(failure.toStdString());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Work done through the Firebird client library itself rather than through Qt SQL:
+// creating a database file and backing one up through the engine's service manager.
+// A database name with a host ("host:/path") goes to that server; a plain path uses the
+// embedded engine.
+namespace FirebirdAdmin {
+
+struct Credentials {
+    QString user;
+    QString password;
+};
+
+// Throws std::runtime_error with the engine's message on failure.
+void createDatabase(const QString& databaseName, const Credentials& credentials);
+
+// Backs `databaseName` up into `backupFile` (a path as the server sees it), ignoring limbo
+// transactions, in the non-transportable format, verbose; every output line of the service
+// goes to `onLine`. Throws std::runtime_error with the engine's message on failure.
+void backupDatabase(const QString& databaseName, const QString& backupFile, const Credentials& credentials,
+                    const std::function<void(const QString&)>& onLine);
+
+// Splits "host:/path" into host and path; a plain path (also "C:/x" style) has no host.
+struct DatabaseLocation {
+    QString host;
+    QString path;
+};
+DatabaseLocation splitDatabaseName(const QString& databaseName);
+
+} // namespace FirebirdAdmin

@@ -1,0 +1,345 @@
+// The site databases: creation, start-up rows, values the database maintains, cleanup,
+// and the data module's lookups.
+#include "../support/ScriptedDialogs.h"
+#include "../support/TempSite.h"
+
+#include "common/Clock.h"
+#include "common/uUtils.h"
+#include "data/PinHash.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "data/uTables.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+int count(const QSqlDatabase& db, const QString& sql)
+{
+    return Sql::scalar(db, sql).toInt();
+}
+
+int newOrder(const QSqlDatabase& db)
+{
+    const int taid = Sql::scalar(db, QStringLiteral("select next value for GEN_TAID from rdb$database")).toInt();
+    Sql::exec(db, QStringLiteral("insert into TB_TRANSACTIONS (TAID, PRICE) values (:TAID, 0)"), {{"TAID", taid}});
+    return taid;
+}
+
+int addProduct(const QSqlDatabase& db, const QString& name, double price, QVariant vatId = {})
+{
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("insert into TB_PRODUCTS (SKU, PTYPE, PRICE, DESCRIPTION, VATID, IS_ACTIVE) "
+                                           "values (1, 1, :P, :D, :V, 'Y') returning PID"),
+                            {{"P", price}, {"D", name}, {"V", vatId}});
+    q.next();
+    return q.value(0).toInt();
+}
+
+int addLine(const QSqlDatabase& db, int taid, int pid, double price, double qty = 1)
+{
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) "
+                                           "values (:TAID, :PID, :PRICE, :QTY) returning TALID"),
+                            {{"TAID", taid}, {"PID", pid}, {"PRICE", price}, {"QTY", qty}});
+    q.next();
+    return q.value(0).toInt();
+}
+
+double orderValue(const QSqlDatabase& db, int taid, const char* column)
+{
+    return Sql::scalar(db, QStringLiteral("select %1 from TB_TRANSACTIONS where TAID = :T").arg(QLatin1String(column)),
+                       {{"T", taid}})
+        .toDouble();
+}
+
+bool validEan13(const QString& code)
+{
+    if (code.size() != 13)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += code.at(i).digitValue() * (i % 2 ? 3 : 1);
+    return (10 - sum % 10) % 10 == code.at(12).digitValue();
+}
+
+} // namespace
+
+TEST(SiteDatabase, FirstStartCreatesBothDatabasesAndTheStartupRowsOnce)
+{
+    TempSite site;
+    site.start();
+    EXPECT_TRUE(QFileInfo::exists(site.folder() + "Data/Orvanta.gdb"));
+    EXPECT_TRUE(QFileInfo::exists(site.folder() + "Data/OVAdmin.gdb"));
+    const QSqlDatabase db = site.db();
+
+    EXPECT_EQ(count(db, "select count(*) from TB_SETUP where SETUP_ID = 1 and SITE_ID = 0"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_OPERATORS where OP_TYPE = 4 and OPNAME = 'Engineer' and OPTAG = 1"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_OPERATORS where OP_TYPE = 5 and OPNAME = 'DISPLAY' and OPTAG = -1"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_PRODUCTS where PID = 1 and DESCRIPTION = 'Sit In'"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_PRODUCTS where PID = 2 and DESCRIPTION = 'Take Out'"), 1);
+    EXPECT_GE(count(db, "select gen_id(GEN_PID, 0) from rdb$database"), 2);
+
+    // The PIN is kept only as a salted hash.
+    const QString stored = Sql::scalar(db, "select PASS from TB_OPERATORS where OP_TYPE = 4").toString();
+    EXPECT_NE(stored, "*7130#");
+    EXPECT_EQ(stored, hashPin("*7130#", site.dm().pinSalt()));
+
+    site.stop();
+    site.start();
+    EXPECT_EQ(count(site.db(), "select count(*) from TB_OPERATORS"), 2);
+    EXPECT_EQ(count(site.db(), "select count(*) from TB_PRODUCTS"), 2);
+    EXPECT_EQ(count(site.db(), "select count(*) from TB_SETUP"), 1);
+}
+
+TEST(SiteDatabase, EmptySetupRowIsRecreatedAndExistingProductsAreLeftAlone)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    Sql::exec(db, "delete from TB_SETUP");
+    Sql::exec(db, "delete from TB_PRODUCTS");
+    Sql::exec(db, "insert into TB_PRODUCTS (PID, SKU, DESCRIPTION) values (7, 1, 'Bagel')");
+    Sql::exec(db, "alter sequence GEN_PID restart with 0");
+    ASSERT_TRUE(site.dm().PerformDBChecks());
+    EXPECT_EQ(count(db, "select count(*) from TB_SETUP where SETUP_ID = 1 and SITE_ID = 0 and DB_VERSION = 0"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_PRODUCTS"), 1);
+    EXPECT_EQ(count(db, "select gen_id(GEN_PID, 0) from rdb$database"), 0);
+}
+
+TEST(SiteDatabase, StartupPinsComeFromTheSettingsFile)
+{
+    TempSite site;
+    site.writeSettings("[Setup]\nEngineerPin=4242\nDisplayPin=*99#\n");
+    site.start();
+    const QString salt = site.dm().pinSalt();
+    EXPECT_EQ(count(site.db(), QStringLiteral("select count(*) from TB_OPERATORS where PASS = '%1' and OP_TYPE = 4")
+                                   .arg(hashPin("4242", salt))),
+              1);
+    EXPECT_EQ(count(site.db(), QStringLiteral("select count(*) from TB_OPERATORS where PASS = '%1' and OP_TYPE = 5")
+                                   .arg(hashPin("*99#", salt))),
+              1);
+}
+
+TEST(SiteDatabase, WrongDatabasePathReportsTheDriverMessageAndChecksFail)
+{
+    TempSite site;
+    // A folder below a plain file can never exist.
+    QFile blocker(site.folder() + "blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    site.writeSettings("[Setup]\nRemoteDataFolder=" + site.folder() + "blocker/data/\n");
+    ScriptedDialogs dialogs;
+    Tdm& dm = site.start(false);
+    EXPECT_FALSE(dm.PerformDBChecks());
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_FALSE(dialogs.errors.first().isEmpty());
+    EXPECT_TRUE(dialogs.errors.last().contains("not connected"));
+}
+
+TEST(SiteDatabase, ConnectionLostMessageEndsTheProcess)
+{
+    TempSite site;
+    ScriptedDialogs dialogs;
+    Tdm& dm = site.start();
+    EXPECT_THROW(dm.AppException("Error reading data from the connection. connection lost to database"),
+                 std::runtime_error);
+    EXPECT_EQ(dialogs.errors.last(), "The connection to the database has been lost. The program will shut down.");
+    dm.AppException("Some other problem");
+    EXPECT_EQ(dialogs.errors.last(), "Some other problem");
+    for (const char* text : {"unavailable database", "Unable to complete network request to host",
+                             "Database server not running properly on server PC"})
+        EXPECT_TRUE(Tdm::isConnectionLost(QLatin1String(text))) << text;
+    EXPECT_FALSE(Tdm::isConnectionLost("violation of PRIMARY or UNIQUE KEY constraint"));
+}
+
+TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    Sql::exec(db, "insert into TB_VAT_CODES (VCODE, VRATE, VTYPE) values (1, 20, 1)");
+    const int vatId = count(db, "select max(VATID) from TB_VAT_CODES");
+    const int blt = addProduct(db, "BLT", 4.50, vatId);
+    const int soup = addProduct(db, "Soup", 3.25);
+
+    const int taid = newOrder(db);
+    EXPECT_EQ(orderValue(db, taid, "STATUS"), 0);
+    EXPECT_EQ(orderValue(db, taid, "DELIVERY_LOCATION"), 0);
+    const int line = addLine(db, taid, blt, 4.50, 2);
+    addLine(db, taid, soup, 3.25);
+    EXPECT_DOUBLE_EQ(orderValue(db, taid, "PRICE"), 12.25);
+
+    QSqlQuery l = Sql::exec(db, "select LINE_TOTAL, VATID, VAT, NET from TB_TRANSACTION_LINES where TALID = :L",
+                            {{"L", line}});
+    ASSERT_TRUE(l.next());
+    EXPECT_DOUBLE_EQ(l.value(0).toDouble(), 9.00);
+    EXPECT_EQ(l.value(1).toInt(), vatId);
+    EXPECT_DOUBLE_EQ(l.value(2).toDouble(), 1.50);
+    EXPECT_DOUBLE_EQ(l.value(3).toDouble(), 7.50);
+
+    // An extra portion adds its price per item; removing it takes it off again.
+    Sql::exec(db, "insert into TB_INGREDIENTS (SID, DESCRIPTION) values (11, 'Cheese')");
+    const int cheese = count(db, "select IID from TB_INGREDIENTS where SID = 11");
+    Sql::exec(db, "insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) values (:P, :I, 0.60, 'N')",
+              {{"P", blt}, {"I", cheese}});
+    Sql::exec(db, "insert into TB_LINE_INGREDIENTS (TALID, IID, QDEF) values (:L, :I, 2)", {{"L", line}, {"I", cheese}});
+    EXPECT_DOUBLE_EQ(orderValue(db, taid, "PRICE"), 13.45);
+    Sql::exec(db, "update TB_TRANSACTION_LINES set QTY = 1 where TALID = :L", {{"L", line}});
+    EXPECT_DOUBLE_EQ(orderValue(db, taid, "PRICE"), 8.35);
+    Sql::exec(db, "delete from TB_LINE_INGREDIENTS where TALID = :L", {{"L", line}});
+    EXPECT_DOUBLE_EQ(orderValue(db, taid, "PRICE"), 7.75);
+
+    // The location line sets the service option.
+    Sql::exec(db, "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, STATUS, QTY) values (:T, 2, 0, 5, 1)",
+              {{"T", taid}});
+    EXPECT_EQ(orderValue(db, taid, "DELIVERY_LOCATION"), 2);
+
+    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 10, COMMITTED = 'now' where TAID = :TAID", {{"TAID", taid}});
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_JOURNAL where TAID = %1 and JTYPE = 10 and "
+                                       "JSUBTYPE = 10 and DESCRIPTION = 'Ordered'").arg(taid)),
+              1);
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_JOURNAL where TAID = %1 and JTYPE = 20").arg(taid)), 2);
+    Sql::exec(db, "update TB_TRANSACTION_LINES set PID = :S where TALID = :L", {{"S", soup}, {"L", line}});
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_JOURNAL where TAID = %1 and JTYPE = 21 and "
+                                       "DESCRIPTION = 'Soup'").arg(taid)),
+              1);
+
+    // A line total written by the caller (till import) is kept.
+    Sql::exec(db, "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY, LINE_TOTAL) values (:T, :P, 1, 1, 0.80)",
+              {{"T", taid}, {"P", soup}});
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_TRANSACTION_LINES where TAID = %1 and "
+                                       "LINE_TOTAL = 0.80").arg(taid)),
+              1);
+}
+
+TEST(OrderValues, DayNumbersBarcodesAndTheTradingDay)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    EXPECT_EQ(count(db, "select count(*) from TB_TRANSACTION_PERIODS"), 0);
+
+    const int first = newOrder(db);
+    const int second = newOrder(db);
+    EXPECT_EQ(count(db, "select count(*) from TB_TRANSACTION_PERIODS where PTYPE = 2 and ENDED is null"), 1);
+    EXPECT_EQ(orderValue(db, first, "DAY_ORDER_NUMBER"), 1);
+    EXPECT_EQ(orderValue(db, second, "DAY_ORDER_NUMBER"), 2);
+
+    const QString barcode =
+        Sql::scalar(db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", first}}).toString();
+    EXPECT_TRUE(validEan13(barcode)) << barcode.toStdString();
+    EXPECT_TRUE(barcode.startsWith('2'));
+    EXPECT_NE(barcode, Sql::scalar(db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", second}}).toString());
+
+    // A till order keeps its own number; closing the day starts the count again.
+    Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE, DAY_ORDER_NUMBER) values (next value for GEN_TAID, 0, 1000042)");
+    Sql::exec(db, "update TB_TRANSACTION_PERIODS set ENDED = 'now' where PTYPE = 2");
+    const int nextDay = newOrder(db);
+    EXPECT_EQ(orderValue(db, nextDay, "DAY_ORDER_NUMBER"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_TRANSACTION_PERIODS where PTYPE = 2"), 2);
+    EXPECT_EQ(count(db, "select max(PNO) from TB_TRANSACTION_PERIODS where PTYPE = 2"), 2);
+}
+
+TEST(OrderValues, CashCountTotalAndDefaults)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    Sql::exec(db, "insert into TB_CASH_BREAKDOWN (CBID, CBTYPE, OPID, DENQ00005, DENQ01000, DENQ50000) "
+                  "values (next value for GEN_CBID, 2, 1, 3, 2, 1)");
+    EXPECT_DOUBLE_EQ(Sql::scalar(db, "select DENVTOTAL from TB_CASH_BREAKDOWN").toDouble(), 520.15);
+    EXPECT_FALSE(Sql::scalar(db, "select CREATED from TB_CASH_BREAKDOWN").isNull());
+    Sql::exec(db, "insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (0, 4, 1, 'x')");
+    EXPECT_FALSE(Sql::scalar(db, "select TS from TB_JOURNAL").isNull());
+}
+
+TEST(OrderValues, ClearDatabaseDeleteOrderSucceedsWithChildRowsLeft)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    const int pid = addProduct(db, "Wrap", 5);
+    const int taid = newOrder(db);
+    const int line = addLine(db, taid, pid, 5);
+    Sql::exec(db, "insert into TB_LINE_INGREDIENTS (TALID, IID) values (:L, 1)", {{"L", line}});
+    Sql::exec(db, "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 1, 5)", {{"T", taid}});
+    Sql::exec(db, "insert into TB_LINE_VOIDS (TAID, TALID, OPID, PID, QTY, TTL) values (:T, :L, 1, :P, 1, 5)",
+              {{"T", taid}, {"L", line}, {"P", pid}});
+    Sql::exec(db, "insert into TB_PRODUCT_INGREDIENTS (PID, IID) values (:P, 1)", {{"P", pid}});
+    for (const char* table : {"TB_JOURNAL", "TB_LINE_INGREDIENTS", "TB_TRANSACTION_LINES", "TB_TRANSACTIONS",
+                              "TB_INGREDIENTS", "TB_PRODUCTS", "TB_SUBGROUPS", "TB_GROUPS", "TB_DEPARTMENTS",
+                              "TB_OPERATORS"})
+        EXPECT_NO_THROW(Sql::exec(db, QStringLiteral("delete from ") + QLatin1String(table))) << table;
+}
+
+TEST(Cleanup, StaleOrdersAreCancelledOrClosedWhenDue)
+{
+    TempSite site;
+    QDateTime now = QDateTime::currentDateTime();
+    Clock::setSource([&] { return now; });
+    site.start();
+    const QSqlDatabase db = site.db();
+    auto orderWith = [&](int status, int ageSeconds) {
+        const int taid = newOrder(db);
+        Sql::exec(db, "update TB_TRANSACTIONS set STATUS = :S, STARTED = :T where TAID = :A",
+                  {{"S", status}, {"T", makeSQLTime(now.addSecs(-ageSeconds))}, {"A", taid}});
+        return taid;
+    };
+    struct Case {
+        int status, age, expected;
+    };
+    const Case cases[] = {{0, 4000, 99}, {5, 4000, 99}, {0, 100, 0},  {10, 4000, 20}, {15, 4000, 20},
+                          {19, 100, 19}, {31, 4000, 30}, {32, 4000, 30}, {32, 100, 32}, {20, 4000, 20}};
+    QList<int> orders;
+    for (const Case& c : cases)
+        orders << orderWith(c.status, c.age);
+
+    site.dm().Timer1Timer(); // not due yet: nothing changes
+    EXPECT_EQ(orderValue(db, orders[0], "STATUS"), 0);
+
+    now = now.addSecs(61);
+    site.dm().Timer1Timer();
+    for (int i = 0; i < orders.size(); ++i)
+        EXPECT_EQ(orderValue(db, orders[i], "STATUS"), cases[i].expected) << "case " << i;
+    EXPECT_EQ(site.dm().nextCleanupDue(), now.addSecs(300));
+    EXPECT_TRUE(site.dm().Timer1().isActive());
+    Clock::setSource({});
+}
+
+TEST(Cleanup, ZeroSecondsNeverCancelsButStillReschedules)
+{
+    TempSite site;
+    site.writeSettings("[Setup]\nCancelTransactionAfterSeconds=0\n");
+    QDateTime now = QDateTime::currentDateTime();
+    Clock::setSource([&] { return now; });
+    site.start();
+    const int taid = newOrder(site.db());
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STARTED = '2001-01-01' where TAID = :A", {{"A", taid}});
+    now = now.addSecs(61);
+    site.dm().Timer1Timer();
+    EXPECT_EQ(orderValue(site.db(), taid, "STATUS"), 0);
+    EXPECT_EQ(site.dm().nextCleanupDue(), now.addSecs(300));
+    Clock::setSource({});
+}
+
+TEST(Lookups, GenerateNextIdSkipsUsedKeysAndIdentifiersAreChecked)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    const int taid = newOrder(db);
+    // Lines 1 and 2 exist already (inserted with explicit keys), so the generator's 1 and 2 are skipped.
+    Sql::exec(db, "insert into TB_TRANSACTION_LINES (TALID, TAID, PID, PRICE) values (1, :T, 1, 0)", {{"T", taid}});
+    Sql::exec(db, "insert into TB_TRANSACTION_LINES (TALID, TAID, PID, PRICE) values (2, :T, 1, 0)", {{"T", taid}});
+    EXPECT_EQ(GenerateNextID(db, "GEN_TALID", "TB_TRANSACTION_LINES", "TALID"), 3);
+
+    EXPECT_EQ(GetTableFieldByName(db, "TB_PRODUCTS", "PID", 2, "DESCRIPTION"), "Take Out");
+    EXPECT_EQ(GetTableFieldByName(db, "TB_PRODUCTS", "PID", 999, "DESCRIPTION"), "");
+    EXPECT_THROW(GetTableFieldByName(db, "TB_PRODUCTS", "PID", 1, "DESCRIPTION from TB_OPERATORS --"), DbError);
+    EXPECT_THROW(GetTableFieldByName(db, "TB_PRODUCTS; drop table TB_SETUP", "PID", 1, "PID"), DbError);
+    EXPECT_THROW(GenerateNextID(db, "GEN_NOPE", "TB_TRANSACTION_LINES", "TALID"), DbError);
+}
