@@ -86,9 +86,10 @@ void SiteDatabases::runScript(const QSqlDatabase& db, const QString& script)
         Sql::execDirect(db, statement.sql);
 }
 
-void SiteDatabases::ensure(const SiteSettings& settings)
+void SiteDatabases::ensure(const SiteSettings& settings) { ensure(settings, shippedScripts()); }
+
+void SiteDatabases::ensure(const SiteSettings& settings, const QList<ShippedScript>& scripts)
 {
-    const QList<ShippedScript> scripts = shippedScripts();
     const QString setupConnection = QStringLiteral("site-setup");
 
     if (createIfMissing(settings.mainDatabase(), settings)) {

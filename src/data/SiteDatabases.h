@@ -28,6 +28,7 @@ QList<ShippedScript> shippedScripts();
 // lacks into TB_SQLUPDATES, so an older site is offered the new scripts at this start.
 // Throws DbError (or std::runtime_error from the engine) on failure.
 void ensure(const SiteSettings& settings);
+void ensure(const SiteSettings& settings, const QList<ShippedScript>& scripts);
 
 // Runs every statement of a "^"-separated script on `db`, each committed on its own.
 void runScript(const QSqlDatabase& db, const QString& script);

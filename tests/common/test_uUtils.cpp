@@ -1,0 +1,192 @@
+// Text, number, date, list and file helpers.
+#include "common/uUtils.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Currency, FtsFormatsWithRoundingThousandsAndBrackets)
+{
+    struct Case {
+        double value;
+        int decimals;
+        bool thousands, brackets;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 2, false, false, "0.00"},
+        {1234567.891, 2, true, false, "1,234,567.89"},
+        {1234.5, 2, false, false, "1234.50"},
+        {1234.5, 2, true, false, "1,234.50"},
+        {-12.5, 2, false, true, "(12.50)"},
+        {-12.5, 2, false, false, "-12.50"},
+        {2.005, 2, false, false, "2.01"}, // halves go upwards
+        {-2.005, 2, false, false, "-2.00"},
+        {45413.6042, 15, false, false, "45413.604210000000000"},
+        {7, 0, false, false, "7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fts(Currency::fromDouble(c.value), c.decimals, c.thousands, c.brackets), c.expected)
+            << c.value << " " << c.decimals;
+}
+
+TEST(Currency, StfReadsWhatFtsWritesAndDefaults)
+{
+    EXPECT_DOUBLE_EQ(stf("(12.50)"), -12.5);
+    EXPECT_DOUBLE_EQ(stf("", 7), 7);
+    EXPECT_DOUBLE_EQ(stf("abc", 7), 0);
+    EXPECT_DOUBLE_EQ(stf("1,234.50"), 1234.5);
+    EXPECT_DOUBLE_EQ(uUtilsBasic::stf("abc", 7), 7);
+    EXPECT_DOUBLE_EQ(uUtilsBasic::stf("3.25", 7), 3.25);
+    EXPECT_EQ(Currency::fromDouble(2.675).toHundredths(), 268);
+    EXPECT_EQ(Currency::fromDouble(-2.675).toHundredths(), -268);
+}
+
+TEST(Integers, StiAndStiEx)
+{
+    EXPECT_EQ(sti("  42"), 42);
+    EXPECT_EQ(sti("-17"), -17);
+    EXPECT_EQ(sti("$1F"), 31);
+    EXPECT_EQ(sti("12a", 5), 5);
+    EXPECT_EQ(sti("", 9), 9);
+    EXPECT_EQ(its(-5), "-5");
+    EXPECT_EQ(stiEx("DENQ00500"), 500);
+    EXPECT_EQ(stiEx("1,250"), 1250);
+    EXPECT_EQ(stiEx("12a34"), 1234);
+    EXPECT_EQ(stiEx("12a34", true), 12);
+    EXPECT_EQ(stiEx("none"), 0);
+}
+
+TEST(Flags, BtsAndStb)
+{
+    EXPECT_EQ(bts(true), "Y");
+    EXPECT_EQ(bts(false), "N");
+    EXPECT_TRUE(stb("y"));
+    EXPECT_FALSE(stb("Yes"));
+    EXPECT_FALSE(uUtilsBasic::stb("y", "N"));
+    EXPECT_TRUE(uUtilsBasic::stb("", "Y"));
+}
+
+TEST(Items, SeparatorStackAndItemRules)
+{
+    EXPECT_EQ(getSeparator(), "@");
+    EXPECT_EQ(item(1, "a@@b"), "");
+    EXPECT_EQ(item(2, "a@@b"), "b");
+    EXPECT_EQ(itemCount("@a"), 2);
+    EXPECT_EQ(itemCount(""), 1);
+    pushSIS(";");
+    EXPECT_EQ(item(0, "a;b;c"), "a");
+    EXPECT_EQ(item(2, "a;b;c"), "c");
+    EXPECT_EQ(item(3, "a;b;c"), "");
+    EXPECT_EQ(itemEx(1, "x|y", "|"), "y");
+    EXPECT_EQ(getSeparator(), ";"); // itemEx restores what was there
+    EXPECT_EQ(itemCountEx("1x2x3", "x"), 3);
+    popSIS();
+    EXPECT_EQ(getSeparator(), "@");
+}
+
+TEST(Padding, LpadAndRpad)
+{
+    EXPECT_EQ(lpad("12345", 3, ' ', true), "123");
+    EXPECT_EQ(lpad("12345", 3, ' ', false), "12345");
+    EXPECT_EQ(lpad("7", 3, '0'), "007");
+    EXPECT_EQ(rpad("ab", 5, '.'), "ab...");
+    EXPECT_EQ(rpad("abcdef", 4, '.', true), "abcd");
+}
+
+TEST(Dates, SqlTimeDayNumbersAndParsing)
+{
+    const QDateTime t(QDate(2024, 5, 1), QTime(14, 30, 5, 7));
+    EXPECT_EQ(makeSQLTime(t), "2024-05-01 14:30:05.7");
+    EXPECT_EQ(makeSQLTime(t, true), "2024-05-01");
+    EXPECT_DOUBLE_EQ(toDayNumber(QDateTime(QDate(1980, 1, 1), QTime(0, 0))), 29221);
+    EXPECT_EQ(fromDayNumber(45413.5), QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
+    EXPECT_EQ(dtsEx(QDateTime(QDate(1980, 1, 1), QTime(0, 0))), "01/01/1980");
+    EXPECT_EQ(dtsEx(QDateTime(QDate(1979, 12, 31), QTime(0, 0))), "");
+    EXPECT_EQ(std_("2024-05-01").date(), QDate(2024, 5, 1));
+    EXPECT_EQ(std_("01.05.2024").date(), QDate(2024, 5, 1));
+    EXPECT_EQ(std_("1/5/2024 10:15").time(), QTime(10, 15));
+    EXPECT_FALSE(std_("").isValid());
+    EXPECT_FALSE(std_("not a date").isValid());
+}
+
+TEST(Text, StringToHtmlEscapesInOrder)
+{
+    EXPECT_EQ(uu_stringToHTML("Fish & Chips <large> 'x' \"y\""),
+              "Fish &amp; Chips &lt;large&gt; &apos;x&apos; &quot;y&quot;");
+    EXPECT_EQ(uu_stringToHTML(QString::fromUtf8("Café £2 €3")), "Caf&#233; &#163;2 &#8364;3");
+}
+
+TEST(Colours, StrToColourPutsRedInTheLowByte)
+{
+    EXPECT_EQ(StrToColour("98BF6D"), 0x6DBF98u);
+    EXPECT_EQ(StrToColour("FF0000"), 0x0000FFu);
+    EXPECT_EQ(StrToColour("ZZ00FF"), 0xFF0000u); // a bad pair reads 0
+}
+
+TEST(Files, FoldersListingAndEmptying)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    EXPECT_EQ(mkFolder(root + "/X", false), root + "/X/");
+    EXPECT_FALSE(QDir(root + "/X").exists());
+    EXPECT_EQ(mkFolder(root + "/IMPORT/Sub", true), root + "/IMPORT/Sub/");
+    EXPECT_TRUE(QDir(root + "/IMPORT/Sub").exists());
+    for (const char* name : {"/IMPORT/a.XML", "/IMPORT/b.xml", "/IMPORT/c.bmp", "/IMPORT/Sub/d.XML"}) {
+        QFile f(root + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("12345");
+    }
+    QStringList list;
+    EXPECT_EQ(GetFilesIn(root + "/IMPORT/*.xml", list), 2); // masks ignore case
+    EXPECT_TRUE(list.contains(root + "/IMPORT/a.XML"));     // the real name is kept
+    EXPECT_EQ(GetFilesIn(root + "/IMPORT", "*.XML;*.BMP", true, list, true, 0), 4);
+    EXPECT_EQ(list.size(), 4);
+    EXPECT_EQ(GetFilesIn(root + "/IMPORT", "*.XML", false, list, true, 1.0), 2);
+    EXPECT_TRUE(list.first().contains('?'));
+    EXPECT_EQ(GetFilesIn(root + "/IMPORT", "*.XML", false, list, true, 1e9), 2); // counted, not added
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(GetFileSize(root + "/IMPORT/A.xml"), 5);
+    EXPECT_EQ(GetFileSize(root + "/IMPORT/missing.xml"), -1);
+
+    EXPECT_FALSE(uu_fileInUse(root + "/IMPORT/missing.xml"));
+    EXPECT_FALSE(uu_fileInUse(root + "/IMPORT/a.XML"));
+
+    const QString unique = uu_getUniqueFileName(root, "tmp");
+    EXPECT_TRUE(unique.endsWith(".tmp"));
+    EXPECT_FALSE(QFile::exists(unique));
+
+    uu_emptyFolder(root + "/IMPORT", true, {"C.BMP"});
+    EXPECT_TRUE(QFile::exists(root + "/IMPORT/c.bmp"));
+    EXPECT_FALSE(QFile::exists(root + "/IMPORT/a.XML"));
+    EXPECT_TRUE(QDir(root + "/IMPORT/Sub").exists());
+    uu_emptyFolder(root + "/IMPORT", false, {});
+    EXPECT_FALSE(QDir(root + "/IMPORT/Sub").exists());
+}
+
+TEST(Processes, StartAndWait)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(ExecAndWait("/bin/sh", "-c \"echo done > " + dir.path() + "/out.txt\""));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/out.txt"));
+    EXPECT_FALSE(uu_ShellExecEx(dir.path() + "/no-such-program", "", dir.path(), true, true));
+}
+
+TEST(Xml, AttributesAndChildTexts)
+{
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QStringLiteral(
+        "<Transaction SKU=\"9\"><Status Value=\"PAID\"/><Name>BLT</Name></Transaction>")));
+    const QDomElement t = doc.documentElement();
+    EXPECT_EQ(AttributeFromNode(t, {"Status", "Value"}), "PAID");
+    EXPECT_EQ(AttributeFromNode(t, {"SKU"}), "9");
+    EXPECT_EQ(AttributeFromNode(t, {"Name"}), "BLT");
+    EXPECT_EQ(AttributeFromNode(t, {"Missing", "Value"}), "");
+    QString value;
+    EXPECT_TRUE(NodeHasAttribute(t, "SKU", value));
+    EXPECT_EQ(value, "9");
+    EXPECT_FALSE(NodeHasAttribute(t, "Nope", value));
+    EXPECT_TRUE(value.isEmpty());
+}
