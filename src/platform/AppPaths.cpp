@@ -28,6 +28,9 @@ void AppPaths::initialise(int argc, char** argv)
         if (QLatin1String(argv[i]) == QLatin1String("--site"))
             site = QString::fromLocal8Bit(argv[i + 1]);
     setSiteFolder(site);
+    // Programs started from here (the display companion) read the same site.
+    if (!site.isEmpty())
+        qputenv("ORVANTA_SITE", programFolder().toLocal8Bit());
 }
 
 void AppPaths::setSiteFolder(const QString& folder)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/uDialogs.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Icon kinds of the compact message boxes (the values of the platform's message-box icons).
+enum class DialogIcon { None = 0, Error = 16, Question = 32, Warning = 48, Information = 64 };
+
+// The compact, borderless, always-on-top message box. Built anew for each message; closes only
+// through its buttons (Escape and Alt+F4 are ignored unless allowed).
+class TMessageForm : public QDialog {
+    Q_OBJECT
+public:
+    TMessageForm(const QString& message, const QStringList& captions, DialogIcon icon, const QString& caption,
+                 int buttonHeight, bool allowEscape, bool allowAltF4);
+
+    QLabel* MsgLabel() const { return m_label; }
+    QList<QPushButton*> buttons() const { return m_buttons; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* m_label = nullptr;
+    QList<QPushButton*> m_buttons;
+    bool m_allowEscape = false;
+    bool m_allowAltF4 = false;
+    bool m_closingByButton = false;
+    QPoint m_dragOffset;
+};
+
+// Shows the box; returns 100 for the first caption, 101 for the second, ...
+int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon,
+                       const QString& caption, int buttonHeight = 40, bool allowEscape = false,
+                       bool allowAltF4 = false);
+
+// The dialogs every screen uses: errors, warnings, information and yes/no questions.
+class AdvDialogService : public DialogService {
+public:
+    int dlgError(const QString& message) override;
+    int dlgWarning(const QString& message) override;
+    int dlgInfo(const QString& message) override;
+    int dlgAsk(const QString& message) override;
+    void showPlainMessage(const QString& caption, const QString& message) override;
+};

@@ -1,0 +1,191 @@
+#include "data/fm_DBUpdates.h"
+
+#include "common/uLog.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "platform/FirebirdAdmin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kBackground(0x42, 0x45, 0x42);
+
+QLabel* whiteLabel(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(pal);
+    return label;
+}
+} // namespace
+
+TfmDBUpdates::TfmDBUpdates(QWidget* parent)
+    : QDialog(parent), m_updater(dm->conx(), dm->conxAdmin())
+{
+    setObjectName(QStringLiteral("fmDBUpdates"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(408, 309);
+    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    if (!dm->conxAdmin().isOpen() && !dm->conxAdmin().open())
+        throw DbError(dm->conxAdmin().lastError().databaseText());
+    m_updater.load();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(whiteLabel(QStringLiteral("Orvanta needs to apply updates to the current database:"), this,
+                                 "LMDLabel3"));
+    layout->addWidget(whiteLabel(
+        QStringLiteral("1.  Make sure there are no other active connections to the database\r\n"
+                       "2.  Tell all other users not to run Orvanta until this process finishes\r\n"
+                       "3.  Click Proceed to apply all pending updates OR click on Close to shut \r\n"
+                       "     down the system (This update will have to be done at a later time)"),
+        this, "LMDLabel1"));
+
+    auto* backupRow = new QHBoxLayout;
+    cbDoBackup = new QCheckBox(this);
+    cbDoBackup->setObjectName(QStringLiteral("cbDoBackup"));
+    cbDoBackup->setChecked(true);
+    cbDoBackup->setAccessibleName(QStringLiteral("Create a backup before applying updates"));
+    Label1 = whiteLabel(QStringLiteral("Create a backup before applying updates"), this, "Label1");
+    Label1->installEventFilter(this);
+    lbDoBackup = whiteLabel(QStringLiteral("(Strongly recommended)"), this, "lbDoBackup");
+    backupRow->addWidget(cbDoBackup);
+    backupRow->addWidget(Label1, 1);
+    layout->addLayout(backupRow);
+    layout->addWidget(lbDoBackup);
+
+    pnBackup = new QWidget(this);
+    pnBackup->setObjectName(QStringLiteral("pnBackup"));
+    auto* backupLayout = new QVBoxLayout(pnBackup);
+    backupLayout->setContentsMargins(0, 0, 0, 0);
+    backupLayout->addWidget(whiteLabel(QStringLiteral("   Backup"), pnBackup, "lbBackupTitle"));
+    memo1 = new QPlainTextEdit(pnBackup);
+    memo1->setObjectName(QStringLiteral("memo1"));
+    memo1->setReadOnly(true);
+    backupLayout->addWidget(memo1);
+    pnBackup->hide();
+    layout->addWidget(pnBackup, 1);
+
+    lbStatus = whiteLabel(m_updater.statusText(), this, "lbStatus");
+    QFont bold = lbStatus->font();
+    bold.setBold(true);
+    lbStatus->setFont(bold);
+    layout->addWidget(lbStatus);
+    pbProgress = new QProgressBar(this);
+    pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    pbProgress->setRange(0, 100);
+    pbProgress->setValue(0);
+    layout->addWidget(pbProgress);
+
+    auto* buttons = new QHBoxLayout;
+    cmProceed = new QPushButton(QStringLiteral("&Proceed"), this);
+    cmProceed->setObjectName(QStringLiteral("cmProceed"));
+    cmProceed->setAccessibleName(QStringLiteral("Proceed"));
+    cmCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmCancel->setObjectName(QStringLiteral("cmCancel"));
+    cmCancel->setAccessibleName(QStringLiteral("Cancel"));
+    buttons->addStretch();
+    buttons->addWidget(cmProceed);
+    buttons->addWidget(cmCancel);
+    layout->addLayout(buttons);
+
+    connect(cmProceed, &QPushButton::clicked, this, &TfmDBUpdates::cmProceedClick);
+    connect(cmCancel, &QPushButton::clicked, this, [this] { m_done ? accept() : reject(); });
+}
+
+TfmDBUpdates::~TfmDBUpdates() { dm->conxAdmin().close(); }
+
+bool TfmDBUpdates::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease)
+        cbDoBackup->toggle();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmDBUpdates::backup()
+{
+    lbStatus->setText(QStringLiteral("Creating backup..."));
+    QApplication::processEvents();
+    const QSqlDatabase db = dm->conx();
+    const QString database = db.databaseName();
+    dm->conx().close(); // reconnected below, once the backup has finished
+    pnBackup->show();
+
+    const QString file = m_updater.backupFileName();
+    if (FirebirdAdmin::splitDatabaseName(database).host.isEmpty())
+        QDir().mkpath(QFileInfo(file).path());
+    memo1->appendPlainText(QStringLiteral("Creating backup...") + file);
+    try {
+        FirebirdAdmin::backupDatabase(database, file, {dm->settings().databaseUser, dm->settings().databasePassword},
+                                      [this](const QString& line) {
+                                          memo1->appendPlainText(line);
+                                          QApplication::processEvents();
+                                      });
+    } catch (...) {
+        dm->conx().open();
+        throw;
+    }
+    QThread::msleep(2000);
+    pnBackup->hide();
+    if (!dm->conx().open())
+        throw DbError(dm->conx().lastError().databaseText());
+}
+
+void TfmDBUpdates::cmProceedClick()
+{
+    cmProceed->hide();
+    cmCancel->setEnabled(false);
+    lbStatus->show();
+    pbProgress->show();
+    cbDoBackup->hide();
+    Label1->hide();
+    lbDoBackup->hide();
+    try {
+        if (cbDoBackup->isChecked())
+            backup();
+        m_updater.apply([this](const SchemaUpdater::Progress& p) {
+            pbProgress->setValue(p.percent);
+            lbStatus->setText(p.status);
+            QApplication::processEvents();
+        });
+        lbStatus->setText(QStringLiteral("Updated to version #") + QString::number(m_updater.currentVersion()));
+        cmCancel->setText(QStringLiteral("Continue"));
+        cmCancel->setAccessibleName(QStringLiteral("Continue"));
+        m_done = true;
+    } catch (const std::exception& error) {
+        lbStatus->setText(QStringLiteral("Updated to version #") + QString::number(m_updater.currentVersion()));
+        pbProgress->hide();
+        cmCancel->setEnabled(true);
+        dm->AppException(QString::fromStdString(error.what()));
+        return;
+    }
+    pbProgress->hide();
+    cmCancel->setEnabled(true);
+}
+
+bool ApplyDBUpdates()
+{
+    TfmDBUpdates form;
+    if (form.upToDate())
+        return true;
+    return form.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,144 @@
+#include "platform/MessageBus.h"
+
+#include "common/uLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// The folder must belong to this user and be private, so only this user's programs can talk.
+bool privateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    mkdir(path.constData(), 0700);
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return false;
+    if ((st.st_mode & 0077) != 0)
+        return chmod(path.constData(), 0700) == 0;
+    return true;
+}
+
+bool fillAddress(sockaddr_un& address, const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.size() >= int(sizeof address.sun_path))
+        return false;
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    return true;
+}
+
+QString socketPath(qint64 handle) { return MessageBus::folder() + QStringLiteral("/%1.sock").arg(handle); }
+
+} // namespace
+
+QString MessageBus::folder()
+{
+    const QString explicitFolder = qEnvironmentVariable("ORVANTA_BUS_DIR");
+    if (!explicitFolder.isEmpty())
+        return explicitFolder;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return runtime + QStringLiteral("/orvanta-bus");
+    return QStringLiteral("/tmp/orvanta-bus-%1").arg(getuid());
+}
+
+MessageBus::MessageBus(QObject* parent) : QObject(parent)
+{
+    if (!privateFolder(folder())) {
+        DebugOut(QStringLiteral("Message folder is not private, no messages: ") + folder(), 0);
+        return;
+    }
+    m_path = socketPath(handle());
+    sockaddr_un address{};
+    if (!fillAddress(address, m_path))
+        return;
+    QFile::remove(m_path);
+    m_fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        DebugOut(QStringLiteral("Message socket failed: ") + QString::fromLocal8Bit(std::strerror(errno)), 0);
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_notifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &MessageBus::readPending);
+}
+
+MessageBus::~MessageBus()
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        QFile::remove(m_path);
+    }
+}
+
+qint64 MessageBus::handle() const { return qint64(getpid()); }
+
+bool MessageBus::sendTo(const QString& path, const QByteArray& datagram) const
+{
+    sockaddr_un address{};
+    if (!fillAddress(address, path))
+        return false;
+    const int fd = m_fd >= 0 ? m_fd : socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const ssize_t sent = sendto(fd, datagram.constData(), size_t(datagram.size()), MSG_DONTWAIT,
+                                reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int error = errno;
+    if (fd != m_fd)
+        close(fd);
+    if (sent < 0 && (error == ECONNREFUSED || error == ENOENT))
+        QFile::remove(path); // the program behind it has gone
+    return sent == datagram.size();
+}
+
+bool MessageBus::post(qint64 target, const QString& name, qint64 wParam, qint64 lParam) const
+{
+    const QByteArray datagram = QStringLiteral("%1\n%2\n%3").arg(name).arg(wParam).arg(lParam).toUtf8();
+    return sendTo(socketPath(target), datagram);
+}
+
+int MessageBus::broadcast(const QString& name, qint64 wParam, qint64 lParam) const
+{
+    int sent = 0;
+    const QStringList sockets = QDir(folder()).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files);
+    for (const QString& entry : sockets) {
+        bool ok = false;
+        const qint64 target = entry.chopped(5).toLongLong(&ok);
+        if (ok && target != handle() && post(target, name, wParam, lParam))
+            ++sent;
+    }
+    return sent;
+}
+
+void MessageBus::readPending()
+{
+    char buffer[512];
+    for (;;) {
+        const ssize_t n = recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n <= 0)
+            return;
+        const QStringList parts = QString::fromUtf8(buffer, int(n)).split(QLatin1Char('\n'));
+        if (parts.size() != 3)
+            continue; // not one of ours
+        bool okW = false, okL = false;
+        const qint64 w = parts[1].toLongLong(&okW);
+        const qint64 l = parts[2].toLongLong(&okL);
+        if (okW && okL)
+            Q_EMIT received(parts[0], w, l);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+// Messages between the programs of one site user: each running program owns a Unix datagram
+// socket in a private runtime folder (mode 0700, owned by the user). Posting sends one
+// message to one program; broadcasting sends it to every program there. Messages are a name
+// and two numbers and are never waited for. A program's handle is its process id.
+class MessageBus : public QObject {
+    Q_OBJECT
+public:
+    explicit MessageBus(QObject* parent = nullptr);
+    ~MessageBus() override;
+
+    bool isListening() const { return m_fd >= 0; }
+    qint64 handle() const;
+    bool post(qint64 target, const QString& name, qint64 wParam, qint64 lParam) const;
+    int broadcast(const QString& name, qint64 wParam, qint64 lParam) const;
+
+    // ORVANTA_BUS_DIR, else $XDG_RUNTIME_DIR/orvanta-bus, else /tmp/orvanta-bus-<uid>.
+    static QString folder();
+
+Q_SIGNALS:
+    void received(const QString& name, qint64 wParam, qint64 lParam);
+
+private:
+    void readPending();
+    bool sendTo(const QString& socketPath, const QByteArray& datagram) const;
+
+    int m_fd = -1;
+    QString m_path;
+    QSocketNotifier* m_notifier = nullptr;
+};

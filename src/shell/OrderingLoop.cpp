@@ -1,0 +1,42 @@
+#include "shell/OrderingLoop.h"
+
+int runOrderingLoop(const OrderingScreens& screens, QWidget* area, TLogonType logonType, int operatorKey,
+                    int orderKey)
+{
+    if (screens.checkForUpdates)
+        screens.checkForUpdates();
+    int result = -1;
+    for (;;) {
+        const int choice = screens.productTypes(area, orderKey);
+        switch (choice) {
+        case ProductTypeResult::Done:
+            if (screens.lineCount(orderKey) == 0)
+                return result;
+            break;
+        case ProductTypeResult::Wizard:
+            screens.wizard(area, orderKey);
+            break;
+        case ProductTypeResult::Search:
+            screens.search(area, orderKey);
+            break;
+        case ProductTypeResult::SetMenu:
+            screens.setMenu(area, operatorKey, orderKey);
+            return orderKey;
+        case ProductTypeResult::Cancelled:
+            return result;
+        default:
+            screens.department(area, choice, orderKey);
+            break;
+        }
+
+        if (screens.lineCount(orderKey) > 0) {
+            const int answer = screens.confirm(area, orderKey, operatorKey);
+            if (answer == ConfirmResult::Cancelled || answer == ConfirmResult::Confirmed) {
+                result = answer == ConfirmResult::Confirmed ? orderKey : 0;
+                orderKey = 0;
+                if (logonType != ltCustomer && !screens.stayAfterOrder())
+                    return result;
+            }
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#include "shell/PlaceholderScreen.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PlaceholderScreen::PlaceholderScreen(QWidget* area, const QString& formName, const QString& title)
+    : QDialog(area ? area->window() : nullptr)
+{
+    setObjectName(formName);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    if (area)
+        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+    else
+        resize(1024, 697);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* caption = new QLabel(title, this);
+    caption->setObjectName(QStringLiteral("lbTitle"));
+    caption->setAlignment(Qt::AlignCenter);
+    QFont f = caption->font();
+    f.setPointSize(28);
+    caption->setFont(f);
+    auto* note = new QLabel(tr("This screen is not available in this version yet."), this);
+    note->setAlignment(Qt::AlignCenter);
+    auto* back = new QPushButton(QStringLiteral("Back"), this);
+    back->setObjectName(QStringLiteral("cmBack"));
+    back->setAccessibleName(QStringLiteral("Back"));
+    back->setMinimumSize(200, 100);
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addStretch();
+    layout->addWidget(caption);
+    layout->addWidget(note);
+    layout->addStretch();
+    layout->addWidget(back, 0, Qt::AlignCenter);
+}

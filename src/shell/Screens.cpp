@@ -1,0 +1,50 @@
+#include "shell/Screens.h"
+
+#include "shell/OrderingLoop.h"
+#include "shell/PlaceholderScreen.h"
+
+// Screens still to be built open as placeholders with a "Back" button, so the loops that open
+// them are complete and can be walked through.
+
+namespace {
+int showPlaceholder(QWidget* area, const char* formName, const char* title)
+{
+    PlaceholderScreen screen(area, QLatin1String(formName), QLatin1String(title));
+    return screen.exec();
+}
+} // namespace
+
+int ShowOperatorScreen(QWidget* area, int)
+{
+    return showPlaceholder(area, "fmDeliStaff", "Staff Order Board");
+}
+
+void ShowEngineerScreen(QWidget* area) { showPlaceholder(area, "fmEngineer", "Engineer"); }
+
+void ShowPrepScreen(QWidget* area) { showPlaceholder(area, "fmPrepScreen", "Preparation Display"); }
+
+int ShowProductTypes(QWidget* area, int&)
+{
+    showPlaceholder(area, "fmProductType", "Departments");
+    return ProductTypeResult::Cancelled;
+}
+
+void ShowDepartment(QWidget* area, int, int) { showPlaceholder(area, "fmShowDepartment", "Products"); }
+
+void ShowProductWizard(QWidget* area, int) { showPlaceholder(area, "fmProductWizard", "3-Step Sandwich"); }
+
+void FindProduct(QWidget* mainWindow, int) { showPlaceholder(mainWindow, "fmFind", "Find"); }
+
+int ShowSetMenu(QWidget* area, int, int&)
+{
+    showPlaceholder(area, "fmSetMenu", "Order Screen");
+    return 0;
+}
+
+int ConfirmTransaction(QWidget* area, int, int)
+{
+    showPlaceholder(area, "fmTransactionDetails", "Your Order");
+    return 0;
+}
+
+void ShowManagerScreen(TLogonType) { showPlaceholder(nullptr, "fmManager", "Manager"); }

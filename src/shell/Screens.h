@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/u_const.h"
+
+class QWidget;
+
+// The screens the logon loop and the ordering loop open. Each covers the screen area it is
+// given (the main window's client panel) and returns the screen's answer.
+int ShowOperatorScreen(QWidget* area, int operatorKey);
+void ShowEngineerScreen(QWidget* area);
+void ShowPrepScreen(QWidget* area);
+int ShowProductTypes(QWidget* area, int& orderKey);
+void ShowDepartment(QWidget* area, int department, int orderKey);
+void ShowProductWizard(QWidget* area, int orderKey);
+void FindProduct(QWidget* mainWindow, int orderKey);
+int ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);
+int ConfirmTransaction(QWidget* area, int orderKey, int operatorKey);
+void ShowManagerScreen(TLogonType logonType);

@@ -1,0 +1,133 @@
+#include "shell/fm_logon.h"
+
+#include "data/dm_main.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+constexpr int kOk = 60;
+constexpr int kBack = 61;
+} // namespace
+
+TfmLogon::TfmLogon(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmLogon"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(217, 358);
+    setFont(QFont(QStringLiteral("Tahoma")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    struct Key {
+        const char* name;
+        const char* caption;
+        int tag;
+    };
+    const Key grid[4][3] = {
+        {{"cm7", "7", 7}, {"cm8", "8", 8}, {"cm9", "9", 9}},
+        {{"cm4", "4", 4}, {"cm5", "5", 5}, {"cm6", "6", 6}},
+        {{"cm1", "1", 1}, {"cm2", "2", 2}, {"cm3", "3", 3}},
+        {{"cmStar", "*", 40}, {"cm0", "0", 0}, {"cmHash", "#", 41}},
+    };
+    auto makeButton = [this](const char* name, const QString& caption, int tag, QRect geometry) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAccessibleName(caption);
+        button->setGeometry(geometry);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        QFont f = button->font();
+        f.setPointSize(24);
+        button->setFont(f);
+        connect(button, &QPushButton::clicked, this, [this, tag, caption] { cmButtonClick(tag, caption); });
+        return button;
+    };
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Key& k = grid[row][col];
+            makeButton(k.name, QLatin1String(k.caption), k.tag, QRect(8 + col * 68, 8 + row * 68, 64, 64));
+        }
+    makeButton("cmOk", QStringLiteral("Ok"), kOk, QRect(8, 286, 97, 64));
+    makeButton("cmBack", QStringLiteral("Back"), kBack, QRect(112, 286, 97, 64));
+}
+
+void TfmLogon::cmButtonClick(int tag, const QString& caption)
+{
+    if (tag == kBack) {
+        reject();
+        return;
+    }
+    if (tag != kOk) {
+        fPass += caption;
+        return;
+    }
+    const LogonResult who = findOperator(dm->conx(), dm->storedPin(fPass));
+    fOpID = who.opId;
+    fLogonType = who.type;
+    if (fOpID <= 0) {
+        QApplication::beep();
+        fPass.clear();
+        Q_EMIT pinRefused();
+        return;
+    }
+    recordSignOn(dm->conx(), who);
+    accept();
+}
+
+void TfmLogon::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    QString target;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        target = QStringLiteral("cmOk");
+    else if (text == QLatin1String("#"))
+        target = QStringLiteral("cmHash");
+    else if (text == QLatin1String("*"))
+        target = QStringLiteral("cmStar");
+    else if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))
+        target = QStringLiteral("cm") + text;
+    if (target.isEmpty())
+        return; // other keys (Escape included) are ignored
+    if (auto* button = findChild<QPushButton*>(target))
+        button->click();
+}
+
+void TfmLogon::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fPass.clear();
+    if (parentWidget()) {
+        const QRect area = parentWidget()->window()->geometry();
+        move(area.center() - rect().center());
+    }
+    QTimer::singleShot(0, this, &TfmLogon::WMBringToForeground);
+}
+
+void TfmLogon::WMBringToForeground()
+{
+    // Let pending screens close first, then pull the pad in front of everything else.
+    for (int i = 0; i < 10; ++i) {
+        QThread::msleep(10);
+        QApplication::processEvents();
+    }
+    raise();
+    activateWindow();
+}
+
+TLogonType logon(int& operatorKey, QWidget* parent)
+{
+    TfmLogon pad(parent);
+    if (pad.exec() == QDialog::Accepted) {
+        operatorKey = pad.fOpID;
+        return pad.fLogonType;
+    }
+    operatorKey = -1;
+    return ltNone;
+}

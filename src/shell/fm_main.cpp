@@ -1,0 +1,225 @@
+#include "shell/fm_main.h"
+
+#include "common/Clock.h"
+#include "common/uUtils.h"
+#include "data/SiteSettings.h"
+#include "data/dm_branding.h"
+#include "data/dm_main.h"
+#include "ordering/OrderStorage.h"
+#include "platform/AppPaths.h"
+#include "platform/MessageBus.h"
+#include "shell/OrderingLoop.h"
+#include "shell/Screens.h"
+#include "shell/fm_logon.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfmMain* fmMain = nullptr;
+
+namespace {
+const QColor kMainColour(79, 133, 195);
+} // namespace
+
+TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
+{
+    fmMain = this;
+    setObjectName(QStringLiteral("fmMain"));
+    setWindowTitle(QStringLiteral("Orvanta"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kMainColour);
+    setPalette(pal);
+    resize(dm->settings().screenWidth, dm->settings().screenHeight);
+    fServiceHWND = 0;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnHeader = new QWidget(this);
+    pnHeader->setObjectName(QStringLiteral("pnHeader"));
+    pnHeader->setFixedHeight(71);
+    pnHeader->setAutoFillBackground(true);
+    auto* headerLayout = new QHBoxLayout(pnHeader);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    imgBranding = new QLabel(pnHeader);
+    imgBranding->setObjectName(QStringLiteral("imgBranding"));
+    imgBranding->setFixedSize(220, 72);
+    imgBranding->setAccessibleName(QStringLiteral("Branding"));
+    headerLayout->addWidget(imgBranding);
+    headerLayout->addStretch();
+    layout->addWidget(pnHeader);
+
+    pnMain = new QWidget(this);
+    pnMain->setObjectName(QStringLiteral("pnMain"));
+    auto* mainLayout = new QVBoxLayout(pnMain);
+    lb1 = new QLabel(QStringLiteral("Orvanta\r\nVersion 0.1\r\n\r\nStarting Up...."), pnMain);
+    lb1->setObjectName(QStringLiteral("lb1"));
+    lb1->setAlignment(Qt::AlignCenter);
+    lb1->setWordWrap(true);
+    QFont progressFont = lb1->font();
+    progressFont.setPixelSize(29);
+    lb1->setFont(progressFont);
+    QPalette white = lb1->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lb1->setPalette(white);
+    mainLayout->addWidget(lb1);
+    layout->addWidget(pnMain, 1);
+
+    StatusBar1 = new QLabel(QStringLiteral("00:00:00"), this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusBar1->setMinimumHeight(20);
+    StatusBar1->setAutoFillBackground(true);
+    layout->addWidget(StatusBar1);
+
+    tmStatusbar = new QTimer(this);
+    tmStatusbar->setInterval(500);
+    connect(tmStatusbar, &QTimer::timeout, this, &TfmMain::tmStatusbarTimer);
+    tmStatusbar->start();
+
+    m_bus = new MessageBus(this);
+    connect(m_bus, &MessageBus::received, this, &TfmMain::DefaultHandler);
+    connect(dm, &Tdm::brandingChanged, this, &TfmMain::DoBranding);
+}
+
+TfmMain::~TfmMain()
+{
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+void TfmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    fDisplayLeft = true;
+    DoBranding();
+    const QString companion = AppPaths::executableFolder() + QStringLiteral("OrvantaService");
+    if (QFileInfo(companion).isExecutable())
+        uu_ShellExecEx(companion, QString(), AppPaths::executableFolder(), false, false);
+    // The logon loop starts once the window is on screen.
+    QTimer::singleShot(0, this, &TfmMain::WMShowLogonMessage);
+}
+
+void TfmMain::DoBranding()
+{
+    imgBranding->setPixmap(Branding::image(dm->Branding()));
+    QPalette pal = pnHeader->palette();
+    pal.setColor(QPalette::Window, Branding::colour(dm->Branding()));
+    pnHeader->setPalette(pal);
+}
+
+void TfmMain::showProgress(const QString& text)
+{
+    lb1->setText(text);
+    lb1->show();
+    QApplication::processEvents();
+}
+
+void TfmMain::tellCompanionOperatorType(TLogonType type)
+{
+    if (fServiceHWND == 0)
+        return;
+    const int kind = type == ltManager ? 2 : type == ltOperator ? 1 : 0;
+    m_bus->post(fServiceHWND, QLatin1String(OvMessages::IsOperator), kind, 0);
+}
+
+void TfmMain::WMShowLogonMessage()
+{
+    showProgress(QStringLiteral("Connecting to database"));
+    for (;;) {
+        lb1->hide();
+        int operatorKey = -1;
+        const TLogonType type = logon(operatorKey, this);
+        dm->SetLogonType(type);
+        lb1->show();
+        tellCompanionOperatorType(type);
+
+        if (type == ltCustomer) {
+            showProgress(QStringLiteral("Loading Order Screen"));
+            ShowCustomerInterface(-1, -1);
+        } else if (type == ltOperator || type == ltManager) {
+            showProgress(QStringLiteral("Loading Operator Screen"));
+            ShowOperatorScreen(pnMain, operatorKey);
+            dm->SetLogonType(ltNone);
+            tellCompanionOperatorType(ltNone);
+        } else if (type == ltEngineer) {
+            showProgress(QStringLiteral("Loading Operator Screen"));
+            ShowEngineerScreen(pnMain);
+            DoBranding();
+        } else if (type == ltPrepScreen) {
+            showProgress(QStringLiteral("Loading Order Display Screen"));
+            ShowPrepScreen(pnMain);
+        } else {
+            break;
+        }
+    }
+    close();
+    dm->conx().close();
+}
+
+int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
+{
+    OrderingScreens screens;
+    screens.productTypes = ShowProductTypes;
+    screens.department = ShowDepartment;
+    screens.wizard = ShowProductWizard;
+    screens.search = [this](QWidget*, int key) { FindProduct(this, key); };
+    screens.setMenu = ShowSetMenu;
+    screens.confirm = ConfirmTransaction;
+    screens.lineCount = [](int key) { return OrderStorage::lineCount(dm->conx(), key); };
+    screens.stayAfterOrder = [] {
+        return stb(readIniString(QStringLiteral("Setup"), QStringLiteral("StayInProductScreenAfterOrder"),
+                                 QStringLiteral("N")));
+    };
+    return runOrderingLoop(screens, pnMain, dm->LogonType(), operatorKey, orderKey);
+}
+
+void TfmMain::SetDisplayLeft(bool value)
+{
+    fDisplayLeft = value;
+    const int oldLeft = x();
+    const int newLeft = value ? 0 : width();
+    move(newLeft, y());
+    const int shift = newLeft - oldLeft;
+    // Open dialogs follow the main window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->objectName() != QLatin1String("fmCustomerDisplay"))
+            w->move(w->x() + shift, w->y());
+    if (QWidget* display = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("fmCustomerDisplay"))
+                    return w;
+            return static_cast<QWidget*>(nullptr);
+        }())
+        display->move(value ? width() : 0, 0);
+}
+
+void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
+{
+    if (name == QLatin1String(OvMessages::WhereAreYou)) {
+        fServiceHWND = wParam;
+        m_bus->post(fServiceHWND, QLatin1String(OvMessages::IAmHere), y(), width());
+    } else if (name == QLatin1String(OvMessages::SwitchDisplay)) {
+        SetDisplayLeft(!fDisplayLeft);
+    } else if (name == QLatin1String(OvMessages::ManagerScreen)) {
+        ShowManagerScreen(ltManager);
+    } else if (name == QLatin1String(OvMessages::OperatorScreen)) {
+        ShowManagerScreen(ltOperator);
+    }
+}
+
+void TfmMain::tmStatusbarTimer()
+{
+    StatusBar1->setText(Clock::now().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  "));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/u_const.h"
+
+#include <QWidget>
+
+class MessageBus;
+class QLabel;
+class QTimer;
+
+// The full-screen main window that hosts every other screen, runs the logon loop and answers
+// the display companion's messages.
+class TfmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmMain(QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    QWidget* pnHeader = nullptr;
+    QLabel* imgBranding = nullptr;
+    QWidget* pnMain = nullptr;
+    QLabel* lb1 = nullptr;
+    QLabel* StatusBar1 = nullptr;
+    QTimer* tmStatusbar = nullptr;
+
+    // The ordering loop; also used by the staff order board.
+    int ShowCustomerInterface(int operatorKey, int orderKey);
+    bool DisplayLeft() const { return fDisplayLeft; }
+    void SetDisplayLeft(bool value);
+    void DoBranding();
+    qint64 serviceHandle() const { return fServiceHWND; }
+    MessageBus* bus() const { return m_bus; }
+
+    // A message from the companion (registered name, two numbers).
+    void DefaultHandler(const QString& name, qint64 wParam, qint64 lParam);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void WMShowLogonMessage();
+    void tmStatusbarTimer();
+    void showProgress(const QString& text);
+    void tellCompanionOperatorType(TLogonType type);
+
+    bool fDisplayLeft = true;
+    qint64 fServiceHWND = 0;
+    bool m_shown = false;
+    MessageBus* m_bus = nullptr;
+};
+
+extern TfmMain* fmMain;

@@ -1,0 +1,106 @@
+// The PIN pad, driven by its buttons and by the keyboard, on a real database.
+#include "../support/TempSite.h"
+#include "../support/UiScript.h"
+
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "shell/fm_logon.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogonTest : public ::testing::Test {
+protected:
+    void SetUp() override { site.start(); }
+
+    void addOperator(const QString& name, const QString& pin, int type, const char* active)
+    {
+        Sql::exec(site.db(),
+                  "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (9, :N, :P, :T, :A)",
+                  {{"N", name}, {"P", site.dm().storedPin(pin)}, {"T", type}, {"A", QString::fromLatin1(active)}});
+    }
+    int journalRows(const QString& description)
+    {
+        return Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where JTYPE = 4 and DESCRIPTION = :D",
+                           {{"D", description}})
+            .toInt();
+    }
+    // Runs the pad with the script; returns the logon type and sets the key.
+    TLogonType runPad(UiScript& script, int& key)
+    {
+        TLogonType type = ltNone;
+        bool finished = false;
+        QTimer::singleShot(0, [&] {
+            type = logon(key);
+            finished = true;
+        });
+        EXPECT_TRUE(script.runUntil([&] { return finished; })) << "waiting for " << script.waitingFor().toStdString();
+        return type;
+    }
+
+    TempSite site;
+};
+
+} // namespace
+
+TEST_F(LogonTest, EngineerPinOnTheButtonsSignsOnAndIsJournalled)
+{
+    UiScript script;
+    script.with("fmLogon", [](QWidget* pad) { pad->grab().save(artifactFolder() + "logon-pad.png"); });
+    script.clickAll("fmLogon", {"cmStar", "cm7", "cm1", "cm3", "cm0", "cmHash", "cmOk"});
+    int key = 0;
+    EXPECT_EQ(runPad(script, key), ltEngineer);
+    EXPECT_EQ(key, Sql::scalar(site.db(), "select OPID from TB_OPERATORS where OP_TYPE = 4").toInt());
+    EXPECT_EQ(journalRows("Sign On: Engineer"), 1);
+    const int subtype = Sql::scalar(site.db(), "select JSUBTYPE from TB_JOURNAL where JTYPE = 4").toInt();
+    EXPECT_EQ(subtype, key);
+}
+
+TEST_F(LogonTest, KeyboardBehavesLikeThePadAndIgnoresLetters)
+{
+    addOperator("Maria", "1234", ltManager, "Y");
+    UiScript script;
+    script.type("fmLogon", "1a2b3x4\n");
+    int key = 0;
+    EXPECT_EQ(runPad(script, key), ltManager);
+    EXPECT_EQ(journalRows("Sign On: Maria"), 1);
+}
+
+TEST_F(LogonTest, WrongPinBeepsClearsAndStaysOnThePad)
+{
+    addOperator("Sam", "55", ltOperator, "Y");
+    UiScript script;
+    int refused = 0;
+    script.with("fmLogon", [&](QWidget* pad) {
+        QObject::connect(static_cast<TfmLogon*>(pad), &TfmLogon::pinRefused, [&] { ++refused; });
+    });
+    script.clickAll("fmLogon", {"cmOk"});          // empty PIN
+    script.clickAll("fmLogon", {"cm9", "cmOk"});   // wrong PIN
+    script.clickAll("fmLogon", {"cm5", "cm5", "cmOk"}); // what was typed before was cleared
+    int key = 0;
+    EXPECT_EQ(runPad(script, key), ltOperator);
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(journalRows("Sign On: Sam"), 1);
+}
+
+TEST_F(LogonTest, InactiveOperatorsAreRefusedButEngineerAndDisplayStayUsable)
+{
+    addOperator("Gone", "77", ltOperator, "N");
+    Sql::exec(site.db(), "update TB_OPERATORS set IS_ACTIVE = 'N' where OP_TYPE in (4, 5)");
+    EXPECT_EQ(findOperator(site.db(), site.dm().storedPin("77")).opId, 0);
+    EXPECT_EQ(findOperator(site.db(), site.dm().storedPin("*7130#")).type, ltEngineer);
+    EXPECT_EQ(findOperator(site.db(), site.dm().storedPin("*5869#")).type, ltPrepScreen);
+    EXPECT_EQ(findOperator(site.db(), "*7130#").opId, 0); // the clear PIN is not what is stored
+}
+
+TEST_F(LogonTest, BackLeavesWithoutALogon)
+{
+    UiScript script;
+    script.clickAll("fmLogon", {"cm1", "cmBack"});
+    int key = 0;
+    EXPECT_EQ(runPad(script, key), ltNone);
+    EXPECT_EQ(key, -1);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL").toInt(), 0);
+}

@@ -1,0 +1,86 @@
+#include "UiScript.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+
+UiScript::UiScript()
+{
+    m_timer.setInterval(15);
+    connect(&m_timer, &QTimer::timeout, this, &UiScript::tick);
+    m_timer.start();
+}
+
+QWidget* UiScript::visibleWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+UiScript& UiScript::click(const QString& window, const QString& control)
+{
+    return with(window, [control](QWidget* w) {
+        auto* button = w->findChild<QAbstractButton*>(control);
+        if (!button)
+            qFatal("No control %s", qPrintable(control));
+        button->click();
+    });
+}
+
+UiScript& UiScript::clickAll(const QString& window, const QStringList& controls)
+{
+    for (const QString& control : controls)
+        click(window, control);
+    return *this;
+}
+
+UiScript& UiScript::type(const QString& window, const QString& keys)
+{
+    return with(window, [keys](QWidget* w) {
+        for (const QChar c : keys) {
+            const int key = c == QLatin1Char('\n') ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+            const QString text = c == QLatin1Char('\n') ? QStringLiteral("\r") : QString(c);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(w, &press);
+        }
+    });
+}
+
+UiScript& UiScript::with(const QString& window, std::function<void(QWidget*)> action)
+{
+    m_steps.push_back({window, std::move(action)});
+    return *this;
+}
+
+void UiScript::tick()
+{
+    if (m_busy || m_steps.empty())
+        return;
+    QWidget* w = visibleWindow(m_steps.front().window);
+    if (!w)
+        return;
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    // An action may open a modal window whose loop calls tick again; later steps run there.
+    m_busy = true;
+    QTimer::singleShot(0, this, [this] { m_busy = false; });
+    step.action(w);
+}
+
+bool UiScript::runUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+QString UiScript::waitingFor() const { return m_steps.empty() ? QString() : m_steps.front().window; }

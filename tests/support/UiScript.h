@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <deque>
+
+class QWidget;
+
+// Drives screens that open modally, the way a person would: each step waits until a visible
+// top-level window with the given object name is up, then acts on it. Steps run from a timer,
+// so they keep running inside nested modal event loops.
+class UiScript : public QObject {
+public:
+    UiScript();
+
+    // Clicks the named control of the named window.
+    UiScript& click(const QString& window, const QString& control);
+    // Clicks the named controls one after another.
+    UiScript& clickAll(const QString& window, const QStringList& controls);
+    // Sends the characters as key presses to the window (Enter for '\n').
+    UiScript& type(const QString& window, const QString& keys);
+    // Runs a check or an action when the window is up.
+    UiScript& with(const QString& window, std::function<void(QWidget*)> action);
+
+    // Processes events until `done` is true or the time runs out; false on time-out.
+    bool runUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+    bool finished() const { return m_steps.empty(); }
+    QString waitingFor() const;
+
+    static QWidget* visibleWindow(const QString& name);
+
+private:
+    struct Step {
+        QString window;
+        std::function<void(QWidget*)> action;
+    };
+    void tick();
+
+    std::deque<Step> m_steps;
+    QTimer m_timer;
+    bool m_busy = false;
+};
