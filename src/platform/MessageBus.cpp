@@ -57,6 +57,9 @@ QString MessageBus::folder()
 
 MessageBus::MessageBus(QObject* parent) : QObject(parent)
 {
+    // The process id, and which of the process's buses this is.
+    static int instances = 0;
+    m_handle = qint64(getpid()) * 100 + (instances++ % 100);
     if (!privateFolder(folder())) {
         DebugOut(QStringLiteral("Message folder is not private, no messages: ") + folder(), 0);
         return;
@@ -86,7 +89,7 @@ MessageBus::~MessageBus()
     }
 }
 
-qint64 MessageBus::handle() const { return qint64(getpid()); }
+qint64 MessageBus::handle() const { return m_handle; }
 
 bool MessageBus::sendTo(const QString& path, const QByteArray& datagram) const
 {

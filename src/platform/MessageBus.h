@@ -8,7 +8,7 @@ class QSocketNotifier;
 // Messages between the programs of one site user: each running program owns a Unix datagram
 // socket in a private runtime folder (mode 0700, owned by the user). Posting sends one
 // message to one program; broadcasting sends it to every program there. Messages are a name
-// and two numbers and are never waited for. A program's handle is its process id.
+// and two numbers and are never waited for. A program's handle is derived from its process id.
 class MessageBus : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ private:
     void readPending();
     bool sendTo(const QString& socketPath, const QByteArray& datagram) const;
 
+    qint64 m_handle = 0;
     int m_fd = -1;
     QString m_path;
     QSocketNotifier* m_notifier = nullptr;

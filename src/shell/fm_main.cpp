@@ -84,6 +84,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
     tmStatusbar->setInterval(500);
     connect(tmStatusbar, &QTimer::timeout, this, &TfmMain::tmStatusbarTimer);
     tmStatusbar->start();
+    tmStatusbarTimer();
 
     m_bus = new MessageBus(this);
     connect(m_bus, &MessageBus::received, this, &TfmMain::DefaultHandler);

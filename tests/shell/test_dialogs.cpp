@@ -1,0 +1,126 @@
+// Both message box families: answers, and the layout rules of the compact boxes.
+#include "../support/TempSite.h"
+#include "../support/UiScript.h"
+
+#include "common/AdvDialogs.h"
+#include "common/fm_dialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+// Runs `show` from the event loop and returns its result once the script has answered.
+int answer(UiScript& script, const std::function<int()>& show)
+{
+    int result = -1;
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        result = show();
+        done = true;
+    });
+    EXPECT_TRUE(script.runUntil([&] { return done; }, 10000)) << script.waitingFor().toStdString();
+    return result;
+}
+} // namespace
+
+TEST(AdvDialogs, AnswersOfTheFourWrappers)
+{
+    AdvDialogService dialogs;
+    struct Case {
+        const char* button;
+        std::function<int()> show;
+        int expected;
+    };
+    const Case cases[] = {
+        {"cmYes", [&] { return dialogs.dlgAsk("Delete it?"); }, 6},
+        {"cmNo", [&] { return dialogs.dlgAsk("Delete it?"); }, 7},
+        {"cmOk", [&] { return dialogs.dlgError("Broken"); }, 1},
+        {"cmOk", [&] { return dialogs.dlgWarning("Careful"); }, 1},
+        {"cmOk", [&] { return dialogs.dlgInfo("Done"); }, 1},
+    };
+    for (const Case& c : cases) {
+        UiScript script;
+        script.click("MessageForm", c.button);
+        EXPECT_EQ(answer(script, c.show), c.expected) << c.button;
+    }
+}
+
+TEST(AdvDialogs, EscapeDoesNotDismissAQuestion)
+{
+    UiScript script;
+    script.type("MessageForm", QString(QChar(0x1b)));
+    script.with("MessageForm", [](QWidget* box) { EXPECT_TRUE(box->isVisible()); });
+    script.click("MessageForm", "cmNo");
+    EXPECT_EQ(answer(script, [] { return AdvDialogService().dlgAsk("Sure?"); }), 7);
+}
+
+TEST(AdvDialogs, LayoutRules)
+{
+    // A one-line message with an icon: the minimum box, text and icon centred on one line.
+    TMessageForm small("Saved", {"&Ok"}, DialogIcon::Information, "", 40, false, false);
+    EXPECT_EQ(small.width(), 220);
+    EXPECT_EQ(small.height(), 140);
+    auto* icon = small.findChild<QLabel*>("image");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->geometry().center().y(), small.MsgLabel()->geometry().center().y());
+    const QPushButton* ok = small.buttons().first();
+    EXPECT_EQ(ok->width(), 100);
+    EXPECT_EQ(ok->x(), 220 - 100 - 16);
+
+    // A trailing line break is dropped.
+    TMessageForm trailing("Line one\r\n", {"&Ok"}, DialogIcon::Error, "", 40, false, false);
+    EXPECT_EQ(trailing.MsgLabel()->text(), "Line one");
+
+    // A very long message wraps at half the screen width + 68 and the box grows taller.
+    const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    TMessageForm longOne(QString("word ").repeated(200), {"&Yes", "&No"}, DialogIcon::Question, "", 40, false, false);
+    EXPECT_EQ(longOne.MsgLabel()->width(), half + 68 + 2);
+    EXPECT_GT(longOne.height(), 140);
+    EXPECT_EQ(longOne.height(), longOne.MsgLabel()->height() + 40 + 67);
+    // Two buttons: "No" rightmost, "Yes" one button width + 7 to its left.
+    EXPECT_EQ(longOne.buttons()[0]->x(), longOne.buttons()[1]->x() - longOne.buttons()[0]->width() - 7);
+    longOne.grab().save(artifactFolder() + "message-long.png");
+    small.grab().save(artifactFolder() + "message-small.png");
+}
+
+TEST(TouchDialog, AskAndShow)
+{
+    TempSite site;
+    site.start();
+    QWidget area;
+    area.resize(800, 600);
+    area.show();
+    {
+        UiScript script;
+        script.with("fmDialog", [&](QWidget* box) {
+            EXPECT_EQ(box->size(), QSize(512, 315));
+            box->grab().save(artifactFolder() + "ask-dialog.png");
+        });
+        script.click("fmDialog", "cmOk");
+        EXPECT_EQ(answer(script, [&] { return AskDialog(&area, "Cancel the order?"); }), 6);
+    }
+    {
+        UiScript script;
+        script.click("fmDialog", "cmCancel");
+        EXPECT_EQ(answer(script, [&] { return AskDialog(&area, "Cancel the order?"); }), 7);
+    }
+    {
+        UiScript script;
+        script.with("fmDialog", [](QWidget* box) {
+            EXPECT_FALSE(box->findChild<QPushButton*>("cmCancel")->isVisible());
+            auto* ok = box->findChild<QPushButton*>("cmOk");
+            EXPECT_EQ(ok->text(), "Ok");
+            EXPECT_EQ(ok->x(), (512 - 200) / 2);
+        });
+        script.click("fmDialog", "cmOk");
+        answer(script, [&] {
+            ShowDialog(&area, "Thank you");
+            return 0;
+        });
+        EXPECT_TRUE(script.finished());
+    }
+}

@@ -1,0 +1,147 @@
+// The main window's logon loop, driven headless through the PIN pad and the screens it opens.
+#include "../support/TempSite.h"
+#include "../support/UiScript.h"
+
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "platform/MessageBus.h"
+#include "shell/fm_main.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Received {
+    QString name;
+    qint64 w, l;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { site.start(); }
+
+    void addOperator(const QString& name, const QString& pin, int type)
+    {
+        Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (5, :N, :P, :T, 'Y')",
+                  {{"N", name}, {"P", site.dm().storedPin(pin)}, {"T", type}});
+    }
+    // Shows the main window and runs the script until the window has closed.
+    void runToEnd(TfmMain& main, UiScript& script)
+    {
+        main.show();
+        EXPECT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }))
+            << "waiting for " << script.waitingFor().toStdString();
+    }
+
+    TempSite site;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, BackOnTheFirstLogonEndsTheProgram)
+{
+    TfmMain main;
+    UiScript script;
+    script.click("fmLogon", "cmBack");
+    runToEnd(main, script);
+    EXPECT_FALSE(site.db().isOpen());
+}
+
+TEST_F(MainWindowTest, EngineerSignsOnReachesTheEngineerScreenAndComesBackToThePad)
+{
+    TfmMain main;
+    UiScript script;
+    QString progress;
+    script.clickAll("fmLogon", {"cmStar", "cm7", "cm1", "cm3", "cm0", "cmHash", "cmOk"});
+    script.with("fmEngineer", [&](QWidget* screen) {
+        progress = main.lb1->text();
+        EXPECT_EQ(dm->LogonType(), ltEngineer);
+        main.grab().save(artifactFolder() + "main-window.png");
+        screen->grab().save(artifactFolder() + "engineer-placeholder.png");
+    });
+    script.click("fmEngineer", "cmBack");
+    script.with("fmLogon", [&](QWidget*) { EXPECT_EQ(dm->LogonType(), ltEngineer); });
+    script.click("fmLogon", "cmBack");
+    runToEnd(main, script);
+    EXPECT_EQ(progress, "Loading Operator Screen");
+    QSqlDatabase db = site.db();
+    ASSERT_TRUE(db.open()); // the loop disconnected when it ended
+    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_JOURNAL where DESCRIPTION = 'Sign On: Engineer'").toInt(), 1);
+}
+
+TEST_F(MainWindowTest, EachLogonTypeOpensItsScreen)
+{
+    addOperator("Cust", "11", ltCustomer);
+    addOperator("Olga", "22", ltOperator);
+    TfmMain main;
+    UiScript script;
+    script.type("fmLogon", "11\n").click("fmProductType", "cmBack");   // ordering loop, cancelled at once
+    script.type("fmLogon", "22\n").with("fmDeliStaff", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltOperator); });
+    script.click("fmDeliStaff", "cmBack");
+    script.with("fmLogon", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltNone); });
+    script.type("fmLogon", "*5869#\n").click("fmPrepScreen", "cmBack");
+    script.click("fmLogon", "cmBack");
+    runToEnd(main, script);
+}
+
+TEST_F(MainWindowTest, CompanionHandshakeAndOperatorReports)
+{
+    addOperator("Mona", "33", ltManager);
+    TfmMain main;
+    MessageBus companion;
+    ASSERT_TRUE(companion.isListening());
+    QList<Received> inbox;
+    QObject::connect(&companion, &MessageBus::received,
+                     [&](const QString& n, qint64 w, qint64 l) { inbox << Received{n, w, l}; });
+
+    UiScript script;
+    script.with("fmLogon", [&](QWidget*) {
+        companion.post(main.bus()->handle(), "WM_OVWHEREAREYOU", companion.handle(), 0);
+    });
+    script.type("fmLogon", "33\n");
+    script.click("fmDeliStaff", "cmBack");
+    script.click("fmLogon", "cmBack");
+    runToEnd(main, script);
+    UiScript().runUntil([&] { return inbox.size() >= 3; }, 2000);
+
+    EXPECT_EQ(main.serviceHandle(), companion.handle());
+    ASSERT_GE(inbox.size(), 3);
+    EXPECT_EQ(inbox[0].name, "WM_OVIAMHERE");
+    EXPECT_EQ(inbox[0].l, main.width());
+    EXPECT_EQ(inbox[1].name, "WM_OVISOPERATOR");
+    EXPECT_EQ(inbox[1].w, 2); // a manager
+    EXPECT_EQ(inbox[2].name, "WM_OVISOPERATOR");
+    EXPECT_EQ(inbox[2].w, 0); // the board was closed
+}
+
+TEST_F(MainWindowTest, SwitchingDisplaysTwiceReturnsEveryWindow)
+{
+    TfmMain main;
+    main.move(0, 0);
+    QWidget dialog;
+    dialog.setObjectName("someDialog");
+    dialog.move(100, 50);
+    dialog.show();
+    main.DefaultHandler("WM_OVSWITCHDISPLAY", 0, 0);
+    EXPECT_FALSE(main.DisplayLeft());
+    EXPECT_EQ(main.x(), main.width());
+    EXPECT_EQ(dialog.x(), 100 + main.width());
+    main.DefaultHandler("WM_OVSWITCHDISPLAY", 0, 0);
+    EXPECT_TRUE(main.DisplayLeft());
+    EXPECT_EQ(main.x(), 0);
+    EXPECT_EQ(dialog.pos(), QPoint(100, 50));
+}
+
+TEST_F(MainWindowTest, WindowTakesTheSiteScreenSizeAndBranding)
+{
+    site.stop();
+    site.writeSettings("[Setup]\nScreenSize=1280x1024\nBranding=3\n");
+    site.start();
+    TfmMain main;
+    EXPECT_EQ(main.size(), QSize(1280, 1024));
+    main.DoBranding();
+    EXPECT_FALSE(main.imgBranding->pixmap().isNull());
+    EXPECT_EQ(main.pnHeader->palette().color(QPalette::Window),
+              main.imgBranding->pixmap().toImage().pixelColor(219, 71));
+}

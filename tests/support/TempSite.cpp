@@ -13,6 +13,7 @@ TempSite::TempSite()
     AppPaths::setProgramName(QStringLiteral("Orvanta"));
     AppPaths::setSiteFolder(m_dir.path());
     qputenv("ORVANTA_REGISTRY_DIR", (m_dir.path() + QStringLiteral("/registry")).toLocal8Bit());
+    qputenv("ORVANTA_BUS_DIR", (m_dir.path() + QStringLiteral("/bus")).toLocal8Bit());
 }
 
 TempSite::~TempSite()
@@ -20,6 +21,7 @@ TempSite::~TempSite()
     stop();
     AppPaths::setSiteFolder(QString());
     qunsetenv("ORVANTA_REGISTRY_DIR");
+    qunsetenv("ORVANTA_BUS_DIR");
 }
 
 QString TempSite::folder() const { return m_dir.path() + QLatin1Char('/'); }
