@@ -112,23 +112,20 @@ void SiteDatabases::ensure(const SiteSettings& settings, const QList<ShippedScri
     }
 
     createIfMissing(settings.adminDatabase(), settings);
-    {
-        QSqlDatabase db =
-            open(setupConnection, settings.adminDatabase(), settings.databaseUser, settings.databasePassword);
-        const bool hasTable = Sql::scalar(db, QStringLiteral("select count(*) from rdb$relations "
-                                                             "where rdb$relation_name = 'TB_SQLUPDATES'"))
-                                  .toInt() > 0;
-        if (!hasTable)
-            runScript(db, resourceText(QStringLiteral(":/db/admin/schema.sql")));
-        // Scripts already in the admin database are left as the site has them (a site may
-        // have set a negative priority to hold one back).
-        for (const ShippedScript& script : scripts)
-            Sql::exec(db,
-                      QStringLiteral("insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) "
-                                     "select :VER, 0, :SQL from rdb$database "
-                                     "where not exists (select 1 from TB_SQLUPDATES where DB_VERSION = :VER2)"),
-                      {{"VER", script.version}, {"SQL", script.sql}, {"VER2", script.version}});
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(setupConnection);
+    // The admin connection stays open for the schema update check that follows at start-up.
+    QSqlDatabase admin = open(QLatin1String(kAdminConnectionName), settings.adminDatabase(), settings.databaseUser,
+                              settings.databasePassword);
+    const bool hasTable = Sql::scalar(admin, QStringLiteral("select count(*) from rdb$relations "
+                                                            "where rdb$relation_name = 'TB_SQLUPDATES'"))
+                              .toInt() > 0;
+    if (!hasTable)
+        runScript(admin, resourceText(QStringLiteral(":/db/admin/schema.sql")));
+    // Scripts already in the admin database are left as the site has them (a site may have
+    // set a negative priority to hold one back).
+    for (const ShippedScript& script : scripts)
+        Sql::exec(admin,
+                  QStringLiteral("insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) "
+                                 "select :VER, 0, :SQL from rdb$database "
+                                 "where not exists (select 1 from TB_SQLUPDATES where DB_VERSION = :VER2)"),
+                  {{"VER", script.version}, {"SQL", script.sql}, {"VER2", script.version}});
 }

@@ -14,6 +14,10 @@ struct ShippedScript {
 
 namespace SiteDatabases {
 
+// The connection names of the main and the admin database.
+inline constexpr const char* kMainConnectionName = "conx";
+inline constexpr const char* kAdminConnectionName = "conxAdmin";
+
 // Opens (or returns the already open) connection `name` to `databaseName`; throws DbError.
 QSqlDatabase open(const QString& name, const QString& databaseName, const QString& user, const QString& password);
 // Adds the connection `name` for `databaseName` without connecting it.
@@ -25,7 +29,8 @@ QList<ShippedScript> shippedScripts();
 // Creates the main and admin databases of a site when they do not exist yet: the main one
 // from the baseline schema plus every shipped script (its TB_SETUP row records the version
 // reached), the admin one from its schema. Then copies any shipped script the admin database
-// lacks into TB_SQLUPDATES, so an older site is offered the new scripts at this start.
+// lacks into TB_SQLUPDATES, so an older site is offered the new scripts at this start. Leaves
+// the admin connection (kAdminConnectionName) open for the update check.
 // Throws DbError (or std::runtime_error from the engine) on failure.
 void ensure(const SiteSettings& settings);
 void ensure(const SiteSettings& settings, const QList<ShippedScript>& scripts);

@@ -28,8 +28,9 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     dm = this;
     m_terminate = [](int code) { std::_Exit(code); };
     m_runSchemaUpdates = [this] {
-        SchemaUpdater updater(conx(), SiteDatabases::open(QLatin1String(kAdminConnection), m_settings.adminDatabase(),
-                                                          m_settings.databaseUser, m_settings.databasePassword));
+        SchemaUpdater updater(conx(), SiteDatabases::open(QLatin1String(SiteDatabases::kAdminConnectionName),
+                                                          m_settings.adminDatabase(), m_settings.databaseUser,
+                                                          m_settings.databasePassword));
         updater.load();
         if (!updater.upToDate())
             updater.apply();
@@ -44,12 +45,12 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
 
     try {
         SiteDatabases::ensure(m_settings);
-        SiteDatabases::open(QLatin1String(kMainConnection), m_settings.mainDatabase(), m_settings.databaseUser,
+        SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName), m_settings.mainDatabase(), m_settings.databaseUser,
                             m_settings.databasePassword);
     } catch (const std::exception& error) {
         AppException(QString::fromStdString(error.what()));
     }
-    SiteDatabases::prepare(QLatin1String(kAdminConnection), m_settings.adminDatabase(), m_settings.databaseUser,
+    SiteDatabases::prepare(QLatin1String(SiteDatabases::kAdminConnectionName), m_settings.adminDatabase(), m_settings.databaseUser,
                            m_settings.databasePassword);
 
     m_nextCleanupDue = Clock::now().addSecs(60);
@@ -60,7 +61,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
 Tdm::~Tdm()
 {
     m_timer1.stop();
-    for (const char* name : {kAdminConnection, kMainConnection}) {
+    for (const char* name : {SiteDatabases::kAdminConnectionName, SiteDatabases::kMainConnectionName}) {
         if (QSqlDatabase::contains(QLatin1String(name))) {
             QSqlDatabase::database(QLatin1String(name), false).close();
             QSqlDatabase::removeDatabase(QLatin1String(name));
@@ -70,9 +71,9 @@ Tdm::~Tdm()
         dm = nullptr;
 }
 
-QSqlDatabase Tdm::conx() const { return QSqlDatabase::database(QLatin1String(kMainConnection), false); }
+QSqlDatabase Tdm::conx() const { return QSqlDatabase::database(QLatin1String(SiteDatabases::kMainConnectionName), false); }
 
-QSqlDatabase Tdm::conxAdmin() const { return QSqlDatabase::database(QLatin1String(kAdminConnection), false); }
+QSqlDatabase Tdm::conxAdmin() const { return QSqlDatabase::database(QLatin1String(SiteDatabases::kAdminConnectionName), false); }
 
 void Tdm::SetBranding(int value)
 {

@@ -64,6 +64,3 @@ private:
 
 // The instance, created first at program start and alive until the program ends.
 extern Tdm* dm;
-
-inline constexpr const char* kMainConnection = "conx";
-inline constexpr const char* kAdminConnection = "conxAdmin";

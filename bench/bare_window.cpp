@@ -1,0 +1,32 @@
+// The yardstick: a bare Qt program that opens the same database and shows an empty window.
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"));
+    db.setDatabaseName(QString::fromLocal8Bit(argv[1]));
+    db.setUserName(QStringLiteral("SYSDBA"));
+    db.setPassword(QStringLiteral("quartzpin"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8")); // as the program opens it
+    if (!db.open()) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        return 1;
+    }
+    QWidget window;
+    window.resize(1024, 768);
+    window.show();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window.isVisible())
+            std::_Exit(0);
+    });
+    watch.start(1);
+    return QApplication::exec();
+}

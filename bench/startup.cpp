@@ -1,0 +1,79 @@
+// Start-up and logon figures, measured side by side in one run:
+//   - process start to the PIN pad on screen, against a bare Qt program that opens the same
+//     database and shows an empty window (target: within 2x);
+//   - one PIN logon round trip: hash, operator lookup and journal row (target: under 150 ms).
+#include "data/dm_main.h"
+#include "platform/AppPaths.h"
+#include "shell/OperatorLogon.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double medianMs(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timeProcess(const QString& program, const QStringList& args)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    if (process.exitCode() != 0)
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir site;
+    qputenv("ORVANTA_REGISTRY_DIR", (site.path() + "/registry").toLocal8Bit());
+    qputenv("ORVANTA_BUS_DIR", (site.path() + "/bus").toLocal8Bit());
+    const QString binDir = QCoreApplication::applicationDirPath();
+    const QString database = site.path() + "/Data/Orvanta.gdb";
+
+    // The first start creates the site; the measured starts find it in place.
+    timeProcess(binDir + "/bench_orvanta_to_pad", {"--site", site.path()});
+
+    constexpr int runs = 7;
+    std::vector<double> orvanta, bare;
+    for (int i = 0; i < runs; ++i) {
+        orvanta.push_back(timeProcess(binDir + "/bench_orvanta_to_pad", {"--site", site.path()}));
+        bare.push_back(timeProcess(binDir + "/bench_bare_window", {database}));
+    }
+    const double o = medianMs(orvanta), b = medianMs(bare);
+    std::printf("start to PIN pad:        %8.1f ms (median of %d)\n", o, runs);
+    std::printf("bare Qt + same database: %8.1f ms (median of %d)\n", b, runs);
+    std::printf("ratio:                   %8.2f (target <= 2.00)\n", o / b);
+
+    AppPaths::setProgramName("Orvanta");
+    AppPaths::setSiteFolder(site.path());
+    Tdm dm;
+    std::vector<double> logons;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const LogonResult who = findOperator(dm.conx(), dm.storedPin(QStringLiteral("*7130#")));
+        recordSignOn(dm.conx(), who);
+        logons.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (who.type != ltEngineer)
+            std::fprintf(stderr, "logon failed\n");
+    }
+    std::printf("PIN logon round trip:    %8.1f ms (median of 20, target < 150)\n", medianMs(logons));
+    return 0;
+}

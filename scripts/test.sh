@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Orvanta and runs the whole test suite headless (screens on the offscreen platform,
+# databases embedded in temporary folders).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j 2

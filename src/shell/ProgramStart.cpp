@@ -1,0 +1,34 @@
+#include "shell/ProgramStart.h"
+
+#include "common/AdvDialogs.h"
+#include "data/dm_main.h"
+#include "data/fm_DBUpdates.h"
+#include "platform/AppPaths.h"
+#include "platform/ProductFamily.h"
+#include "shell/Fonts.h"
+#include "shell/fm_main.h"
+
+#include <QApplication>
+
+int runOrvanta(int argc, char** argv)
+{
+    QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    AppPaths::initialise(argc, argv);
+    ProductFamily::InitUUtils();
+    installFontSubstitutes();
+    AdvDialogService dialogs;
+    setDialogService(&dialogs);
+
+    Tdm data;
+    data.setSchemaUpdateRunner(ApplyDBUpdates);
+    TfmMain mainWindow;
+    const bool ready = data.PerformDBChecks();
+    int code = 0;
+    if (ready) {
+        mainWindow.move(0, 0);
+        mainWindow.show();
+        code = QApplication::exec();
+    }
+    setDialogService(nullptr);
+    return code;
+}
