@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev libcurl4-openssl-dev
+  googletest libgtest-dev libgmock-dev
+  libssl-dev
   fonts-dejavu-core xvfb xauth
 )
 

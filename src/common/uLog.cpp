@@ -32,6 +32,15 @@ void CLog::logMessage(const QString& text)
     file.write(line.toUtf8());
 }
 
+void CLog::create()
+{
+    const QString name = GetFileName();
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QFile file(name);
+    if (!file.exists())
+        file.open(QIODevice::WriteOnly);
+}
+
 int GetDebugLevel()
 {
     return TQN40Reg().readInteger(QStringLiteral("Debug"), QStringLiteral("DebugLevel"), 0);

@@ -9,6 +9,9 @@ public:
     // The program's file name without extension, for example "Orvanta".
     static QString GetFileName(const QString& moduleName = QString());
     static void logMessage(const QString& text);
+    // Creates the logs folder and this week's (empty) file at program start; failures are
+    // swallowed.
+    static void create();
 };
 
 // Writes `text` when `level` is 0 or all of its bits are switched on in the registry's

@@ -1,6 +1,7 @@
 #include "shell/ProgramStart.h"
 
 #include "common/AdvDialogs.h"
+#include "common/uLog.h"
 #include "data/dm_main.h"
 #include "data/fm_DBUpdates.h"
 #include "platform/AppPaths.h"
@@ -9,13 +10,19 @@
 #include "shell/fm_main.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 int runOrvanta(int argc, char** argv)
 {
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     AppPaths::initialise(argc, argv);
     ProductFamily::InitUUtils();
+    CLog::create();
     installFontSubstitutes();
+    const QString icon = AppPaths::programFolder() + QStringLiteral("Res/QN40.ico");
+    if (QFileInfo::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
     AdvDialogService dialogs;
     setDialogService(&dialogs);
 
