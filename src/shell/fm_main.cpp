@@ -189,21 +189,17 @@ int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
 void TfmMain::SetDisplayLeft(bool value)
 {
     fDisplayLeft = value;
-    const int oldLeft = x();
-    const int newLeft = value ? 0 : width();
-    move(newLeft, y());
-    const int shift = newLeft - oldLeft;
-    // Open dialogs follow the main window.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && w->objectName() != QLatin1String("fmCustomerDisplay"))
+    const int shift = (value ? 0 : width()) - x();
+    move(x() + shift, y());
+    // Open dialogs follow the main window; the customer display takes the other monitor.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible())
+            continue;
+        if (w->objectName() == QLatin1String("fmCustomerDisplay"))
+            w->move(value ? width() : 0, 0);
+        else
             w->move(w->x() + shift, w->y());
-    if (QWidget* display = [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("fmCustomerDisplay"))
-                    return w;
-            return static_cast<QWidget*>(nullptr);
-        }())
-        display->move(value ? width() : 0, 0);
+    }
 }
 
 void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
