@@ -1,0 +1,54 @@
+// Prepares a site from the command line: creates its databases when missing and, with
+// --load FILE, runs a "^"-separated SQL script (such as the demo catalogue) into a site whose
+// catalogue is still empty.
+#include "data/SiteDatabases.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "platform/AppPaths.h"
+#include "platform/ProductFamily.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    AppPaths::initialise(argc, argv);
+    AppPaths::setProgramName(QStringLiteral("Orvanta")); // the site's own settings file
+    ProductFamily::InitUUtils();
+    QString script;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QLatin1String(argv[i]) == QLatin1String("--load"))
+            script = QString::fromLocal8Bit(argv[i + 1]);
+
+    Tdm data;
+    if (!data.PerformDBChecks()) {
+        std::fprintf(stderr, "The site's databases could not be prepared (see its log).\n");
+        return 1;
+    }
+    if (script.isEmpty())
+        return 0;
+    try {
+        const QSqlDatabase db = data.conx();
+        if (Sql::scalar(db, QStringLiteral("select count(*) from TB_DEPARTMENTS")).toInt() > 0) {
+            std::printf("The site already has a catalogue; %s was not loaded.\n", qPrintable(script));
+            return 0;
+        }
+        QFile file(script);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "Cannot read %s\n", qPrintable(script));
+            return 1;
+        }
+        Transaction transaction(db);
+        SiteDatabases::runScript(db, QString::fromUtf8(file.readAll()));
+        transaction.commit();
+        std::printf("Loaded %s: %d departments, %d products.\n", qPrintable(script),
+                    Sql::scalar(db, QStringLiteral("select count(*) from TB_DEPARTMENTS")).toInt(),
+                    Sql::scalar(db, QStringLiteral("select count(*) from TB_PRODUCTS where PID > 2")).toInt());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
