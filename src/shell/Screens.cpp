@@ -23,14 +23,6 @@ void ShowEngineerScreen(QWidget* area) { showPlaceholder(area, "fmEngineer", "En
 
 void ShowPrepScreen(QWidget* area) { showPlaceholder(area, "fmPrepScreen", "Preparation Display"); }
 
-int ShowProductTypes(QWidget* area, int&)
-{
-    showPlaceholder(area, "fmProductType", "Departments");
-    return ProductTypeResult::Cancelled;
-}
-
-void ShowDepartment(QWidget* area, int, int) { showPlaceholder(area, "fmShowDepartment", "Products"); }
-
 void ShowProductWizard(QWidget* area, int) { showPlaceholder(area, "fmProductWizard", "3-Step Sandwich"); }
 
 void FindProduct(QWidget* mainWindow, int) { showPlaceholder(mainWindow, "fmFind", "Find"); }
@@ -46,5 +38,3 @@ int ConfirmTransaction(QWidget* area, int, int)
     showPlaceholder(area, "fmTransactionDetails", "Your Order");
     return 0;
 }
-
-void ShowManagerScreen(TLogonType) { showPlaceholder(nullptr, "fmManager", "Manager"); }

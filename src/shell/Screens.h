@@ -9,8 +9,6 @@ class QWidget;
 int ShowOperatorScreen(QWidget* area, int operatorKey);
 void ShowEngineerScreen(QWidget* area);
 void ShowPrepScreen(QWidget* area);
-int ShowProductTypes(QWidget* area, int& orderKey);
-void ShowDepartment(QWidget* area, int department, int orderKey);
 void ShowProductWizard(QWidget* area, int orderKey);
 void FindProduct(QWidget* mainWindow, int orderKey);
 int ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);

@@ -6,6 +6,8 @@
 #include "data/dm_branding.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
+#include "ordering/fm_productType.h"
+#include "ordering/fm_showDepartment.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageBus.h"
 #include "shell/OrderingLoop.h"
@@ -173,7 +175,7 @@ int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
 {
     OrderingScreens screens;
     screens.productTypes = ShowProductTypes;
-    screens.department = ShowDepartment;
+    screens.department = [](QWidget* area, int department, int key) { ShowDepartment(area, department, key); };
     screens.wizard = ShowProductWizard;
     screens.search = [this](QWidget*, int key) { FindProduct(this, key); };
     screens.setMenu = ShowSetMenu;

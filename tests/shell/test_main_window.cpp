@@ -76,7 +76,8 @@ TEST_F(MainWindowTest, EachLogonTypeOpensItsScreen)
     addOperator("Olga", "22", ltOperator);
     TfmMain main;
     UiScript script;
-    script.type("fmLogon", "11\n").click("fmProductType", "cmBack");   // ordering loop, cancelled at once
+    // The ordering loop: the idle prompt's staff exit ends it at once.
+    script.type("fmLogon", "11\n").doubleClick("fmStartNewTransaction", "pnExit");
     script.type("fmLogon", "22\n").with("fmDeliStaff", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltOperator); });
     script.click("fmDeliStaff", "cmBack");
     script.with("fmLogon", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltNone); });

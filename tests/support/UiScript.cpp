@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 UiScript::UiScript()
@@ -50,6 +52,19 @@ UiScript& UiScript::type(const QString& window, const QString& keys)
     });
 }
 
+UiScript& UiScript::doubleClick(const QString& window, const QString& control)
+{
+    return with(window, [control](QWidget* w) {
+        QWidget* target = w->findChild<QWidget*>(control);
+        if (!target)
+            qFatal("No control %s", qPrintable(control));
+        const QPointF centre = QRectF(target->rect()).center();
+        QMouseEvent event(QEvent::MouseButtonDblClick, centre, target->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    });
+}
+
 UiScript& UiScript::with(const QString& window, std::function<void(QWidget*)> action)
 {
     m_steps.push_back({window, std::move(action)});
@@ -61,14 +76,32 @@ void UiScript::tick()
     if (m_busy || m_steps.empty())
         return;
     QWidget* w = visibleWindow(m_steps.front().window);
-    if (!w)
+    if (!w) {
+        // A modal window that never gets its answer would hang the test: stop with a report.
+        if (!m_waiting.isValid())
+            m_waiting.start();
+        if (m_waiting.elapsed() > 15000) {
+            QStringList shown;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    shown << top->objectName();
+            qFatal("UI script waited 15 s for window %s; visible: %s", qPrintable(m_steps.front().window),
+                   qPrintable(shown.join(QStringLiteral(", "))));
+        }
         return;
+    }
+    m_waiting.invalidate();
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
-    // An action may open a modal window whose loop calls tick again; later steps run there.
+    // The action runs from its own single-shot call, not inside this timer's slot: an action
+    // that opens a modal window then still lets this timer drive the steps that follow.
     m_busy = true;
-    QTimer::singleShot(0, this, [this] { m_busy = false; });
-    step.action(w);
+    QPointer<QWidget> target(w);
+    QTimer::singleShot(0, this, [this, target, action = std::move(step.action)] {
+        m_busy = false;
+        if (target)
+            action(target);
+    });
 }
 
 bool UiScript::runUntil(const std::function<bool()>& done, int timeoutMs)

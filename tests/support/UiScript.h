@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <deque>
@@ -10,7 +11,7 @@
 class QWidget;
 
 // Drives screens that open modally, the way a person would: each step waits until a visible
-// top-level window with the given object name is up, then acts on it. Steps run from a timer,
+// top-level window with the given object name is up, then acts on it. Steps run from timers,
 // so they keep running inside nested modal event loops.
 class UiScript : public QObject {
 public:
@@ -22,6 +23,8 @@ public:
     UiScript& clickAll(const QString& window, const QStringList& controls);
     // Sends the characters as key presses to the window (Enter for '\n').
     UiScript& type(const QString& window, const QString& keys);
+    // Double-clicks the named child widget of the window.
+    UiScript& doubleClick(const QString& window, const QString& control);
     // Runs a check or an action when the window is up.
     UiScript& with(const QString& window, std::function<void(QWidget*)> action);
 
@@ -42,4 +45,5 @@ private:
     std::deque<Step> m_steps;
     QTimer m_timer;
     bool m_busy = false;
+    QElapsedTimer m_waiting;
 };

@@ -1,0 +1,96 @@
+#include "ordering/ButtonScreen.h"
+
+#include "common/TouchButton.h"
+#include "data/PictureLoaders.h"
+#include "ordering/ButtonGrid.h"
+#include "platform/AppPaths.h"
+
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+ButtonScreen::ButtonScreen(QWidget* area, const QString& formName)
+    : QDialog(area ? area->window() : nullptr), fParentControl(area)
+{
+    setObjectName(formName);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    if (area)
+        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+    else
+        resize(1024, 697);
+
+    sBox = new QScrollArea(this);
+    sBox->setObjectName(QStringLiteral("sBox"));
+    sBox->setFrameShape(QFrame::NoFrame);
+    sBox->setWidgetResizable(false);
+    sBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_contents = new QWidget;
+    m_contents->setAutoFillBackground(true);
+    m_contents->setPalette(pal);
+    sBox->setWidget(m_contents);
+}
+
+void ButtonScreen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    // The window is visible before the database is read.
+    QTimer::singleShot(0, this, &ButtonScreen::WMLoadControls);
+}
+
+int ButtonScreen::boxWidth() const { return sBox->viewport()->width(); }
+
+TouchButton* ButtonScreen::insertButton(int index, TouchButton* button)
+{
+    button->setParent(m_contents);
+    m_buttons.insert(index, button);
+    return button;
+}
+
+TouchButton* ButtonScreen::addButton(const QString& caption, int tag, const QString& glyph,
+                                     const std::optional<int>& background, int font)
+{
+    auto* button = insertButton(int(m_buttons.size()), new TouchButton(caption));
+    button->setObjectName(QStringLiteral("cmItem%1").arg(tag));
+    button->setTag(tag);
+    if (background)
+        button->setColours(storedColour(*background), storedColour(font).value_or(QColor(Qt::black)));
+    if (!glyph.isEmpty())
+        LoadLMDSpeedButtonGlyph(AppPaths::programFolder() + QStringLiteral("Res/Glyphs/") + glyph, button, 64, 64);
+    return button;
+}
+
+void ButtonScreen::placeButtons(const ButtonLook& look, int top, bool adjustSpacing)
+{
+    QList<TouchButton*> placed;
+    for (TouchButton* b : m_buttons)
+        if (!b->isHidden() && b->tag() > 0)
+            placed << b;
+    const int width = boxWidth();
+    const int columns = ButtonGrid::columnsFor(width, look.width);
+    const QList<QRect> rects = ButtonGrid::place(int(placed.size()), width, columns, {look.width, look.height}, top);
+    int bottom = top;
+    for (int i = 0; i < placed.size(); ++i) {
+        TouchButton* b = placed[i];
+        b->setGeometry(rects[i]);
+        QFont f = b->font();
+        f.setPointSize(look.fontSize);
+        b->setFont(f);
+        b->setGlyphLayout(look.glyphLayout);
+        if (adjustSpacing) {
+            const QFontMetrics metrics(f);
+            const QRect extent = metrics.boundingRect(QRect(0, 0, look.width - 66, 10000), Qt::TextWordWrap, b->text());
+            b->setSpacing(ButtonGrid::textSpacing(look.width, extent.width()));
+        }
+        bottom = std::max(bottom, rects[i].bottom());
+    }
+    m_contents->resize(width, bottom + 64);
+}

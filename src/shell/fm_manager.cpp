@@ -1,0 +1,75 @@
+#include "shell/fm_manager.h"
+
+#include "common/uDialogs.h"
+#include "data/dm_branding.h"
+#include "shell/Screens.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TfmManager::TfmManager(TLogonType logonType, QWidget* activeForm) : fActiveForm(activeForm)
+{
+    setObjectName(QStringLiteral("fmManager"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(574, 553);
+    setFont(QFont(QStringLiteral("Segoe UI")));
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 40, 40, 40);
+    auto makeButton = [this, layout](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAccessibleName(caption);
+        button->setFixedSize(200, 100);
+        button->setIconSize(QSize(48, 48));
+        button->setCursor(Qt::PointingHandCursor);
+        QFont f = button->font();
+        f.setPointSize(20);
+        button->setFont(f);
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+        return button;
+    };
+    cmShiftEnd = makeButton("cmShiftEnd", QStringLiteral("Shift End"), QStyle::SP_MediaStop);
+    cmDayEnd = makeButton("cmDayEnd", QStringLiteral("Day End"), QStyle::SP_MediaStop);
+    cmClose = makeButton("cmClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    cmDayEnd->setEnabled(logonType == ltManager);
+
+    connect(cmShiftEnd, &QPushButton::clicked, this,
+            [this] { runOnBoard("ShiftEnd", QStringLiteral("Shift End only allowed from Main Screen")); });
+    connect(cmDayEnd, &QPushButton::clicked, this,
+            [this] { runOnBoard("DayEnd", QStringLiteral("Day End only allowed from Main Screen")); });
+    connect(cmClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfmManager::runOnBoard(const char* method, const QString& refusal)
+{
+    const bool onBoard = fActiveForm && fActiveForm->objectName() == QLatin1String("fmDeliStaff") &&
+                         fActiveForm->metaObject()->indexOfMethod(QByteArray(method) + "()") >= 0;
+    if (!onBoard) {
+        DlgInfo(refusal);
+        return;
+    }
+    QMetaObject::invokeMethod(fActiveForm, method);
+    accept();
+}
+
+void TfmManager::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QPen(Branding::current(), 4));
+    p.drawRect(rect().adjusted(2, 2, -2, -2));
+}
+
+void ShowManagerScreen(TLogonType logonType)
+{
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active)
+        active = QApplication::activeWindow();
+    TfmManager menu(logonType, active);
+    menu.exec();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/u_const.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QPushButton;
+
+// The small menu the companion's "Manager"/"Operator" button opens: "Shift End", "Day End"
+// (managers only) and "Close". Both ends run only from the staff order board.
+class TfmManager : public QDialog {
+    Q_OBJECT
+public:
+    TfmManager(TLogonType logonType, QWidget* activeForm);
+
+    QPushButton* cmShiftEnd = nullptr;
+    QPushButton* cmDayEnd = nullptr;
+    QPushButton* cmClose = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Runs the board's `method` ("ShiftEnd" or "DayEnd") when the board is the active form.
+    void runOnBoard(const char* method, const QString& refusal);
+
+    QPointer<QWidget> fActiveForm;
+};

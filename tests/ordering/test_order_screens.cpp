@@ -1,0 +1,173 @@
+// The department and product screens, driven headless through their named buttons.
+#include "../support/DemoSite.h"
+#include "../support/ScriptedDialogs.h"
+#include "../support/UiScript.h"
+
+#include "common/TouchButton.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "ordering/Catalogue.h"
+#include "ordering/OrderStorage.h"
+#include "ordering/fm_productType.h"
+#include "ordering/fm_showDepartment.h"
+#include "shell/OrderingLoop.h"
+#include "shell/fm_customerDisplay.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename F>
+auto runModal(UiScript& script, F show)
+{
+    decltype(show()) result{};
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        result = show();
+        done = true;
+    });
+    EXPECT_TRUE(script.runUntil([&] { return done; }, 20000)) << "waiting for " << script.waitingFor().toStdString();
+    return result;
+}
+
+QStringList lineProducts(const QSqlDatabase& db, int taid)
+{
+    QSqlQuery q = Sql::exec(db, "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
+                                "where l.TAID = :T order by l.TALID", {{"T", taid}});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QWidget* area()
+{
+    static QWidget* w = [] {
+        auto* a = new QWidget;
+        a->setObjectName("testArea");
+        a->resize(1024, 697);
+        a->show();
+        return a;
+    }();
+    return w;
+}
+
+} // namespace
+
+TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
+{
+    DemoSite site;
+    site.dm().SetLogonType(ltOperator);
+    UiScript script;
+    script.with("fmProductType", [](QWidget* screen) {
+        EXPECT_EQ(screen->findChild<QPushButton*>("cmCancel")->text(), "Back");
+        EXPECT_FALSE(screen->findChild<TouchButton*>("cm3Step")->isVisible());
+        EXPECT_TRUE(customerDisplay() != nullptr); // staff orders are mirrored to the customer
+        screen->grab().save(artifactFolder() + "departments.png");
+    });
+    script.click("fmProductType", "cmItem10"); // Sandwiches
+    int orderKey = -1;
+    const int choice = runModal(script, [&] { return ShowProductTypes(area(), orderKey); });
+    EXPECT_EQ(choice, 10);
+    ASSERT_GT(orderKey, 0);
+    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(), 0);
+
+    const int cheese = site.productKey(1007); // no remarks: added at once
+    UiScript products;
+    products.with("fmShowDepartment", [&](QWidget* screen) {
+        EXPECT_EQ(screen->findChild<QLabel*>("pnDepartmentName")->text(), "  Sandwiches");
+        auto* button = screen->findChild<TouchButton*>(QString("cmItem%1").arg(cheese));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->text(), "Cheese && Pickle\r\n3.60");
+        screen->grab().save(artifactFolder() + "products.png");
+    });
+    products.click("fmShowDepartment", QString("cmItem%1").arg(cheese));
+    EXPECT_EQ(runModal(products, [&] { return ShowDepartment(area(), 10, orderKey); }), cheese);
+    EXPECT_EQ(lineProducts(site.db(), orderKey), QStringList{"Cheese & Pickle"});
+    HideCustomerDisplay();
+}
+
+TEST(OrderScreens, ProductWithRemarksNeedsAddToOrder)
+{
+    DemoSite site;
+    const int taid = OrderStorage::createOrder(site.db());
+    const int blt = site.productKey(1001);
+    const QString button = QString("cmItem%1").arg(blt);
+    UiScript script;
+    script.click("fmShowDepartment", button);
+    script.with("fmProductDetails", [](QWidget* details) {
+        EXPECT_TRUE(details->findChild<QLabel*>("lbProduct")->text() == "BLT");
+        details->grab().save(artifactFolder() + "product-details.png");
+    });
+    script.click("fmProductDetails", "cmCancel"); // "Do not add to Order": back on the product screen
+    script.click("fmShowDepartment", button);
+    script.click("fmProductDetails", "cmOk");
+    EXPECT_EQ(runModal(script, [&] { return ShowDepartment(area(), 10, taid); }), blt);
+    EXPECT_EQ(lineProducts(site.db(), taid), QStringList{"BLT"});
+}
+
+TEST(OrderScreens, FavouritesAreTheMostOrderedProducts)
+{
+    DemoSite site("[Setup]\nNumberOfFavourites=2\n");
+    const int taid = OrderStorage::createOrder(site.db());
+    for (int sid : {1801, 1801, 1801, 1603, 1603, 1501})
+        OrderStorage::addProductLine(site.db(), taid, site.productKey(sid));
+    OrderStorage::addLocationLine(site.db(), taid, 2);
+    const QList<ProductItem> favourites = Catalogue::favourites(site.db(), 2);
+    ASSERT_EQ(favourites.size(), 2);
+    EXPECT_EQ(favourites[0].description, "Carrot Cake");
+    EXPECT_EQ(favourites[1].description, "Latte");
+    for (const ProductItem& p : Catalogue::favourites(site.db(), 100))
+        EXPECT_GT(p.id, 2);
+}
+
+TEST(OrderScreens, SettingsShapeTheDepartmentScreen)
+{
+    {
+        DemoSite site("[SetMenu]\nActive=Y\n");
+        int orderKey = -1;
+        EXPECT_EQ(ShowProductTypes(area(), orderKey), ProductTypeResult::SetMenu);
+    }
+    DemoSite site("[Setup]\n3StepEnabled=1\n");
+    site.dm().SetLogonType(ltManager);
+    UiScript script;
+    script.with("fmProductType", [](QWidget* screen) {
+        auto* wizard = screen->findChild<TouchButton*>("cm3Step");
+        auto* favourites = screen->findChild<TouchButton*>("LMDSpeedButton2");
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_LT(wizard->x(), favourites->x()); // the wizard comes first
+        EXPECT_EQ(wizard->y(), 64);
+    });
+    script.click("fmProductType", "cmCancel"); // staff "Back"
+    int orderKey = 42;
+    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(area(), orderKey); }), ProductTypeResult::Done);
+    EXPECT_EQ(orderKey, 42);
+}
+
+TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
+{
+    DemoSite site;
+    site.dm().SetLogonType(ltCustomer);
+    UiScript script;
+    script.click("fmStartNewTransaction", "cmNewOrder");
+    script.click("fmProductType", "cmItem65"); // Hot Drinks: creates the order
+    int orderKey = -1;
+    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(area(), orderKey); }), 65);
+    ASSERT_GT(orderKey, 0);
+
+    UiScript leave;
+    leave.with("fmProductType", [](QWidget* screen) {
+        // An order is open: no idle prompt this time.
+        EXPECT_EQ(UiScript::visibleWindow("fmStartNewTransaction"), nullptr);
+        EXPECT_EQ(screen->findChild<QPushButton*>("cmCancel")->text(), "Cancel");
+    });
+    leave.click("fmProductType", "cmCancel");
+    leave.doubleClick("fmStartNewTransaction", "pnExit");
+    int sameOrder = orderKey;
+    EXPECT_EQ(runModal(leave, [&] { return ShowProductTypes(area(), sameOrder); }), ProductTypeResult::Cancelled);
+    EXPECT_EQ(sameOrder, 0);
+    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(), 99);
+}
