@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j 2
+# A test that hangs is stopped by its own time-out; the outer limit is a last guard.
+timeout -s KILL 1500 ctest --test-dir build --output-on-failure -j 2

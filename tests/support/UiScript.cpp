@@ -91,16 +91,23 @@ void UiScript::tick()
         return;
     }
     m_waiting.invalidate();
+    // A window that is still busy with an earlier action (which keeps events flowing while it
+    // works) gets its next action only when that one has finished.
+    if (m_acting.contains(w))
+        return;
     Step step = std::move(m_steps.front());
     m_steps.pop_front();
     // The action runs from its own single-shot call, not inside this timer's slot: an action
-    // that opens a modal window then still lets this timer drive the steps that follow.
+    // that opens a modal window then still lets this timer drive the steps for that window.
     m_busy = true;
     QPointer<QWidget> target(w);
     QTimer::singleShot(0, this, [this, target, action = std::move(step.action)] {
         m_busy = false;
-        if (target)
-            action(target);
+        if (!target)
+            return;
+        m_acting.append(target.data());
+        action(target);
+        m_acting.removeOne(target.data());
     });
 }
 

@@ -46,4 +46,5 @@ private:
     QTimer m_timer;
     bool m_busy = false;
     QElapsedTimer m_waiting;
+    QList<QWidget*> m_acting; // windows whose action is still running
 };
