@@ -6,6 +6,8 @@
 #include "platform/AppPaths.h"
 
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -46,6 +48,20 @@ void ButtonScreen::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &ButtonScreen::WMLoadControls);
 }
 
+QPushButton* ButtonScreen::bottomButton(const char* name, const QString& caption, int standardPixmap, QSize size)
+{
+    auto* button = new QPushButton(style()->standardIcon(QStyle::StandardPixmap(standardPixmap)), caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(caption);
+    button->setFixedSize(size);
+    button->setIconSize(QSize(48, 48));
+    button->setCursor(Qt::PointingHandCursor);
+    QFont f = button->font();
+    f.setPointSize(18);
+    button->setFont(f);
+    return button;
+}
+
 int ButtonScreen::boxWidth() const { return sBox->viewport()->width(); }
 
 TouchButton* ButtonScreen::insertButton(int index, TouchButton* button)
@@ -65,6 +81,7 @@ TouchButton* ButtonScreen::addButton(const QString& caption, int tag, const QStr
         button->setColours(storedColour(*background), storedColour(font).value_or(QColor(Qt::black)));
     if (!glyph.isEmpty())
         LoadLMDSpeedButtonGlyph(AppPaths::programFolder() + QStringLiteral("Res/Glyphs/") + glyph, button, 64, 64);
+    button->show(); // the screen is already visible when its buttons are made
     return button;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 
+class QPushButton;
 class QScrollArea;
 class TouchButton;
 
@@ -30,6 +31,8 @@ protected:
     int boxWidth() const;
     QList<TouchButton*> buttons() const { return m_buttons; }
     TouchButton* insertButton(int index, TouchButton* button);
+    // A 200x100 (or `size`) button of the bottom bar with a standard picture.
+    QPushButton* bottomButton(const char* name, const QString& caption, int standardPixmap, QSize size = {200, 100});
 
     QWidget* fParentControl = nullptr;
 

@@ -22,19 +22,6 @@ namespace {
 constexpr int kFiller = 99999999;
 constexpr int kWizard = 10001;
 
-QPushButton* bottomButton(QWidget* parent, const char* name, const QString& caption, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(caption);
-    button->setFixedSize(200, 100);
-    button->setIconSize(QSize(48, 48));
-    button->setCursor(Qt::PointingHandCursor);
-    QFont f = button->font();
-    f.setPointSize(18);
-    button->setFont(f);
-    return button;
-}
 } // namespace
 
 TfmProductType::TfmProductType(QWidget* area, int orderKey) : ButtonScreen(area, QStringLiteral("fmProductType"))
@@ -50,8 +37,8 @@ TfmProductType::TfmProductType(QWidget* area, int orderKey) : ButtonScreen(area,
     for (TouchButton* b : {cm3Step, LMDSpeedButton2})
         connect(b, &TouchButton::clicked, this, [this, b] { cmButtonClick(b->tag()); });
 
-    cmFind = bottomButton(this, "cmFind", QStringLiteral("Find"), QStyle::SP_FileDialogContentsView);
-    cmCancel = bottomButton(this, "cmCancel", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    cmFind = bottomButton("cmFind", QStringLiteral("Find"), QStyle::SP_FileDialogContentsView);
+    cmCancel = bottomButton("cmCancel", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     connect(cmFind, &QPushButton::clicked, this, [this] { cmButtonClick(ProductTypeResult::Search); });
     connect(cmCancel, &QPushButton::clicked, this, &TfmProductType::cmCancelClick);
 }

@@ -31,20 +31,11 @@ TfmShowDepartment::TfmShowDepartment(QWidget* area, int department, int orderKey
     titleFont.setPixelSize(21);
     pnDepartmentName->setFont(titleFont);
 
-    auto makeButton = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon, QSize size) {
-        auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAccessibleName(caption.isEmpty() ? QString::fromLatin1(name) : caption);
-        button->setFixedSize(size);
-        button->setIconSize(QSize(40, 40));
-        button->setCursor(Qt::PointingHandCursor);
-        return button;
-    };
-    cmScrollUp = makeButton("cmScrollUp", QString(), QStyle::SP_ArrowUp, {75, 75});
+    cmScrollUp = bottomButton("cmScrollUp", QString(), QStyle::SP_ArrowUp, {75, 75});
     cmScrollUp->setAccessibleName(QStringLiteral("Up"));
-    cmScrollDown = makeButton("cmScrollDown", QString(), QStyle::SP_ArrowDown, {75, 75});
+    cmScrollDown = bottomButton("cmScrollDown", QString(), QStyle::SP_ArrowDown, {75, 75});
     cmScrollDown->setAccessibleName(QStringLiteral("Down"));
-    LMDSpeedButton3 = makeButton("LMDSpeedButton3", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, {200, 100});
+    LMDSpeedButton3 = bottomButton("LMDSpeedButton3", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     connect(cmScrollUp, &QPushButton::clicked, this, [this] { scroll(-1); });
     connect(cmScrollDown, &QPushButton::clicked, this, [this] { scroll(1); });
     connect(LMDSpeedButton3, &QPushButton::clicked, this, &QDialog::reject);

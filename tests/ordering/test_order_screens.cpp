@@ -66,6 +66,10 @@ TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
         EXPECT_EQ(screen->findChild<QPushButton*>("cmCancel")->text(), "Back");
         EXPECT_FALSE(screen->findChild<TouchButton*>("cm3Step")->isVisible());
         EXPECT_TRUE(customerDisplay() != nullptr); // staff orders are mirrored to the customer
+        auto* sandwiches = screen->findChild<TouchButton*>("cmItem10");
+        ASSERT_TRUE(sandwiches);
+        EXPECT_TRUE(sandwiches->isVisible());
+        EXPECT_EQ(sandwiches->text(), "Sandwiches");
         screen->grab().save(artifactFolder() + "departments.png");
     });
     script.click("fmProductType", "cmItem10"); // Sandwiches
@@ -81,6 +85,7 @@ TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
         EXPECT_EQ(screen->findChild<QLabel*>("pnDepartmentName")->text(), "  Sandwiches");
         auto* button = screen->findChild<TouchButton*>(QString("cmItem%1").arg(cheese));
         ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isVisible());
         EXPECT_EQ(button->text(), "Cheese && Pickle\r\n3.60");
         screen->grab().save(artifactFolder() + "products.png");
     });
