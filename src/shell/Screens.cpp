@@ -25,8 +25,6 @@ void ShowPrepScreen(QWidget* area) { showPlaceholder(area, "fmPrepScreen", "Prep
 
 void ShowProductWizard(QWidget* area, int) { showPlaceholder(area, "fmProductWizard", "3-Step Sandwich"); }
 
-void FindProduct(QWidget* mainWindow, int) { showPlaceholder(mainWindow, "fmFind", "Find"); }
-
 int ShowSetMenu(QWidget* area, int, int&)
 {
     showPlaceholder(area, "fmSetMenu", "Order Screen");

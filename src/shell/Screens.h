@@ -10,7 +10,6 @@ int ShowOperatorScreen(QWidget* area, int operatorKey);
 void ShowEngineerScreen(QWidget* area);
 void ShowPrepScreen(QWidget* area);
 void ShowProductWizard(QWidget* area, int orderKey);
-void FindProduct(QWidget* mainWindow, int orderKey);
 int ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);
 int ConfirmTransaction(QWidget* area, int orderKey, int operatorKey);
 void ShowManagerScreen(TLogonType logonType);

@@ -6,6 +6,7 @@
 #include "data/dm_branding.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
+#include "ordering/fm_find.h"
 #include "ordering/fm_productType.h"
 #include "ordering/fm_showDepartment.h"
 #include "platform/AppPaths.h"

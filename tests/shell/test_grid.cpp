@@ -1,0 +1,119 @@
+// The data grid: field specifications, typed display, image columns, the flexible column and
+// column-aware selection, on a real query.
+#include "../support/ScriptedDialogs.h"
+#include "../support/TempSite.h"
+
+#include "common/QN40StringGrid.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TAdvColumn column(const char* name, TAdvColumnType type = ctText, int width = 64)
+{
+    TAdvColumn c;
+    c.DBColumn = c.Caption = QLatin1String(name);
+    c.ColumnType = type;
+    c.Width = width;
+    return c;
+}
+} // namespace
+
+TEST(DataGrid, FieldSpecificationsFillTheRows)
+{
+    TempSite site;
+    site.start();
+    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE, BARCODE) values (1, 'Latte', 2.8, null)");
+    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE, BARCODE) values (1, 'Big Cake', 1234.5, '99')");
+
+    TQN40StringGrid grid;
+    grid.setObjectName("sgTest");
+    TAdvColumn image = column("ICON", ctImage);
+    image.ImageAssgnments = QStringList{"1:1:Has barcode", "0:-1:"};
+    grid.setColumns({column("DESCRIPTION"), column("PRICE", ctFloat), column("BARCODE"), column("ALT"),
+                     column("NEG"), column("CALC"), column("LIT"), column("RAW"), image});
+    QSqlQuery q = Sql::exec(site.db(), "select * from TB_PRODUCTS where PID > 2 order by PID");
+    const qint64 records = grid.FillFromDS(
+        q, {"DESCRIPTION", "PRICE", "BARCODE", "BARCODE@DESCRIPTION", "-PRICE", "#C@-DOUBLE", "#fixed", "#B@BARCODE",
+            "#C@HASBARCODE"},
+        [](const QSqlQuery& ds, const QString& name, QString& value) {
+            if (name == "DOUBLE")
+                value = QString::number(ds.value("PRICE").toDouble() * 2);
+            else if (name == "HASBARCODE")
+                value = ds.value("BARCODE").isNull() ? "0" : "1";
+        });
+    EXPECT_EQ(records, 2);
+    EXPECT_EQ(grid.RecordCount(), 2);
+    EXPECT_EQ(grid.GetCell("DESCRIPTION", 0), "Latte");
+    EXPECT_EQ(grid.GetCell("BARCODE", 0), TQN40StringGrid::NullText);
+    EXPECT_EQ(grid.item(0, 2)->text(), ""); // the null marker displays empty
+    EXPECT_EQ(grid.CellAsInt("BARCODE", 0, 7), 7);
+    EXPECT_EQ(grid.GetCell("ALT", 0), "Latte");
+    EXPECT_EQ(grid.GetCell("ALT", 1), "99");
+    EXPECT_EQ(grid.GetCell("NEG", 0), "-2.8");
+    EXPECT_EQ(grid.GetCell("CALC", 0), "-5.6");
+    EXPECT_EQ(grid.GetCell("LIT", 1), "fixed");
+    EXPECT_EQ(grid.GetCell("RAW", 0), "");
+    EXPECT_EQ(grid.item(1, 1)->text(), "1,234.50");
+    EXPECT_DOUBLE_EQ(grid.GetColumnSum("PRICE"), 1237.3);
+    EXPECT_EQ(grid.GetImageIndex(8, grid.GetCell("ICON", 1)), 1);
+    EXPECT_EQ(grid.GetImageIndex(8, grid.GetCell("ICON", 0)), -1);
+    EXPECT_EQ(grid.item(1, 8)->toolTip(), "Has barcode");
+    EXPECT_EQ(grid.FindRow("DESCRIPTION", "Big Cake"), 1);
+    EXPECT_EQ(grid.FindRow("DESCRIPTION", "nope"), -1);
+
+    QSqlQuery none = Sql::exec(site.db(), "select * from TB_PRODUCTS where PID < 0");
+    EXPECT_EQ(grid.FillFromDS(none, {"DESCRIPTION"}), 0);
+    EXPECT_EQ(grid.rowCount(), 1); // one empty data row
+    EXPECT_EQ(grid.RecordCount(), 0);
+}
+
+TEST(DataGrid, ColumnNamesRowsAndTheFlexibleColumn)
+{
+    ScriptedDialogs dialogs;
+    TQN40StringGrid grid;
+    grid.setObjectName("sgLines");
+    TAdvColumn flexible = column("Product", ctText, 100);
+    flexible.MinSize = 100;
+    flexible.CanSelect = true;
+    TAdvColumn qty = column("Qty", ctNumber, 60);
+    TAdvColumn price = column("Price", ctFloat, 80);
+    price.CanSelect = true;
+    grid.setColumns({column("ID", ctText, 0), flexible, qty, price});
+    grid.setFlexibleColumn(1);
+
+    EXPECT_EQ(grid.ColumnID("PRICE"), 3);
+    EXPECT_EQ(grid.ColumnID("missing", true), -1);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(grid.ColumnID("missing"), -1);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(dialogs.errors.first(), "Column name missing: no such column in grid sgLines.");
+
+    grid.resize(600, 300);
+    grid.Adjust();
+    EXPECT_GT(grid.columnWidth(1), 300);
+    grid.resize(150, 300);
+    grid.Adjust();
+    EXPECT_EQ(grid.columnWidth(1), 100);
+
+    grid.AddDataRow({"#1", "Soup", "2", "3.5"});
+    grid.AddDataRow({"#2", "Cake", "1", "2"});
+    grid.AddDataRow({"#0", "Tea", "x", "1.5"}, true);
+    EXPECT_EQ(grid.GetCell("ID", 0), "0");
+    EXPECT_EQ(grid.GetCell("Product", 2), "Cake");
+    EXPECT_EQ(grid.item(0, 2)->text(), "0"); // a number column shows 0 for text
+    grid.RemoveDataRow(0);
+    EXPECT_EQ(grid.RecordCount(), 2);
+    EXPECT_TRUE(grid.ScrollToRow("ID", "2"));
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_FALSE(grid.ScrollToRow("ID", "9"));
+    EXPECT_EQ(grid.currentRow(), 0);
+
+    // The quantity column may not hold the cursor: moving right skips it, moving left too.
+    grid.setCurrentCell(0, 1);
+    grid.setCurrentCell(0, 2);
+    EXPECT_EQ(grid.currentColumn(), 3);
+    grid.setCurrentCell(0, 2);
+    EXPECT_EQ(grid.currentColumn(), 1);
+}
