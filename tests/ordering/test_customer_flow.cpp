@@ -1,0 +1,53 @@
+// A self-service customer's visit, end to end through the main window: logon, idle prompt,
+// a department product with remarks, a product found by search.
+#include "../support/DemoSite.h"
+#include "../support/UiScript.h"
+
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "shell/fm_main.h"
+
+#include <gtest/gtest.h>
+
+TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
+{
+    DemoSite site;
+    Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (20, 'Kiosk', :P, 1, 'Y')",
+              {{"P", site.dm().storedPin("8080")}});
+    const int blt = site.productKey(1001);
+    TfmMain main;
+    UiScript script;
+    script.type("fmLogon", "8080\n");
+    script.with("fmStartNewTransaction", [](QWidget* prompt) { prompt->grab().save(artifactFolder() + "idle-prompt.png"); });
+    script.click("fmStartNewTransaction", "cmNewOrder");
+    script.click("fmProductType", "cmItem10");
+    script.click("fmShowDepartment", QString("cmItem%1").arg(blt));
+    script.click("fmProductDetails", "cmOk");          // BLT has remarks: "Add to Order"
+    script.click("fmTransactionDetails", "cmBack");    // the review screen (not built yet): more
+    script.click("fmProductType", "cmFind");
+    script.clickAll("fmFind", {"keyF", "keyL", "keyA", "keyT", "keySpace", "keyW"});
+    script.with("fmFind", [](QWidget*) { UiScript().runUntil([] { return false; }, 700); }); // the list follows
+    script.click("fmFind", "cmOk");
+    script.click("fmTransactionDetails", "cmBack");
+    script.with("fmProductType", [&](QWidget*) {
+        // The order now holds exactly the two products.
+        QSqlQuery q = Sql::exec(site.db(), "select p.DESCRIPTION from TB_TRANSACTION_LINES l "
+                                           "join TB_PRODUCTS p on p.PID = l.PID order by l.TALID");
+        QStringList lines;
+        while (q.next())
+            lines << q.value(0).toString();
+        EXPECT_EQ(lines, (QStringList{"BLT", "Flat White"}));
+        EXPECT_EQ(Sql::scalar(site.db(), "select count(distinct TAID) from TB_TRANSACTION_LINES").toInt(), 1);
+        EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where STATUS = 0").toDouble(), 4.50 + 2.90);
+    });
+    // The customer walks away: the order is cancelled and the idle prompt returns; staff exit.
+    script.click("fmProductType", "cmCancel");
+    script.doubleClick("fmStartNewTransaction", "pnExit");
+    script.click("fmLogon", "cmBack");
+    main.show();
+    ASSERT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }, 60000))
+        << "waiting for " << script.waitingFor().toStdString();
+    QSqlDatabase db = site.db();
+    ASSERT_TRUE(db.open());
+    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where STATUS = 99").toInt(), 1);
+}
