@@ -79,6 +79,18 @@ void OrderStorage::cancelOrder(const QSqlDatabase& db, int orderKey)
     transaction.commit();
 }
 
+QString OrderStorage::lineNotes(const QSqlDatabase& db, int lineKey)
+{
+    return Sql::scalar(db, QStringLiteral("select NOTES from TB_TRANSACTION_LINES where TALID = :LID"), {{"LID", lineKey}})
+        .toString();
+}
+
+void OrderStorage::setLineNotes(const QSqlDatabase& db, int lineKey, const QString& notes)
+{
+    Sql::exec(db, QStringLiteral("update TB_TRANSACTION_LINES set NOTES = :NOTE where TALID = :LID"),
+              {{"NOTE", notes}, {"LID", lineKey}});
+}
+
 int OrderStorage::lineCount(const QSqlDatabase& db, int orderKey)
 {
     return Sql::scalar(db, QStringLiteral("select count(*) from TB_TRANSACTION_LINES where TAID = :TAID"),

@@ -59,6 +59,10 @@ void addLocationLine(const QSqlDatabase& db, int orderKey, int serviceOption);
 // Cancels the order (status 99).
 void cancelOrder(const QSqlDatabase& db, int orderKey);
 
+// The free-text note of a line. Writing runs in whatever transaction the caller has open.
+QString lineNotes(const QSqlDatabase& db, int lineKey);
+void setLineNotes(const QSqlDatabase& db, int lineKey, const QString& notes);
+
 // Number of lines of the order (any line, the service-option line included).
 int lineCount(const QSqlDatabase& db, int orderKey);
 

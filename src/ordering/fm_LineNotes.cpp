@@ -1,0 +1,56 @@
+#include "ordering/fm_LineNotes.h"
+
+#include "common/OnScreenKeyboard.h"
+#include "common/uDialogs.h"
+#include "data/dm_main.h"
+#include "ordering/OrderStorage.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfmLineNotes::TfmLineNotes(int lineKey, QWidget* parent) : QDialog(parent), fLineID(lineKey)
+{
+    setObjectName(QStringLiteral("fmLineNotes"));
+    setWindowTitle(QStringLiteral("Line Notes"));
+    setFixedSize(590, 420);
+    auto* layout = new QVBoxLayout(this);
+    mmNotes = new QPlainTextEdit(this);
+    mmNotes->setObjectName(QStringLiteral("mmNotes"));
+    mmNotes->setAccessibleName(QStringLiteral("Line Notes"));
+    mmNotes->setPlainText(OrderStorage::lineNotes(dm->conx(), lineKey));
+    layout->addWidget(mmNotes, 1);
+    keyboard = new OnScreenKeyboard(this);
+    keyboard->setTarget(mmNotes);
+    layout->addWidget(keyboard, 2);
+    auto* buttons = new QHBoxLayout;
+    cmOk = new QPushButton(QStringLiteral("Ok"), this);
+    cmOk->setObjectName(QStringLiteral("cmOk"));
+    cmCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmCancel->setObjectName(QStringLiteral("cmCancel"));
+    for (QPushButton* b : {cmOk, cmCancel}) {
+        b->setAccessibleName(b->text());
+        b->setMinimumSize(120, 48);
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(cmOk, &QPushButton::clicked, this, [this] {
+        try {
+            OrderStorage::setLineNotes(dm->conx(), fLineID, mmNotes->toPlainText());
+            accept();
+        } catch (const std::exception& error) {
+            DlgError(QString::fromStdString(error.what()));
+        }
+    });
+    connect(cmCancel, &QPushButton::clicked, this, &QDialog::reject);
+    mmNotes->setFocus();
+}
+
+void ShowLineNotes(int lineKey)
+{
+    TfmLineNotes dialog(lineKey, QApplication::activeWindow());
+    dialog.exec();
+}

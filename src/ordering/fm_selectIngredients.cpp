@@ -1,0 +1,136 @@
+#include "ordering/fm_selectIngredients.h"
+
+#include "common/uUtils.h"
+#include "data/dm_branding.h"
+#include "data/dm_main.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+enum Column { colPiid, colIid, colDescription, colInclude, colExtra, colPrice };
+} // namespace
+
+TfmSelectIngredients::TfmSelectIngredients(int productKey, QWidget* parent)
+    : QDialog(parent), fProductID(productKey), m_choices(IngredientChoices::load(dm->conx(), productKey))
+{
+    setObjectName(QStringLiteral("fmSelectIngredients"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(600, 600);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Branding::current());
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    sg = new QTableWidget(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    sg->setColumnCount(6);
+    sg->horizontalHeader()->hide();
+    sg->verticalHeader()->hide();
+    sg->verticalHeader()->setDefaultSectionSize(48);
+    sg->setSelectionMode(QAbstractItemView::NoSelection);
+    sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sg->setShowGrid(false);
+    sg->setIconSize(QSize(40, 40));
+    QFont gridFont(QStringLiteral("Segoe UI"));
+    gridFont.setPixelSize(16);
+    sg->setFont(gridFont);
+    for (int c : {colPiid, colIid, colPrice})
+        sg->setColumnHidden(c, true);
+    sg->setColumnWidth(colInclude, 70);
+    sg->setColumnWidth(colExtra, 70);
+    sg->horizontalHeader()->setSectionResizeMode(colDescription, QHeaderView::Stretch);
+    layout->addWidget(sg, 1);
+    connect(sg, &QTableWidget::cellClicked, this, &TfmSelectIngredients::tapCell);
+
+    lbLinePrice = new QLabel(this);
+    lbLinePrice->setObjectName(QStringLiteral("lbLinePrice"));
+    QPalette white = lbLinePrice->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lbLinePrice->setPalette(white);
+    QFont priceFont = lbLinePrice->font();
+    priceFont.setPointSize(16);
+    lbLinePrice->setFont(priceFont);
+    layout->addWidget(lbLinePrice);
+
+    auto* buttons = new QHBoxLayout;
+    cmConfirm = new QPushButton(QStringLiteral("Confirm\r\nIngredients"), this);
+    cmConfirm->setObjectName(QStringLiteral("cmConfirm"));
+    cmConfirm->setAccessibleName(QStringLiteral("Confirm Ingredients"));
+    cmClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), this);
+    cmClose->setObjectName(QStringLiteral("cmClose"));
+    cmClose->setAccessibleName(QStringLiteral("Close"));
+    for (QPushButton* b : {cmConfirm, cmClose})
+        b->setFixedSize(200, 80);
+    buttons->addWidget(cmConfirm);
+    buttons->addStretch();
+    buttons->addWidget(cmClose);
+    layout->addLayout(buttons);
+    connect(cmConfirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    showRows();
+}
+
+void TfmSelectIngredients::showRows()
+{
+    sg->setRowCount(int(m_choices.rows.size()) + 1);
+    sg->setItem(0, colDescription, new QTableWidgetItem(m_choices.productDescription));
+    const QIcon included = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon leftOut = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    const QIcon extra = style()->standardIcon(QStyle::SP_ArrowUp);
+    const QIcon noExtra = style()->standardIcon(QStyle::SP_TitleBarMinButton);
+    for (int i = 0; i < m_choices.rows.size(); ++i) {
+        const IngredientChoices::Row& r = m_choices.rows[i];
+        const int row = i + 1;
+        auto cell = [&](int column, const QString& text, const QIcon& icon = {}) {
+            auto* item = new QTableWidgetItem(icon, column == colInclude || column == colExtra ? QString() : text);
+            item->setData(Qt::UserRole, text);
+            item->setTextAlignment(Qt::AlignCenter);
+            sg->setItem(row, column, item);
+        };
+        cell(colPiid, QString::number(r.piid));
+        cell(colIid, QString::number(r.iid));
+        auto* description = new QTableWidgetItem(r.description);
+        sg->setItem(row, colDescription, description);
+        cell(colInclude, r.include, r.include == QLatin1String("Y") ? included : r.include == QLatin1String("N") ? leftOut : QIcon());
+        cell(colExtra, r.extra, r.extra == QLatin1String("Y") ? extra : r.extra == QLatin1String("N") ? noExtra : QIcon());
+        cell(colPrice, fts(r.extraPrice, 2));
+    }
+    CalculateLinePrice();
+}
+
+void TfmSelectIngredients::tapCell(int row, int column)
+{
+    if (row < 1 || row > m_choices.rows.size())
+        return;
+    if (column == colInclude)
+        m_choices.clickInclude(row - 1);
+    else if (column == colExtra)
+        m_choices.clickExtra(row - 1);
+    else
+        return;
+    showRows();
+}
+
+void TfmSelectIngredients::CalculateLinePrice()
+{
+    lbLinePrice->setText(QStringLiteral("Additional Price: ") + fts(m_choices.additionalPrice(), 2));
+}
+
+bool SelectIngredients(int productKey, TCompoundArray& choices)
+{
+    choices.clear();
+    TfmSelectIngredients dialog(productKey, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choices = dialog.choices().result();
+    return true;
+}
