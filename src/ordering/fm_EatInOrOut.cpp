@@ -91,6 +91,12 @@ void TfmEatInOrOut::buildTables(int count)
     auto* content = new QWidget;
     auto* grid = new QGridLayout(content);
     auto* header = new QLabel(QStringLiteral("Or Select a Table"), content);
+    QFont headerFont = header->font();
+    headerFont.setPointSize(16);
+    header->setFont(headerFont);
+    QPalette headerPalette = header->palette();
+    headerPalette.setColor(QPalette::WindowText, Qt::white);
+    header->setPalette(headerPalette);
     grid->addWidget(header, 0, 0, 1, 7);
     const int side = (ScrollBox1->width() > 100 ? ScrollBox1->width() : 580) / 7 - 8;
     for (int i = 1; i <= count; ++i) {
