@@ -1,0 +1,81 @@
+// The customer display and the manager menu.
+#include "../support/ScriptedDialogs.h"
+#include "../support/TempSite.h"
+#include "../support/UiScript.h"
+
+#include "shell/Screens.h"
+#include "shell/fm_customerDisplay.h"
+#include "shell/fm_main.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(CustomerDisplay, OneInstanceMirroringTheMainWindow)
+{
+    TempSite site;
+    site.start();
+    TfmMain main;
+    main.move(0, 0);
+    UiScript script;
+    // While the PIN pad waits, the display mirrors the main window with the pad on it.
+    script.with("fmLogon", [&](QWidget* pad) {
+        HideCustomerDisplay(); // none yet: nothing happens
+        EXPECT_EQ(customerDisplay(), nullptr);
+        ShowCustomerDisplay();
+        TfmCustomerDisplay* first = customerDisplay();
+        ShowCustomerDisplay();
+        EXPECT_EQ(customerDisplay(), first);
+        EXPECT_EQ(first->size(), main.size());
+        EXPECT_EQ(first->pos(), QPoint(main.width(), 0)); // to the right of the main window
+        UiScript().runUntil([] { return false; }, 300);  // a quarter of a second and more
+        const QImage shown = first->Image1->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        const QPoint padCentre = pad->geometry().center() - main.geometry().topLeft();
+        EXPECT_EQ(shown.pixelColor(padCentre), pad->grab().toImage().pixelColor(pad->rect().center()));
+        EXPECT_NE(shown.pixelColor(padCentre), shown.pixelColor(5, 300)); // the pad, not the background
+        shown.save(artifactFolder() + "customer-display.png");
+        main.SetDisplayLeft(false);
+        EXPECT_EQ(first->pos(), QPoint(0, 0));
+        main.SetDisplayLeft(true);
+        HideCustomerDisplay();
+        EXPECT_EQ(customerDisplay(), nullptr);
+    });
+    script.click("fmLogon", "cmBack");
+    main.show();
+    ASSERT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }));
+}
+
+TEST(ManagerMenu, EndsAreOnlyAllowedFromTheStaffBoard)
+{
+    TempSite site;
+    site.start();
+    ScriptedDialogs dialogs;
+    struct Case {
+        TLogonType type;
+        bool dayEndEnabled;
+    };
+    for (const Case& c : {Case{ltManager, true}, Case{ltOperator, false}}) {
+        dialogs.infos.clear();
+        UiScript script;
+        bool dayEnd = !c.dayEndEnabled;
+        script.with("fmManager", [&](QWidget* menu) {
+            dayEnd = menu->findChild<QPushButton*>("cmDayEnd")->isEnabled();
+        });
+        script.click("fmManager", "cmShiftEnd");
+        script.click("fmManager", "cmDayEnd");
+        script.click("fmManager", "cmClose");
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            ShowManagerScreen(c.type);
+            done = true;
+        });
+        ASSERT_TRUE(script.runUntil([&] { return done; }));
+        EXPECT_EQ(dayEnd, c.dayEndEnabled);
+        QStringList expected{"Shift End only allowed from Main Screen"};
+        if (c.dayEndEnabled)
+            expected << "Day End only allowed from Main Screen";
+        EXPECT_EQ(dialogs.infos, expected);
+    }
+}
