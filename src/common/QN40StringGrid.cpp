@@ -190,9 +190,9 @@ QDateTime TQN40StringGrid::CellAsDate(const QString& column, int row, const QDat
     return text.isEmpty() ? def : std_(text);
 }
 
-QString TQN40StringGrid::specValue(const QSqlQuery& ds, const QString& spec, const TCbfCalculatedData& calc) const
+QString TQN40StringGrid::specValue(const QSqlQuery& ds, const QSqlRecord& record, const QString& spec,
+                                   const TCbfCalculatedData& calc) const
 {
-    const QSqlRecord record = ds.record();
     auto fieldText = [&](const QString& name, bool& present) {
         const int index = record.indexOf(name);
         const QVariant value = index >= 0 ? ds.value(index) : QVariant();
@@ -237,12 +237,18 @@ QString TQN40StringGrid::specValue(const QSqlQuery& ds, const QString& spec, con
 bool TQN40StringGrid::FillSingleRow(const QSqlQuery& ds, const QStringList& fNames,
                                     const TCbfCalculatedData& cbfCalculateData, bool stayCurrentRow)
 {
+    return fillRow(ds, ds.record(), fNames, cbfCalculateData, stayCurrentRow);
+}
+
+bool TQN40StringGrid::fillRow(const QSqlQuery& ds, const QSqlRecord& record, const QStringList& fNames,
+                              const TCbfCalculatedData& cbfCalculateData, bool stayCurrentRow)
+{
     const int row = stayCurrentRow ? currentRow() : rowCount() - 1;
     if (row < 0)
         return false;
     pushSIS(QStringLiteral("@"));
     for (int c = 0; c < fNames.size() && c < columnCount(); ++c) {
-        QString value = specValue(ds, fNames[c], cbfCalculateData);
+        QString value = specValue(ds, record, fNames[c], cbfCalculateData);
         if (m_columns[c].ColumnType == ctDate && !value.isEmpty() && value != NullText) {
             const QDateTime date = std_(value.section(QLatin1Char(' '), 0, 0).trimmed());
             value = date.isValid() ? dtsEx(date) : QString();
@@ -268,6 +274,8 @@ qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, con
     while (ds.next())
         ++total;
     ds.seek(QSql::BeforeFirstRow);
+    // The columns' layout is asked for once: the driver answers it slowly.
+    const QSqlRecord record = ds.record();
     qint64 count = 0;
     while (ds.next()) {
         ++count;
@@ -275,7 +283,7 @@ qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, con
             cbfProgress(total > 0 ? int(count * 100 / total) : 100);
         if (cbfAccept && !cbfAccept(ds))
             continue;
-        FillSingleRow(ds, fNames, cbfCalculateData, false);
+        fillRow(ds, record, fNames, cbfCalculateData, false);
         insertRow(rowCount());
     }
     if (closeDS)

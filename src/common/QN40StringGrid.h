@@ -7,6 +7,7 @@
 #include <functional>
 
 class QSqlQuery;
+class QSqlRecord;
 
 enum TAdvColumnType { ctText, ctFloat, ctImage, ctNumber, ctDate };
 
@@ -94,7 +95,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QString specValue(const QSqlQuery& ds, const QString& spec, const TCbfCalculatedData& calc) const;
+    QString specValue(const QSqlQuery& ds, const QSqlRecord& record, const QString& spec,
+                      const TCbfCalculatedData& calc) const;
+    bool fillRow(const QSqlQuery& ds, const QSqlRecord& record, const QStringList& fNames,
+                 const TCbfCalculatedData& cbfCalculateData, bool stayCurrentRow);
     void setRaw(int row, int column, const QString& raw);
     QString raw(int row, int column) const;
     int rowOrCurrent(int row) const;

@@ -18,7 +18,7 @@ SchemaUpdater::SchemaUpdater(QSqlDatabase mainDb, QSqlDatabase adminDb)
 
 void SchemaUpdater::load()
 {
-    QSqlQuery setup = Sql::exec(m_main, QStringLiteral("select * from TB_SETUP"));
+    SqlCursor setup(Sql::exec(m_main, QStringLiteral("select * from TB_SETUP")));
     m_currentVersion = setup.next() ? setup.value(QStringLiteral("DB_VERSION")).toInt() : 0;
     m_maxNewVersion = Sql::scalar(m_admin,
                                   QStringLiteral("select max(DB_VERSION) from TB_SQLUPDATES where DB_VERSION > :VERSION"),
@@ -45,10 +45,10 @@ QString SchemaUpdater::backupFileName() const
 
 void SchemaUpdater::apply(const std::function<void(const Progress&)>& onProgress)
 {
-    QSqlQuery scripts = Sql::exec(m_admin,
+    SqlCursor scripts(Sql::exec(m_admin,
                                   QStringLiteral("select * from TB_SQLUPDATES where DB_VERSION > :VERSION and "
                                                  "PRIORITY >= 0 order by DB_VERSION"),
-                                  {{"VERSION", m_currentVersion}});
+                                  {{"VERSION", m_currentVersion}}));
     int count = 0;
     QString failedStatement;
     try {

@@ -3,6 +3,7 @@
 #include "common/uLog.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 namespace {
 QString errorText(const QSqlError& error)
@@ -39,6 +40,19 @@ void Sql::execDirect(const QSqlDatabase& db, const QString& statement)
     QSqlQuery query(db);
     if (!query.exec(statement))
         throw DbError(errorText(query.lastError()));
+}
+
+SqlCursor::SqlCursor(QSqlQuery query) : m_query(std::move(query))
+{
+    const QSqlRecord record = m_query.record();
+    for (int i = 0; i < record.count(); ++i)
+        m_columns.insert(record.fieldName(i).toUpper(), i);
+}
+
+QVariant SqlCursor::value(const QString& column) const
+{
+    const auto it = m_columns.constFind(column.toUpper());
+    return it == m_columns.constEnd() ? QVariant() : m_query.value(*it);
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))

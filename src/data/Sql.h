@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -25,6 +26,24 @@ QVariant scalar(const QSqlDatabase& db, const QString& statement, SqlParams para
 // Runs a statement without parameters exactly as written (scripts).
 void execDirect(const QSqlDatabase& db, const QString& statement);
 } // namespace Sql
+
+// Reads the rows of a query by column name. The column positions are looked up once: asking
+// the driver for a row's layout is costly, so never per value.
+class SqlCursor {
+public:
+    explicit SqlCursor(QSqlQuery query);
+    bool next() { return m_query.next(); }
+    QVariant value(const QString& column) const;
+    QString text(const QString& column) const { return value(column).toString(); }
+    int integer(const QString& column) const { return value(column).toInt(); }
+    double number(const QString& column) const { return value(column).toDouble(); }
+    bool has(const QString& column) const { return m_columns.contains(column.toUpper()); }
+    const QSqlQuery& query() const { return m_query; }
+
+private:
+    QSqlQuery m_query;
+    QHash<QString, int> m_columns;
+};
 
 // An explicit transaction on one connection: rolls back in its destructor unless committed.
 class Transaction {

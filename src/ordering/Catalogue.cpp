@@ -6,7 +6,7 @@
 
 namespace {
 
-ButtonColours coloursOf(const QSqlQuery& q)
+ButtonColours coloursOf(const SqlCursor& q)
 {
     ButtonColours c;
     const QVariant background = q.value(QStringLiteral("BCOL"));
@@ -17,7 +17,7 @@ ButtonColours coloursOf(const QSqlQuery& q)
     return c;
 }
 
-QList<ProductItem> readProducts(QSqlQuery& q)
+QList<ProductItem> readProducts(SqlCursor& q)
 {
     QList<ProductItem> items;
     while (q.next()) {
@@ -37,7 +37,7 @@ QList<ProductItem> readProducts(QSqlQuery& q)
 
 QList<DepartmentItem> Catalogue::departments(const QSqlDatabase& db)
 {
-    QSqlQuery q = Sql::exec(db, QStringLiteral("select * from TB_DEPARTMENTS where IS_ACTIVE = 'Y' order by BUTTON"));
+    SqlCursor q(Sql::exec(db, QStringLiteral("select * from TB_DEPARTMENTS where IS_ACTIVE = 'Y' order by BUTTON")));
     QList<DepartmentItem> items;
     while (q.next()) {
         DepartmentItem d;
@@ -63,20 +63,20 @@ QString Catalogue::departmentTitle(const QSqlDatabase& db, int department)
 
 QList<ProductItem> Catalogue::products(const QSqlDatabase& db, int department)
 {
-    QSqlQuery q = Sql::exec(
+    SqlCursor q(Sql::exec(
         db, QStringLiteral("select * from TB_PRODUCTS where IS_ACTIVE = 'Y' and DID = :DID order by DESCRIPTION"),
-        {{"DID", department}});
+        {{"DID", department}}));
     return readProducts(q);
 }
 
 QList<ProductItem> Catalogue::favourites(const QSqlDatabase& db, int count)
 {
     // FIRST takes a number, not a parameter: `count` is an integer, never outside text.
-    QSqlQuery q = Sql::exec(db, QStringLiteral("select first ") + QString::number(std::max(0, count)) +
+    SqlCursor q(Sql::exec(db, QStringLiteral("select first ") + QString::number(std::max(0, count)) +
                                     QStringLiteral(" (select count(*) from TB_TRANSACTION_LINES t where t.PID = p.PID), p.*\r\n"
                                                    "   from TB_PRODUCTS p\r\n"
                                                    "  where PID > 2\r\n"
-                                                   " order by 1 desc"));
+                                                   " order by 1 desc")));
     return readProducts(q);
 }
 

@@ -5,7 +5,7 @@
 
 QStringList ProductSearch::searchableProducts(const QSqlDatabase& db)
 {
-    QSqlQuery q = Sql::exec(db, QStringLiteral("select * from TB_PRODUCTS where IS_ACTIVE = 'Y' and SKU > 0"));
+    SqlCursor q(Sql::exec(db, QStringLiteral("select * from TB_PRODUCTS where IS_ACTIVE = 'Y' and SKU > 0")));
     QStringList products;
     while (q.next())
         products << q.value(QStringLiteral("PID")).toString() + QLatin1Char('@') +

@@ -12,7 +12,7 @@ int ServiceOption::tableUsageCount(const QSqlDatabase& db, int table)
 ServiceOption::Stored ServiceOption::stored(const QSqlDatabase& db, int orderKey)
 {
     Stored s;
-    QSqlQuery q = Sql::exec(db, QStringLiteral("select * from TB_TRANSACTIONS WHERE TAID = :TID"), {{"TID", orderKey}});
+    SqlCursor q(Sql::exec(db, QStringLiteral("select * from TB_TRANSACTIONS WHERE TAID = :TID"), {{"TID", orderKey}}));
     if (q.next()) {
         s.location = q.value(QStringLiteral("DELIVERY_LOCATION")).toInt();
         s.tableNo = q.value(QStringLiteral("TABLE_NO")).isNull() ? -1 : q.value(QStringLiteral("TABLE_NO")).toInt();
