@@ -1,6 +1,7 @@
-// Prepares a site from the command line: creates its databases when missing and, with
-// --load FILE, runs a "^"-separated SQL script (such as the demo catalogue) into a site whose
-// catalogue is still empty.
+// Prepares a site from the command line: creates its databases when missing; with
+// --load FILE runs a "^"-separated SQL script (such as the demo catalogue) into a site whose
+// catalogue is still empty; with --operator NAME:PIN:TYPE (repeatable) adds an operator of that
+// logon type unless one of that name exists (the PIN is stored hashed like every other).
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -18,19 +19,37 @@ int main(int argc, char** argv)
     AppPaths::setProgramName(QStringLiteral("Orvanta")); // the site's own settings file
     ProductFamily::InitUUtils();
     QString script;
-    for (int i = 1; i + 1 < argc; ++i)
+    QStringList operators;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (QLatin1String(argv[i]) == QLatin1String("--load"))
             script = QString::fromLocal8Bit(argv[i + 1]);
+        else if (QLatin1String(argv[i]) == QLatin1String("--operator"))
+            operators << QString::fromLocal8Bit(argv[i + 1]);
+    }
 
     Tdm data;
     if (!data.PerformDBChecks()) {
         std::fprintf(stderr, "The site's databases could not be prepared (see its log).\n");
         return 1;
     }
-    if (script.isEmpty())
-        return 0;
     try {
         const QSqlDatabase db = data.conx();
+        for (const QString& entry : operators) {
+            const QStringList parts = entry.split(QLatin1Char(':'));
+            const int type = parts.size() == 3 ? parts[2].toInt() : 0;
+            if (type < 1 || type > 5 || parts[0].isEmpty() || parts[1].isEmpty()) {
+                std::fprintf(stderr, "Not an operator (NAME:PIN:TYPE, type 1-5): %s\n", qPrintable(entry));
+                return 1;
+            }
+            if (Sql::scalar(db, QStringLiteral("select count(*) from TB_OPERATORS where OPNAME = :N"), {{"N", parts[0]}})
+                    .toInt() == 0)
+                Sql::exec(db,
+                          QStringLiteral("insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
+                                         "values (0, :N, :P, :T, 'Y')"),
+                          {{"N", parts[0]}, {"P", data.storedPin(parts[1])}, {"T", type}});
+        }
+        if (script.isEmpty())
+            return 0;
         if (Sql::scalar(db, QStringLiteral("select count(*) from TB_DEPARTMENTS")).toInt() > 0) {
             std::printf("The site already has a catalogue; %s was not loaded.\n", qPrintable(script));
             return 0;
