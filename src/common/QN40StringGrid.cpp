@@ -1,6 +1,7 @@
 #include "common/QN40StringGrid.h"
 
 #include "common/uDialogs.h"
+#include "common/uProgress1.h"
 #include "common/uUtils.h"
 
 #include <QApplication>
@@ -260,8 +261,12 @@ bool TQN40StringGrid::fillRow(const QSqlQuery& ds, const QSqlRecord& record, con
 }
 
 qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, const TCbfCalculatedData& cbfCalculateData,
-                                   bool, bool closeDS, const TCbfProgress& cbfProgress, const TCbfAccept& cbfAccept)
+                                   bool showProgress, bool closeDS, const TCbfProgress& cbfProgress,
+                                   const TCbfAccept& cbfAccept)
 {
+    CProgress progress;
+    if (showProgress)
+        progress.Show(parentWidget(), QString());
     setUpdatesEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     clearContents();
@@ -274,11 +279,13 @@ qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, con
     while (ds.next())
         ++total;
     ds.seek(QSql::BeforeFirstRow);
+    progress.SetStatus(QStringLiteral("Loading %1 records").arg(total));
     // The columns' layout is asked for once: the driver answers it slowly.
     const QSqlRecord record = ds.record();
     qint64 count = 0;
     while (ds.next()) {
         ++count;
+        progress.SetProgress(total > 0 ? int(count * 100 / total) : 100, 100);
         if (cbfProgress)
             cbfProgress(total > 0 ? int(count * 100 / total) : 100);
         if (cbfAccept && !cbfAccept(ds))

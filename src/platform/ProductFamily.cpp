@@ -26,7 +26,7 @@ void ProductFamily::InitUUtils()
 {
     QString folder = TQN40Reg().readString(QString(), QStringLiteral("ProgramFolder"));
     if (!QFileInfo::exists(withSlash(folder) + kFamilyMainProgram)) {
-        folder = AppPaths::programFolder();
+        folder = AppPaths::executableFolder();
         if (!QFileInfo::exists(withSlash(folder) + kFamilyMainProgram)) {
             QDir parent(folder);
             parent.cdUp();

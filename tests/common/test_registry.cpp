@@ -85,26 +85,23 @@ TEST_F(RegistryTest, CommandSequenceIsClearedForThisProgramOnly)
     EXPECT_EQ(reg.GetCommandSequence("Other"), "RUN");
 }
 
-TEST_F(RegistryTest, ClientRootFallsBackToTheParentOfTheProgramFolder)
+TEST_F(RegistryTest, ClientRootIsTheFamilyFolderElseTheParentOfTheProgramFolder)
 {
+    QDir programParent(AppPaths::executableFolder());
+    programParent.cdUp();
+    ProductFamily::InitUUtils();
+    EXPECT_EQ(clientRoot(), programParent.absolutePath() + "/");
+
+    // A registered folder counts only when the family's main program lies there.
     QTemporaryDir install;
-    const QString program = install.path() + "/bin";
-    AppPaths::setSiteFolder(program);
-    ProductFamily::InitUUtils();
-    EXPECT_EQ(clientRoot(), install.path() + "/");
-
-    QFile marker(program + "/QN40Main");
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
-    ProductFamily::InitUUtils();
-    EXPECT_EQ(clientRoot(), program + "/");
-
     const QString family = install.path() + "/family";
     QDir().mkpath(family);
+    TQN40Reg().writeString("", "ProgramFolder", family);
+    ProductFamily::InitUUtils();
+    EXPECT_EQ(clientRoot(), programParent.absolutePath() + "/");
     QFile familyMarker(family + "/QN40Main");
     ASSERT_TRUE(familyMarker.open(QIODevice::WriteOnly));
     familyMarker.close();
-    TQN40Reg().writeString("", "ProgramFolder", family);
     ProductFamily::InitUUtils();
     EXPECT_EQ(clientRoot(), family + "/");
 }
