@@ -1,11 +1,13 @@
 #include "common/QN40StringGrid.h"
 
+#include "common/GridSearchForm.h"
 #include "common/uDialogs.h"
 #include "common/uProgress1.h"
 #include "common/uUtils.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -459,6 +461,71 @@ void TQN40StringGrid::currentMoved(int row, int column, int, int previousColumn)
             m_adjustingSelection = false;
             return;
         }
+}
+
+void TQN40StringGrid::InvokeSearch()
+{
+    if (!fSearchForm) {
+        auto* form = new TSearchForm(this);
+        form->move(mapToGlobal(QPoint(width() - form->width(), 0)));
+        fSearchForm = form;
+    }
+    fSearchForm->show();
+    fSearchForm->raise();
+}
+
+void TQN40StringGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        InvokeSearch();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+int TQN40StringGrid::GetFirstKey(const QString& keyField, QString& value)
+{
+    fKeyField = keyField;
+    fKeyRow = -1;
+    return GetNextKey(value);
+}
+
+int TQN40StringGrid::GetNextKey(QString& value)
+{
+    const int column = ColumnID(fKeyField, true);
+    for (++fKeyRow; fKeyRow < rowCount(); ++fKeyRow) {
+        bool selected = selectionModel()->isRowSelected(fKeyRow, QModelIndex());
+        for (int c = 0; !selected && c < columnCount(); ++c)
+            selected = selectionModel()->isSelected(model()->index(fKeyRow, c));
+        if (selected) {
+            value = raw(fKeyRow, column);
+            return fKeyRow;
+        }
+    }
+    value.clear();
+    return -1;
+}
+
+bool TQN40StringGrid::FillSingleRowLocated(const std::function<QSqlQuery()>& reopen, const QStringList& fNames,
+                                           const TCbfCalculatedData& cbfCalculateData, const QString& idName, qint64 id)
+{
+    if (id < 0)
+        id = CellAsInt(idName, -1, 0);
+    QSqlQuery ds = reopen();
+    if (!ds.isActive())
+        return false;
+    const QSqlRecord record = ds.record();
+    const int idColumn = record.indexOf(idName);
+    bool found = false;
+    while (idColumn >= 0 && ds.next())
+        if (ds.value(idColumn).toLongLong() == id) {
+            found = true;
+            break;
+        }
+    if (found)
+        fillRow(ds, record, fNames, cbfCalculateData, true);
+    ds.finish();
+    return found;
 }
 
 void TQN40StringGrid::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
@@ -84,6 +85,17 @@ public:
     int RecordCount() const;
     void ClearData(); // one empty data row
 
+    // Opens the find window (also on F3); one per grid.
+    void InvokeSearch();
+    // Walks the selected rows from the top: the key column's value and the row, -1 at the end.
+    int GetFirstKey(const QString& keyField, QString& value);
+    int GetNextKey(QString& value);
+    // Runs the query afresh (`reopen`; a query that is merely executed again would still read
+    // its old snapshot), finds the record whose `idName` is `id` (a negative id: the current
+    // row's) and fills the current row from it; false when there is no such record.
+    bool FillSingleRowLocated(const std::function<QSqlQuery()>& reopen, const QStringList& fNames,
+                              const TCbfCalculatedData& cbfCalculateData, const QString& idName, qint64 id);
+
     // Widens the flexible column to take the grid's free width (never below its MinSize).
     void Adjust();
     // The image index the column's value table gives `text` (-1: none), and the cell's hint.
@@ -93,6 +105,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString specValue(const QSqlQuery& ds, const QSqlRecord& record, const QString& spec,
@@ -109,6 +122,9 @@ private:
     QList<QPixmap> m_images;
     int m_flexibleColumn = 0;
     bool m_adjustingSelection = false;
+    QPointer<QWidget> fSearchForm;
+    QString fKeyField;
+    int fKeyRow = -1;
 };
 
 // Text for a cell of a column type: money with two decimals, whole numbers, dates; the null

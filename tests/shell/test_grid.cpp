@@ -3,10 +3,13 @@
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
+#include "common/GridSearchForm.h"
 #include "common/QN40StringGrid.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +119,58 @@ TEST(DataGrid, ColumnNamesRowsAndTheFlexibleColumn)
     EXPECT_EQ(grid.currentColumn(), 3);
     grid.setCurrentCell(0, 2);
     EXPECT_EQ(grid.currentColumn(), 1);
+}
+
+TEST(DataGrid, FindWindowKeyWalkAndLocatedRow)
+{
+    TempSite site;
+    site.start();
+    ScriptedDialogs dialogs;
+    for (const char* name : {"Latte", "Tea", "Iced Latte"})
+        Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE) values (1, :D, 2)", {{"D", QString(name)}});
+    TQN40StringGrid grid;
+    TAdvColumn id = column("PID", ctText, 0);
+    TAdvColumn name = column("DESCRIPTION", ctText, 200);
+    name.CanSelect = true;
+    grid.setColumns({id, name});
+    grid.resize(400, 300);
+    grid.show();
+    QSqlQuery q = Sql::exec(site.db(), "select PID, DESCRIPTION from TB_PRODUCTS where PID > 2 order by PID");
+    ASSERT_EQ(grid.FillFromDS(q, {"PID", "DESCRIPTION"}), 3);
+
+    grid.InvokeSearch();
+    auto* form = grid.window()->findChild<TSearchForm*>();
+    ASSERT_TRUE(form);
+    form->ebFindText->setText("LATTE"); // a new search finds the first match
+    EXPECT_EQ(grid.currentRow(), 0);
+    form->cmFindNext->click();
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_TRUE(dialogs.infos.isEmpty());
+    form->cmFindNext->click();
+    EXPECT_EQ(dialogs.infos, QStringList{"No further occurrences found."});
+    form->cmOptions->click();
+    EXPECT_EQ(form->height(), 218);
+    EXPECT_EQ(form->cmOptions->text(), "<< Options");
+
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::MultiSelection);
+    grid.clearSelection();
+    grid.selectRow(0);
+    grid.selectRow(2);
+    QString key;
+    EXPECT_EQ(grid.GetFirstKey("PID", key), 0);
+    EXPECT_EQ(key, grid.GetCell("PID", 0));
+    EXPECT_EQ(grid.GetNextKey(key), 2);
+    EXPECT_EQ(grid.GetNextKey(key), -1);
+
+    // A renamed product is read back into its row.
+    const QString tea = grid.GetCell("PID", 1);
+    Sql::exec(site.db(), "update TB_PRODUCTS set DESCRIPTION = 'Green Tea' where PID = :P", {{"P", tea}});
+    grid.setCurrentCell(1, 1);
+    const auto reopen = [&] {
+        return Sql::exec(site.db(), "select PID, DESCRIPTION from TB_PRODUCTS where PID > 2 order by PID");
+    };
+    EXPECT_TRUE(grid.FillSingleRowLocated(reopen, {"PID", "DESCRIPTION"}, {}, "PID", -1));
+    EXPECT_EQ(grid.GetCell("DESCRIPTION", 1), "Green Tea");
+    EXPECT_FALSE(grid.FillSingleRowLocated(reopen, {"PID", "DESCRIPTION"}, {}, "PID", 99999));
 }
