@@ -9,6 +9,8 @@
 #include "ordering/fm_showDepartment.h"
 #include "platform/AppPaths.h"
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-double medianMs(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Shows the screen and waits until its buttons are built; returns the milliseconds taken.
 template <typename Screen>
@@ -47,8 +43,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QTemporaryDir site;
-    qputenv("ORVANTA_REGISTRY_DIR", (site.path() + "/registry").toLocal8Bit());
+    BenchSite site;
     AppPaths::setProgramName("Orvanta");
     AppPaths::setSiteFolder(site.path());
     Tdm dm;

@@ -6,6 +6,8 @@
 #include "platform/AppPaths.h"
 #include "shell/OperatorLogon.h"
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-double medianMs(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double timeProcess(const QString& program, const QStringList& args)
 {
@@ -41,9 +37,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    QTemporaryDir site;
-    qputenv("ORVANTA_REGISTRY_DIR", (site.path() + "/registry").toLocal8Bit());
-    qputenv("ORVANTA_BUS_DIR", (site.path() + "/bus").toLocal8Bit());
+    BenchSite site;
     const QString binDir = QCoreApplication::applicationDirPath();
     const QString database = site.path() + "/Data/Orvanta.gdb";
 

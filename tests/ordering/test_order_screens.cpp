@@ -20,19 +20,6 @@
 
 namespace {
 
-template <typename F>
-auto runModal(UiScript& script, F show)
-{
-    decltype(show()) result{};
-    bool done = false;
-    QTimer::singleShot(0, [&] {
-        result = show();
-        done = true;
-    });
-    EXPECT_TRUE(script.runUntil([&] { return done; }, 20000)) << "waiting for " << script.waitingFor().toStdString();
-    return result;
-}
-
 QStringList lineProducts(const QSqlDatabase& db, int taid)
 {
     QSqlQuery q = Sql::exec(db, "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
@@ -43,17 +30,6 @@ QStringList lineProducts(const QSqlDatabase& db, int taid)
     return names;
 }
 
-QWidget* area()
-{
-    static QWidget* w = [] {
-        auto* a = new QWidget;
-        a->setObjectName("testArea");
-        a->resize(1024, 697);
-        a->show();
-        return a;
-    }();
-    return w;
-}
 
 } // namespace
 
@@ -74,7 +50,7 @@ TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
     });
     script.click("fmProductType", "cmItem10"); // Sandwiches
     int orderKey = -1;
-    const int choice = runModal(script, [&] { return ShowProductTypes(area(), orderKey); });
+    const int choice = runModal(script, [&] { return ShowProductTypes(testArea(), orderKey); });
     EXPECT_EQ(choice, 10);
     ASSERT_GT(orderKey, 0);
     EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(), 0);
@@ -90,7 +66,7 @@ TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
         screen->grab().save(artifactFolder() + "products.png");
     });
     products.click("fmShowDepartment", QString("cmItem%1").arg(cheese));
-    EXPECT_EQ(runModal(products, [&] { return ShowDepartment(area(), 10, orderKey); }), cheese);
+    EXPECT_EQ(runModal(products, [&] { return ShowDepartment(testArea(), 10, orderKey); }), cheese);
     EXPECT_EQ(lineProducts(site.db(), orderKey), QStringList{"Cheese & Pickle"});
     HideCustomerDisplay();
 }
@@ -110,7 +86,7 @@ TEST(OrderScreens, ProductWithRemarksNeedsAddToOrder)
     script.click("fmProductDetails", "cmCancel"); // "Do not add to Order": back on the product screen
     script.click("fmShowDepartment", button);
     script.click("fmProductDetails", "cmOk");
-    EXPECT_EQ(runModal(script, [&] { return ShowDepartment(area(), 10, taid); }), blt);
+    EXPECT_EQ(runModal(script, [&] { return ShowDepartment(testArea(), 10, taid); }), blt);
     EXPECT_EQ(lineProducts(site.db(), taid), QStringList{"BLT"});
 }
 
@@ -134,7 +110,7 @@ TEST(OrderScreens, SettingsShapeTheDepartmentScreen)
     {
         DemoSite site("[SetMenu]\nActive=Y\n");
         int orderKey = -1;
-        EXPECT_EQ(ShowProductTypes(area(), orderKey), ProductTypeResult::SetMenu);
+        EXPECT_EQ(ShowProductTypes(testArea(), orderKey), ProductTypeResult::SetMenu);
     }
     DemoSite site("[Setup]\n3StepEnabled=1\n");
     site.dm().SetLogonType(ltManager);
@@ -148,7 +124,7 @@ TEST(OrderScreens, SettingsShapeTheDepartmentScreen)
     });
     script.click("fmProductType", "cmCancel"); // staff "Back"
     int orderKey = 42;
-    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(area(), orderKey); }), ProductTypeResult::Done);
+    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(testArea(), orderKey); }), ProductTypeResult::Done);
     EXPECT_EQ(orderKey, 42);
 }
 
@@ -160,7 +136,7 @@ TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
     script.click("fmStartNewTransaction", "cmNewOrder");
     script.click("fmProductType", "cmItem65"); // Hot Drinks: creates the order
     int orderKey = -1;
-    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(area(), orderKey); }), 65);
+    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(testArea(), orderKey); }), 65);
     ASSERT_GT(orderKey, 0);
 
     UiScript leave;
@@ -172,7 +148,7 @@ TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
     leave.click("fmProductType", "cmCancel");
     leave.doubleClick("fmStartNewTransaction", "pnExit");
     int sameOrder = orderKey;
-    EXPECT_EQ(runModal(leave, [&] { return ShowProductTypes(area(), sameOrder); }), ProductTypeResult::Cancelled);
+    EXPECT_EQ(runModal(leave, [&] { return ShowProductTypes(testArea(), sameOrder); }), ProductTypeResult::Cancelled);
     EXPECT_EQ(sameOrder, 0);
     EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(), 99);
 }

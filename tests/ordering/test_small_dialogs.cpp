@@ -19,32 +19,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
-template <typename F>
-auto runModal(UiScript& script, F show)
-{
-    decltype(show()) result{};
-    bool done = false;
-    QTimer::singleShot(0, [&] {
-        result = show();
-        done = true;
-    });
-    EXPECT_TRUE(script.runUntil([&] { return done; }, 20000)) << "waiting for " << script.waitingFor().toStdString();
-    return result;
-}
-
-QWidget* area()
-{
-    static QWidget* w = [] {
-        auto* a = new QWidget;
-        a->resize(1024, 697);
-        a->show();
-        return a;
-    }();
-    return w;
-}
-} // namespace
-
 TEST(ServiceOptionDialog, SitInTakeOutAndAnOrderAsksOnce)
 {
     DemoSite site;
@@ -56,31 +30,31 @@ TEST(ServiceOptionDialog, SitInTakeOutAndAnOrderAsksOnce)
             d->grab().save(artifactFolder() + "service-option.png");
         });
         script.click("fmEatInOrOut", "cmSitIn");
-        EXPECT_EQ(runModal(script, [&] { return EatInOrOut(area(), 0, table); }), 1);
+        EXPECT_EQ(runModal(script, [&] { return EatInOrOut(testArea(), 0, table); }), 1);
         EXPECT_EQ(table, 1); // sit in without a chosen table is table 1
     }
     {
         UiScript script;
         script.click("fmEatInOrOut", "cmTakeOut");
-        EXPECT_EQ(runModal(script, [&] { return EatInOrOut(area(), 0, table); }), 2);
+        EXPECT_EQ(runModal(script, [&] { return EatInOrOut(testArea(), 0, table); }), 2);
         EXPECT_EQ(table, -1);
     }
     {
         UiScript script;
         script.click("fmEatInOrOut", "cmCancel");
-        EXPECT_EQ(runModal(script, [&] { return EatInOrOut(area(), 0, table); }), 0);
+        EXPECT_EQ(runModal(script, [&] { return EatInOrOut(testArea(), 0, table); }), 0);
     }
     // An order with a location line is not asked again.
     const int taid = OrderStorage::createOrder(site.db());
     OrderStorage::addLocationLine(site.db(), taid, 2);
-    EXPECT_EQ(EatInOrOut(area(), taid, table), 2);
+    EXPECT_EQ(EatInOrOut(testArea(), taid, table), 2);
 }
 
 TEST(ServiceOptionDialog, SiteDefaultIsUsedWithoutAsking)
 {
     DemoSite site("[Setup]\nDefaultLocation=2\n");
     int table = 5;
-    EXPECT_EQ(EatInOrOut(area(), 0, table), 2);
+    EXPECT_EQ(EatInOrOut(testArea(), 0, table), 2);
     EXPECT_EQ(table, -1);
 }
 
@@ -115,7 +89,7 @@ TEST(ServiceOptionDialog, TablesInUseAreRedAndAskBeforeSeating)
     script.with("fmEatInOrOut", tap("table3")); // answered "No": the dialog stays
     script.with("fmEatInOrOut", [](QWidget* d) { EXPECT_TRUE(d->isVisible()); });
     script.with("fmEatInOrOut", tap("table3")); // answered "Yes"
-    EXPECT_EQ(runModal(script, [&] { return EatInOrOut(area(), 0, table); }), 1);
+    EXPECT_EQ(runModal(script, [&] { return EatInOrOut(testArea(), 0, table); }), 1);
     EXPECT_EQ(table, 3);
     ASSERT_EQ(dialogs.questions.size(), 2);
     EXPECT_EQ(dialogs.questions.first(), "Table 3 is already in use.\r\nAre you sure you want to seat the customers here?");

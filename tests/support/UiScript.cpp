@@ -124,3 +124,15 @@ bool UiScript::runUntil(const std::function<bool()>& done, int timeoutMs)
 }
 
 QString UiScript::waitingFor() const { return m_steps.empty() ? QString() : m_steps.front().window; }
+
+QWidget* testArea()
+{
+    static QWidget* area = [] {
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("testArea"));
+        w->resize(1024, 697);
+        w->show();
+        return w;
+    }();
+    return area;
+}

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <gtest/gtest.h>
 #include <functional>
 #include <deque>
 
@@ -48,3 +49,21 @@ private:
     QElapsedTimer m_waiting;
     QList<QWidget*> m_acting; // windows whose action is still running
 };
+
+// Runs `show` (which opens a modal window) from the event loop and returns its result once the
+// script has answered it.
+template <typename F>
+auto runModal(UiScript& script, F show, int timeoutMs = 20000)
+{
+    decltype(show()) result{};
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        result = show();
+        done = true;
+    });
+    EXPECT_TRUE(script.runUntil([&] { return done; }, timeoutMs)) << "waiting for " << script.waitingFor().toStdString();
+    return result;
+}
+
+// A visible 1024x697 screen area for screens that cover the main window's client panel.
+QWidget* testArea();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
+
+// The middle value of a series of timings.
+inline double medianMs(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A temporary site folder whose shared settings area and message folder stay inside it.
+class BenchSite {
+public:
+    BenchSite()
+    {
+        qputenv("ORVANTA_REGISTRY_DIR", (dir.path() + "/registry").toLocal8Bit());
+        qputenv("ORVANTA_BUS_DIR", (dir.path() + "/bus").toLocal8Bit());
+    }
+    QString path() const { return dir.path(); }
+
+private:
+    QTemporaryDir dir;
+};
