@@ -33,7 +33,7 @@ struct TAdvColumn {
 };
 
 // The data grid of the review screen, the product search and the staff order board: typed,
-// named columns filled from a query through field specifications, cells by column name, image
+// named columns filled from a query through a list of column sources, cells by column name, image
 // columns driven by value tables, a flexible column that takes the free width, and
 // column-aware selection. Data rows are numbered from 0; -1 means the current row.
 class TQN40StringGrid : public QTableWidget {

@@ -1,4 +1,4 @@
-// The data grid: field specifications, typed display, image columns, the flexible column and
+// The data grid: column sources, typed display, image columns, the flexible column and
 // column-aware selection, on a real query.
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
@@ -23,7 +23,7 @@ TAdvColumn column(const char* name, TAdvColumnType type = ctText, int width = 64
 }
 } // namespace
 
-TEST(DataGrid, FieldSpecificationsFillTheRows)
+TEST(DataGrid, ColumnSourcesFillTheRows)
 {
     TempSite site;
     site.start();
