@@ -108,11 +108,14 @@ void TfmMain::showEvent(QShowEvent* event)
     m_shown = true;
     fDisplayLeft = true;
     DoBranding();
-    const QString companion = AppPaths::executableFolder() + QStringLiteral("OrvantaService");
-    if (QFileInfo(companion).isExecutable())
-        uu_ShellExecEx(companion, QString(), AppPaths::executableFolder(), false, false);
-    // The logon loop starts once the window is on screen.
+    // The logon loop starts once the window is on screen; the display companion is started
+    // right behind it, so the PIN pad does not wait for a second program to load.
     QTimer::singleShot(0, this, &TfmMain::WMShowLogonMessage);
+    QTimer::singleShot(0, this, [] {
+        const QString companion = AppPaths::executableFolder() + QStringLiteral("OrvantaService");
+        if (QFileInfo(companion).isExecutable())
+            uu_ShellExecEx(companion, QString(), AppPaths::executableFolder(), false, false);
+    });
 }
 
 void TfmMain::DoBranding()
