@@ -156,6 +156,9 @@ create table TB_TRANSACTION_LINES (
   VAT            D_MONEY
 ) ^
 create index IX_LINES_TAID on TB_TRANSACTION_LINES (TAID) ^
+/* A line always belongs to an order (the order's lines are deleted first). */
+alter table TB_TRANSACTION_LINES add constraint FK_LINES_ORDER
+  foreign key (TAID) references TB_TRANSACTIONS (TAID) ^
 
 create table TB_LINE_INGREDIENTS (
   LIID  integer not null primary key,

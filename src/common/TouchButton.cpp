@@ -1,5 +1,6 @@
 #include "common/TouchButton.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -92,8 +93,15 @@ void TouchButton::paintEvent(QPaintEvent*)
     QString caption = text();
     caption.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
     p.setPen(m_font.value_or(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText)));
-    p.setFont(font());
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    // A long caption is set smaller until it fits the button.
+    QFont f = font();
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    while (f.pointSize() > 7 &&
+           !textRect.contains(QFontMetrics(f).boundingRect(textRect, flags, caption), true))
+        f.setPointSize(f.pointSize() - 1);
+    p.setFont(f);
+    p.setClipRect(textRect);
+    p.drawText(textRect, flags, caption);
 }
 
 std::optional<QColor> storedColour(int value)

@@ -152,3 +152,32 @@ TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
     EXPECT_EQ(sameOrder, 0);
     EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(), 99);
 }
+
+TEST(OrderScreens, ALineThatCannotBeStoredIsReportedAndTheScreenCloses)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    const int cheese = site.productKey(1007);
+    UiScript script;
+    script.click("fmShowDepartment", QString("cmItem%1").arg(cheese));
+    // Order 999999 does not exist: the database refuses the line.
+    EXPECT_EQ(runModal(script, [&] { return ShowDepartment(testArea(), 10, 999999); }), cheese);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.first().contains("FK_LINES_ORDER")) << dialogs.errors.first().toStdString();
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES").toInt(), 0);
+}
+
+TEST(OrderScreens, ADepartmentWithoutProductsIsAnEmptyScreen)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    Sql::exec(site.db(), "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (99, 'Specials', 502, 'Y')");
+    UiScript script;
+    script.with("fmShowDepartment", [](QWidget* screen) {
+        EXPECT_TRUE(screen->findChildren<TouchButton*>().isEmpty());
+        EXPECT_EQ(screen->findChild<QLabel*>("pnDepartmentName")->text(), "  Specials");
+    });
+    script.click("fmShowDepartment", "LMDSpeedButton3");
+    EXPECT_EQ(runModal(script, [&] { return ShowDepartment(testArea(), 99, 1); }), 0);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
