@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QPaintDevice;
+class QPainter;
+
+// One printout: what it is called, how wide its paper is, how tall its content is on a given
+// device (a roll grows with its content) and how it is drawn.
+class Printout {
+public:
+    virtual ~Printout() = default;
+    virtual QString kind() const = 0; // "ticket", "receipt", "label"...: part of a saved file's name
+    virtual double paperWidthMm() const { return 80.0; }
+    // Height of the content in the device's units; the page is made that tall.
+    virtual int contentHeight(QPaintDevice& device) const = 0;
+    virtual void paint(QPainter& painter, QPaintDevice& device) const = 0;
+};
+
+struct PrintResult {
+    bool printed = false; // went to a printer
+    QString printer;      // the printer it went to
+    QString pdfFile;      // or the file it was saved to
+};
+
+// Prints on the printer of that name, on the default printer when the name is unknown. With no
+// printer at all, or when [Printing] OutputFolder is set, the printout is saved as a PDF file
+// (in that folder, else in <local data folder>/Printouts/) named by time and kind. A printer
+// that fails keeps nothing from being lost: the printout is saved the same way, the failure is
+// logged and shown once so staff can print it again.
+PrintResult printOut(const Printout& printout, const QString& printerName);

@@ -1,0 +1,100 @@
+// Text tickets: layout on the roll, and where a printout goes when there is no printer.
+#include "../support/TempSite.h"
+
+#include "data/dm_main.h"
+#include "printing/TicketPrinter.h"
+#include "shell/Fonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+QImage renderTicket(const QStringList& lines)
+{
+    installFontSubstitutes();
+    QImage probe(640, 10, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(8000); // about 203 dots per inch, as a receipt printer
+    probe.setDotsPerMeterY(8000);
+    TicketPrintout ticket(lines);
+    QImage page(640, ticket.contentHeight(probe) + 20, QImage::Format_RGB32);
+    page.setDotsPerMeterX(8000);
+    page.setDotsPerMeterY(8000);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    ticket.paint(painter, page);
+    return page;
+}
+
+} // namespace
+
+TEST(TicketLayout, HeadingsAdvanceTwoLinesAndTheRollGrows)
+{
+    QImage probe(640, 10, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(8000);
+    probe.setDotsPerMeterY(8000);
+    const int one = TicketPrintout({"plain"}).contentHeight(probe);
+    const int two = TicketPrintout({"plain", "plain"}).contentHeight(probe);
+    const int heading = TicketPrintout({"<h1>Card Receipt", "plain"}).contentHeight(probe);
+    const int line = two - one;
+    EXPECT_GT(line, 0);
+    EXPECT_GT(heading - two, line / 2); // the heading takes two of its own, taller, line heights
+    EXPECT_LT(TicketPrintout(QStringList(10, "x")).contentHeight(probe),
+              TicketPrintout(QStringList(40, "x")).contentHeight(probe));
+
+    const QImage page = renderTicket({"<h1>Orvanta Deli", "<h2>Order #42", "<h3>Take Out", "1 x BLT        4.50",
+                                      "Total <h1>"});
+    page.save(artifactFolder() + "ticket.png");
+    // The black band of the second heading.
+    bool band = false;
+    for (int y = 0; y < page.height() && !band; ++y) {
+        int black = 0;
+        for (int x = 0; x < page.width(); ++x)
+            black += page.pixel(x, y) == qRgb(0, 0, 0);
+        band = black > 100;
+    }
+    EXPECT_TRUE(band);
+    // A plain line starts at the left edge; a centred heading does not.
+    const QImage plain = renderTicket({"1 x BLT"});
+    const QImage centred = renderTicket({"<h3>1 x BLT"});
+    auto firstInkColumn = [](const QImage& image) {
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return x;
+        return -1;
+    };
+    EXPECT_LT(firstInkColumn(plain), 30);
+    EXPECT_GT(firstInkColumn(centred), 200);
+}
+
+TEST(TicketOutput, WithoutAPrinterTheTicketIsSavedAsPdf)
+{
+    TempSite site;
+    site.start();
+    const PrintResult result = PrintTicket({"<h1>Hello", "line"}, "NoSuchPrinter");
+    EXPECT_FALSE(result.printed);
+    ASSERT_FALSE(result.pdfFile.isEmpty());
+    EXPECT_TRUE(result.pdfFile.startsWith(site.folder() + "Data/Printouts/"));
+    EXPECT_TRUE(result.pdfFile.endsWith("_ticket.pdf"));
+    QFile pdf(result.pdfFile);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+    QFile::copy(result.pdfFile, artifactFolder() + "ticket.pdf");
+
+    // An empty list is still a print job.
+    EXPECT_FALSE(PrintTicket({}, QString()).pdfFile.isEmpty());
+    EXPECT_EQ(QDir(site.folder() + "Data/Printouts").entryList({"*.pdf"}).size(), 2);
+}
+
+TEST(TicketOutput, OutputFolderSettingSendsPrintoutsThere)
+{
+    TempSite site;
+    site.writeSettings("[Printing]\nOutputFolder=" + site.folder() + "spool\n");
+    site.start();
+    const PrintResult result = PrintTicket({"x"}, QString());
+    EXPECT_TRUE(result.pdfFile.startsWith(site.folder() + "spool/")) << result.pdfFile.toStdString();
+    EXPECT_TRUE(QFile::exists(result.pdfFile));
+}
