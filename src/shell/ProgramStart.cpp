@@ -2,6 +2,7 @@
 
 #include "common/AdvDialogs.h"
 #include "common/uLog.h"
+#include "data/PictureLoaders.h"
 #include "data/dm_main.h"
 #include "data/fm_DBUpdates.h"
 #include "platform/AppPaths.h"
@@ -28,6 +29,9 @@ int runOrvanta(int argc, char** argv)
 
     Tdm data;
     data.setSchemaUpdateRunner(ApplyDBUpdates);
+    for (const char* font : {"BAR128", "BAREAN"})
+        if (!LoadResourceFont(QLatin1String(font)))
+            DebugOut(QStringLiteral("Barcode font not registered: ") + QLatin1String(font), 0);
     TfmMain mainWindow;
     const bool ready = data.PerformDBChecks();
     int code = 0;

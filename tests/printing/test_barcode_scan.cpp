@@ -1,0 +1,71 @@
+// Printed bars must scan: barcode text drawn in the program's own barcode fonts is read back
+// by a standard reader (zbarimg).
+#include "../support/TempSite.h"
+
+#include "data/PictureLoaders.h"
+#include "printing/BarcodeEncoders.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Draws `text` in the font with four pixels to a bar module and a quiet zone around it.
+QString renderBars(const QString& family, const QString& text, const QString& name)
+{
+    QFont font(family);
+    font.setPixelSize(40); // 1000 font units to the em, 100 to a module
+    font.setStyleStrategy(QFont::NoAntialias);
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    QImage image(width + 120, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(60, 55, text);
+    painter.end();
+    const QString file = artifactFolder() + name;
+    image.save(file);
+    return file;
+}
+
+QString scan(const QString& file)
+{
+    QProcess zbar;
+    zbar.start("zbarimg", {"--raw", "-q", file});
+    if (!zbar.waitForFinished(20000))
+        return "zbarimg did not finish";
+    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+TEST(BarcodeFonts, AreRegisteredFromTheProgramsResources)
+{
+    ASSERT_TRUE(LoadResourceFont("BAR128"));
+    ASSERT_TRUE(LoadResourceFont("BAREAN"));
+    EXPECT_TRUE(QFontDatabase::families().contains("Code 128"));
+    EXPECT_TRUE(QFontDatabase::families().contains("Code EAN13"));
+    EXPECT_FALSE(LoadResourceFont("NOSUCHFONT"));
+}
+
+TEST(BarcodeFonts, Code128OfAnOrderBarcodeScans)
+{
+    ASSERT_TRUE(LoadResourceFont("BAR128"));
+    for (const char* digits : {"2000000000015", "20000000042", "1234"}) {
+        const QString text = QString::fromLatin1(uu_BarToCode128c(digits));
+        EXPECT_EQ(scan(renderBars("Code 128", text, QString("code128-%1.png").arg(digits))), digits);
+    }
+}
+
+TEST(BarcodeFonts, Ean13OfAProductScans)
+{
+    ASSERT_TRUE(LoadResourceFont("BAREAN"));
+    for (const char* digits : {"5901234123457", "2000000000015", "4006381333931"}) {
+        const QString file = renderBars("Code EAN13", uu_BarToCodeEAN13(digits), QString("ean13-%1.png").arg(digits));
+        EXPECT_EQ(scan(file), digits);
+    }
+}
