@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 class Tdm;
 class QSqlDatabase;
@@ -28,6 +29,9 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<Tdm> m_dm;
 };
+
+// Test failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // Folder for pictures and files a person may want to look at after a test run.
 QString artifactFolder();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+
+class IniFile;
+
+// The text tickets of an order, line by line, as PrintTicket prints them.
+namespace ReceiptText {
+
+// The receipt header: the key names of [SiteDetails] in file order, each a centred line.
+QStringList siteDetailsHeader(const IniFile& settings);
+
+// The customer's paid receipt: header, order number, items, total, tenders, VAT table, time,
+// operator and, for a card payment, the card lines.
+QStringList paidReceipt(const QSqlDatabase& db, int orderKey, const QStringList& header);
+
+// The kitchen's preparation ticket of the lines not printed before ("Order #" the first time,
+// "Supplement #" after that); empty when every line was printed already.
+QStringList preparationTicket(const QSqlDatabase& db, int orderKey, const QDateTime& now);
+
+// Marks the order's product lines as printed on a preparation ticket.
+void markLinesPrinted(const QSqlDatabase& db, int orderKey);
+
+// A product's description with its size or meal option: "Lg BLT", "BLT Meal", "BLT Lg Meal".
+QString optionWording(const QString& description, int productOption);
+
+} // namespace ReceiptText
