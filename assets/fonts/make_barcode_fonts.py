@@ -13,7 +13,7 @@ import sys
 
 import fontforge
 
-MODULE = 100   # font units per narrow bar
+MODULE = 40    # font units per narrow bar: 36 pt draws a 13-digit Code 128 within 70 mm
 HEIGHT = 800   # bar height in font units
 
 # Code 128 widths (bar, space, bar, space, bar, space[, bar]) of the values 0 to 106.

@@ -2,9 +2,10 @@
 
 #include "common/Clock.h"
 #include "common/IniFile.h"
-#include "common/uDialogs.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
+#include "common/uUtils.h"
+#include "printing/OrderTicketReport.h"
 #include "printing/ReceiptText.h"
 #include "printing/TicketPrinter.h"
 
@@ -33,8 +34,13 @@ void printReceipt(int orderKey, TPrintType printType)
     case ptTicket:
     case ptStaffTicket:
     case ptIngredients:
-    case ptLabel:
-        break;
+    case ptLabel: {
+        OrderTicketReport report(OrderTicket::load(dm->conx(), orderKey), printType, dm->settings().siteName,
+                                 Clock::now());
+        report.topMargin = stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
+        report.leftMargin = stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), 0);
+        printOut(report, ticketPrinter);
+        return;
     }
-    DlgError(QStringLiteral("This order ticket cannot be printed in this version."));
+    }
 }

@@ -3,8 +3,7 @@
 // What printReceipt prints for one order.
 enum TPrintType { ptTicket = 0, ptReceipt = 1, ptStaffTicket = 2, ptIngredients = 3, ptLabel = 4, ptPrepPrinter = 5 };
 
-// Prints the paid receipt (receipt printer) or the preparation ticket of the lines not printed
-// before (preparation printer; the lines are then marked printed). The order tickets of the
-// other types are banded reports that come with the report renderer; asking for one reports
-// that it is not available.
+// Prints the paid receipt (receipt printer), the preparation ticket of the lines not printed
+// before (preparation printer; the lines are then marked printed), or the order ticket of the
+// other types (ticket printer, with its margins).
 void printReceipt(int orderKey, TPrintType printType);

@@ -17,15 +17,15 @@ namespace {
 QString renderBars(const QString& family, const QString& text, const QString& name)
 {
     QFont font(family);
-    font.setPixelSize(40); // 1000 font units to the em, 100 to a module
+    font.setPixelSize(100); // 1000 font units to the em, 40 to a module: 4 pixels
     font.setStyleStrategy(QFont::NoAntialias);
     const int width = QFontMetrics(font).horizontalAdvance(text);
-    QImage image(width + 120, 80, QImage::Format_RGB32);
+    QImage image(width + 120, 120, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(60, 55, text);
+    painter.drawText(60, 95, text);
     painter.end();
     const QString file = artifactFolder() + name;
     image.save(file);
