@@ -58,11 +58,18 @@ OrderTicketData OrderTicket::load(const QSqlDatabase& db, int orderKey)
                        "  order by 1, li.talid, li.liid"),
         {{"TAID", orderKey}}));
     int lastLine = -1;
+    int lastOrderLine = -1;
     QString previousProduct;
     bool previousHadIngredient = false;
     while (q.next()) {
         data.dayNumber = q.integer(QStringLiteral("DAY_ORDER_NUMBER"));
         data.barcode = q.text(QStringLiteral("TA_BARCODE"));
+        data.total = Currency::fromDouble(q.number(QStringLiteral("PRICE")));
+        const int orderLine = q.integer(QStringLiteral("LINENO"));
+        const bool productLine = q.query().value(0).toInt() > 0;
+        if (productLine && orderLine != lastOrderLine)
+            data.totalItems += q.number(QStringLiteral("PQTY"));
+        lastOrderLine = orderLine;
         const int line = q.value(QStringLiteral("TALID")).isNull() ? 0 : q.integer(QStringLiteral("TALID"));
         const QString ingredient = q.text(QStringLiteral("INGREDIENT"));
         const QString product = q.text(QStringLiteral("PRODUCT"));

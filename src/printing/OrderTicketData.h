@@ -20,6 +20,8 @@ struct OrderTicketRow {
 
 struct OrderTicketData {
     int dayNumber = 0;
+    Currency total;          // the order's PRICE
+    double totalItems = 0;   // quantities of the product lines, each line counted once
     QString barcode; // TA_BARCODE digits
     QList<OrderTicketRow> rows;
 };

@@ -35,7 +35,11 @@ bool render(QPrinter& printer, const Printout& printout)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    printout.paint(painter, printer);
+    for (int page = 0; page < printout.pageCount(); ++page) {
+        if (page > 0 && !printer.newPage())
+            return false;
+        printout.paintPage(painter, printer, page);
+    }
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 

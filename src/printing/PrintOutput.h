@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QPaintDevice;
 class QPainter;
@@ -15,6 +16,13 @@ public:
     // Height of the content in the device's units; the page is made that tall.
     virtual int contentHeight(QPaintDevice& device) const = 0;
     virtual void paint(QPainter& painter, QPaintDevice& device) const = 0;
+    // Printouts of several pages (a label each) draw them one by one.
+    virtual int pageCount() const { return 1; }
+    virtual void paintPage(QPainter& painter, QPaintDevice& device, int page) const
+    {
+        Q_UNUSED(page);
+        paint(painter, device);
+    }
 };
 
 struct PrintResult {
