@@ -1,7 +1,11 @@
 #pragma once
 
+#include "data/dm_main.h"
+#include "platform/AppPaths.h"
+
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 // The middle value of a series of timings.
@@ -24,3 +28,13 @@ public:
 private:
     QTemporaryDir dir;
 };
+
+// Points the program at the bench site and creates it (databases and start-up rows).
+inline std::unique_ptr<Tdm> prepareSite(const BenchSite& site)
+{
+    AppPaths::setProgramName("Orvanta");
+    AppPaths::setSiteFolder(site.path());
+    auto module = std::make_unique<Tdm>();
+    module->PerformDBChecks();
+    return module;
+}

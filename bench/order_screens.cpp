@@ -44,10 +44,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     BenchSite site;
-    AppPaths::setProgramName("Orvanta");
-    AppPaths::setSiteFolder(site.path());
-    Tdm dm;
-    dm.PerformDBChecks();
+    const auto module = prepareSite(site);
+    Tdm& dm = *module;
     dm.SetLogonType(ltOperator);
     const QSqlDatabase db = dm.conx();
 

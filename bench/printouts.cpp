@@ -18,10 +18,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     BenchSite site;
-    AppPaths::setProgramName("Orvanta");
-    AppPaths::setSiteFolder(site.path());
-    Tdm dm;
-    dm.PerformDBChecks();
+    const auto module = prepareSite(site);
+    Tdm& dm = *module;
     const QSqlDatabase db = dm.conx();
     Sql::exec(db, "insert into TB_VAT_CODES (VATID, VCODE, VRATE, VTYPE) values (1, 1, 20, 1)");
     for (int p = 1; p <= 30; ++p)

@@ -1,5 +1,6 @@
 // Printed bars must scan: barcode text drawn in the program's own barcode fonts is read back
 // by a standard reader (zbarimg).
+#include "../support/PrintoutImages.h"
 #include "../support/TempSite.h"
 
 #include "data/PictureLoaders.h"
@@ -8,7 +9,6 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,15 +32,6 @@ QString renderBars(const QString& family, const QString& text, const QString& na
     return file;
 }
 
-QString scan(const QString& file)
-{
-    QProcess zbar;
-    zbar.start("zbarimg", {"--raw", "-q", file});
-    if (!zbar.waitForFinished(20000))
-        return "zbarimg did not finish";
-    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
-}
-
 } // namespace
 
 TEST(BarcodeFonts, AreRegisteredFromTheProgramsResources)
@@ -57,7 +48,7 @@ TEST(BarcodeFonts, Code128OfAnOrderBarcodeScans)
     ASSERT_TRUE(LoadResourceFont("BAR128"));
     for (const char* digits : {"2000000000015", "20000000042", "1234"}) {
         const QString text = QString::fromLatin1(uu_BarToCode128c(digits));
-        EXPECT_EQ(scan(renderBars("Code 128", text, QString("code128-%1.png").arg(digits))), digits);
+        EXPECT_EQ(scanBarcodeFile(renderBars("Code 128", text, QString("code128-%1.png").arg(digits))), digits);
     }
 }
 
@@ -66,6 +57,6 @@ TEST(BarcodeFonts, Ean13OfAProductScans)
     ASSERT_TRUE(LoadResourceFont("BAREAN"));
     for (const char* digits : {"5901234123457", "2000000000015", "4006381333931"}) {
         const QString file = renderBars("Code EAN13", uu_BarToCodeEAN13(digits), QString("ean13-%1.png").arg(digits));
-        EXPECT_EQ(scan(file), digits);
+        EXPECT_EQ(scanBarcodeFile(file), digits);
     }
 }

@@ -1,5 +1,6 @@
 // Price labels and the long ticket label.
 #include "../support/DemoSite.h"
+#include "../support/PrintoutImages.h"
 
 #include "data/PictureLoaders.h"
 #include "data/Sql.h"
@@ -9,35 +10,9 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-QString scan(const QImage& image, const QString& name)
-{
-    const QString file = artifactFolder() + name;
-    image.save(file);
-    QProcess zbar;
-    zbar.start("zbarimg", {"--raw", "-q", file});
-    zbar.waitForFinished(20000);
-    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
-}
-
-QImage renderPage(const Printout& printout, int page, int dotsPerMetre = 12000)
-{
-    QImage probe(10, 10, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(dotsPerMetre);
-    probe.setDotsPerMeterY(dotsPerMetre);
-    QImage image(int(printout.paperWidthMm() / 1000.0 * dotsPerMetre), printout.contentHeight(probe) + 10,
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    printout.paintPage(painter, image, page);
-    return image;
-}
-
 class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,8 +42,8 @@ TEST_F(LabelTest, IndividualLabelsCarryEachSelectedProductsOwnBarcode)
     ASSERT_TRUE(LoadResourceFont("BAREAN"));
     const LabelPrintout labels(rows, true, "Orvanta Deli", QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
     EXPECT_EQ(labels.pageCount(), 2);
-    EXPECT_EQ(scan(renderPage(labels, 0), "label-ean13-1.png"), "5901234123457");
-    EXPECT_EQ(scan(renderPage(labels, 1), "label-ean13-2.png"), "4006381333931");
+    EXPECT_EQ(scanBarcode(renderPrintout(labels, 0, 12000), "label-ean13-1.png"), "5901234123457");
+    EXPECT_EQ(scanBarcode(renderPrintout(labels, 1, 12000), "label-ean13-2.png"), "4006381333931");
 }
 
 TEST_F(LabelTest, SingleLabelForTheWholeOrder)
@@ -81,7 +56,7 @@ TEST_F(LabelTest, SingleLabelForTheWholeOrder)
     EXPECT_EQ(rows[0].barcode, barcode);
     ASSERT_TRUE(LoadResourceFont("BAR128"));
     const LabelPrintout label(rows, false, "Orvanta Deli", QDateTime());
-    EXPECT_EQ(scan(renderPage(label, 0, 16000), "label-order.png"), barcode);
+    EXPECT_EQ(scanBarcode(renderPrintout(label, 0, 16000), "label-order.png"), barcode);
 }
 
 TEST_F(LabelTest, TicketLabelCountsItemsAndScans)
@@ -103,7 +78,7 @@ TEST_F(LabelTest, TicketLabelCountsItemsAndScans)
     QImage logo(220, 72, QImage::Format_RGB32);
     logo.fill(QColor(30, 30, 120));
     const TicketLabelReport report(data, "Orvanta Deli", logo, QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
-    EXPECT_EQ(scan(renderPage(report, 0), "ticket-label.png"), data.barcode);
+    EXPECT_EQ(scanBarcode(renderPrintout(report, 0, 12000), "ticket-label.png"), data.barcode);
 }
 
 TEST(LabelLogo, BlackWhereDarkWhiteWhereLight)

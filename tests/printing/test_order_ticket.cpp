@@ -1,6 +1,7 @@
 // The order ticket: its rows (base price and surcharge rows of build-your-own lines) and its
 // barcode, which must scan back to the order's TA_BARCODE.
 #include "../support/DemoSite.h"
+#include "../support/PrintoutImages.h"
 
 #include "data/PictureLoaders.h"
 #include "data/Sql.h"
@@ -9,35 +10,8 @@
 #include "printing/OrderTicketData.h"
 #include "printing/OrderTicketReport.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
-QString scan(const QString& file)
-{
-    QProcess zbar;
-    zbar.start("zbarimg", {"--raw", "-q", file});
-    zbar.waitForFinished(20000);
-    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
-}
-
-QImage render(const Printout& printout)
-{
-    QImage probe(10, 10, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(8000);
-    probe.setDotsPerMeterY(8000);
-    const int width = int(printout.paperWidthMm() / 1000.0 * 8000);
-    QImage page(width, printout.contentHeight(probe) + 10, QImage::Format_RGB32);
-    page.setDotsPerMeterX(8000);
-    page.setDotsPerMeterY(8000);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    printout.paint(painter, page);
-    return page;
-}
-} // namespace
 
 TEST(OrderTicket, BuildYourOwnLineGetsBasePriceAndSurchargeRows)
 {
@@ -73,13 +47,10 @@ TEST(OrderTicket, PrintedBarcodeScansToTheOrdersBarcode)
     OrderStorage::addProductLine(site.db(), taid, site.productKey(1603));
     const OrderTicketData data = OrderTicket::load(site.db(), taid);
     const OrderTicketReport report(data, ptTicket, "Orvanta Deli", QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
-    const QImage page = render(report);
-    const QString file = artifactFolder() + "order-ticket.png";
-    ASSERT_TRUE(page.save(file));
-    EXPECT_EQ(scan(file), data.barcode);
+    EXPECT_EQ(scanBarcode(renderPrintout(report), "order-ticket.png"), data.barcode);
 
     // The staff ticket has no barcode.
-    const QString staffFile = artifactFolder() + "staff-ticket.png";
-    render(OrderTicketReport(data, ptStaffTicket, "Orvanta Deli", QDateTime())).save(staffFile);
-    EXPECT_EQ(scan(staffFile), "");
+    EXPECT_EQ(scanBarcode(renderPrintout(OrderTicketReport(data, ptStaffTicket, "Orvanta Deli", QDateTime())),
+                          "staff-ticket.png"),
+              "");
 }

@@ -1,4 +1,5 @@
 // Text tickets: layout on the roll, and where a printout goes when there is no printer.
+#include "../support/PrintoutImages.h"
 #include "../support/TempSite.h"
 
 #include "data/dm_main.h"
@@ -15,19 +16,8 @@ namespace {
 QImage renderTicket(const QStringList& lines)
 {
     installFontSubstitutes();
-    QImage probe(640, 10, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(8000); // about 203 dots per inch, as a receipt printer
-    probe.setDotsPerMeterY(8000);
-    TicketPrintout ticket(lines);
-    QImage page(640, ticket.contentHeight(probe) + 20, QImage::Format_RGB32);
-    page.setDotsPerMeterX(8000);
-    page.setDotsPerMeterY(8000);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    ticket.paint(painter, page);
-    return page;
+    return renderPrintout(TicketPrintout(lines));
 }
-
 } // namespace
 
 TEST(TicketLayout, HeadingsAdvanceTwoLinesAndTheRollGrows)

@@ -1,0 +1,39 @@
+#include "PrintoutImages.h"
+
+#include "TempSite.h"
+
+#include "printing/PrintOutput.h"
+
+#include <QPainter>
+#include <QProcess>
+
+QImage renderPrintout(const Printout& printout, int page, int dotsPerMetre)
+{
+    QImage probe(10, 10, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(dotsPerMetre);
+    probe.setDotsPerMeterY(dotsPerMetre);
+    QImage image(int(printout.paperWidthMm() / 1000.0 * dotsPerMetre), printout.contentHeight(probe) + 10,
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    printout.paintPage(painter, image, page);
+    return image;
+}
+
+QString scanBarcodeFile(const QString& file)
+{
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+    if (!zbar.waitForFinished(20000))
+        return QStringLiteral("zbarimg did not finish");
+    return QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+}
+
+QString scanBarcode(const QImage& image, const QString& artefactName)
+{
+    const QString file = artifactFolder() + artefactName;
+    image.save(file);
+    return scanBarcodeFile(file);
+}

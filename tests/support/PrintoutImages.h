@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class Printout;
+
+// A printout drawn into a picture at a printer-like resolution (dots per metre; 8000 is about
+// 203 dots per inch), one page.
+QImage renderPrintout(const Printout& printout, int page = 0, int dotsPerMetre = 8000);
+
+// Saves the picture as a test artefact and reads its barcode with zbarimg ("" when none).
+QString scanBarcode(const QImage& image, const QString& artefactName);
+QString scanBarcodeFile(const QString& file);
