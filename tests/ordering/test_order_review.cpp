@@ -1,0 +1,133 @@
+// Review rules: quantities, removing lines, confirmation and the order file.
+#include "../support/DemoSite.h"
+
+#include "common/uUtils.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "ordering/OrderReview.h"
+#include "ordering/OrderStorage.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+class ReviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { taid = OrderStorage::createOrder(site.db()); }
+    int iid(int sid) { return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(); }
+    QVariant order(const char* column)
+    {
+        return Sql::scalar(site.db(), QString("select %1 from TB_TRANSACTIONS where TAID = :T").arg(column), {{"T", taid}});
+    }
+    DemoSite site;
+    int taid = 0;
+};
+} // namespace
+
+TEST_F(ReviewTest, ConfirmWritesTheLocationLineOnceAndTheStatus)
+{
+    EXPECT_THROW(OrderReview::confirmOrder(site.db(), taid, 2, -1), DbError); // no products yet
+    EXPECT_EQ(order("STATUS").toInt(), 0);
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    OrderReview::confirmOrder(site.db(), taid, 1, 4);
+    EXPECT_EQ(order("STATUS").toInt(), 10);
+    EXPECT_FALSE(order("COMMITTED").isNull());
+    EXPECT_EQ(order("DELIVERY_LOCATION").toInt(), 1);
+    EXPECT_EQ(order("TABLE_NO").toInt(), 4);
+    OrderReview::confirmOrder(site.db(), taid, 2, -1); // a second confirmation keeps the first choice
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID in (1,2)",
+                          {{"T", taid}}).toInt(), 1);
+    EXPECT_EQ(order("DELIVERY_LOCATION").toInt(), 1);
+
+    OrderReview::recordOperator(site.db(), taid, 7);
+    EXPECT_EQ(order("OPID").toInt(), 7);
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 20 where TAID = :T", {{"T", taid}});
+    OrderReview::recordOperator(site.db(), taid, 8); // only a status-10 order takes the operator
+    EXPECT_EQ(order("OPID").toInt(), 7);
+}
+
+TEST_F(ReviewTest, QuantityAndRemovingAMealLineTakesItsComponentsWithIt)
+{
+    const int meal = OrderStorage::addProductLine(site.db(), taid, site.productKey(1001), 4);
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1701), 4, meal);
+    OrderStorage::addIngredient(site.db(), meal, iid(325), 2);
+    const int latte = OrderStorage::addProductLine(site.db(), taid, site.productKey(1603));
+    OrderReview::setLineQuantity(site.db(), latte, 2);
+    EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), 6.95 + 0.80 + 0.70 + 5.60);
+    OrderReview::removeLine(site.db(), meal);
+    EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), 5.60);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_LINE_INGREDIENTS").toInt(), 0);
+    OrderReview::cancelOrder(site.db(), taid);
+    EXPECT_EQ(order("STATUS").toInt(), 99);
+}
+
+TEST_F(ReviewTest, OrderFileLineByLine)
+{
+    Sql::exec(site.db(), "update TB_PRODUCTS set DESCRIPTION = 'Mac & Cheese', BARCODE = '5901234123457' where SID = 2002");
+    const int mac = OrderStorage::addProductLine(site.db(), taid, site.productKey(2002));
+    const int sandwich = OrderStorage::addProductLine(site.db(), taid, site.productKey(1002));
+    for (int sid : {303, 321})
+        OrderStorage::addIngredient(site.db(), sandwich, iid(sid), -1);
+    OrderReview::setLineQuantity(site.db(), mac, 2);
+    OrderReview::confirmOrder(site.db(), taid, 2, -1);
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set COMMITTED = '2024-05-01 12:00:00' where TAID = :T", {{"T", taid}});
+    const QString barcode = order("TA_BARCODE").toString();
+    const int day = order("DAY_ORDER_NUMBER").toInt();
+    const QStringList expected = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<DeliTransaction>",
+        "  <Header>",
+        QString("    <ID>%1</ID>").arg(taid),
+        "    <Price>15.75</Price>",
+        QString("    <TABarcode>%1</TABarcode>").arg(barcode),
+        QString("    <DayTicketNo>%1</DayTicketNo>").arg(day),
+        "    <Created>45413.5</Created>",
+        "  </Header>",
+        "  <Products>",
+        "    <Product>",
+        "      <Name>Take Out</Name>",
+        "      <SKU>0</SKU>",
+        "      <ItemPrice>0.00</ItemPrice>",
+        "      <Quantity>1.00</Quantity>",
+        "      <LinePrice>0.00</LinePrice>",
+        "      <Barcode/>",
+        "    </Product>",
+        "    <Product>",
+        "      <Name>Mac &amp; Cheese</Name>",
+        "      <SKU/>",
+        "      <ItemPrice>5.25</ItemPrice>",
+        "      <Quantity>2.00</Quantity>",
+        "      <LinePrice>10.50</LinePrice>",
+        "      <Barcode>5901234123457</Barcode>",
+        "    </Product>",
+        "    <Product>",
+        "      <Name>Chicken &amp; Avocado</Name>",
+        "      <SKU>51002</SKU>",
+        "      <ItemPrice>5.25</ItemPrice>",
+        "      <Quantity>1.00</Quantity>",
+        "      <LinePrice>5.25</LinePrice>",
+        "      <Barcode/>",
+        "      <BasePrice>3.50</BasePrice>",
+        "      <Ingredients>",
+        "        <Ingredient>Sourdough</Ingredient>",
+        "        <Ingredient>Roast Chicken</Ingredient>",
+        "      </Ingredients>",
+        "    </Product>",
+        "  </Products>",
+        "</DeliTransaction>",
+    };
+    EXPECT_EQ(OrderReview::orderFileText(site.db(), taid), expected.join("\r\n") + "\r\n");
+
+    const QString file = OrderReview::writeOrderFile(site.db(), taid, site.folder() + "Data/");
+    EXPECT_EQ(file, site.folder() + "Data/Export/" + barcode + ".xml");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), expected.join("\r\n") + "\r\n");
+
+    // A folder that cannot be written reports the error and changes nothing in the database.
+    QFile blocker(site.folder() + "blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(OrderReview::writeOrderFile(site.db(), taid, site.folder() + "blocked/"), std::runtime_error);
+    EXPECT_EQ(order("STATUS").toInt(), 10);
+}
