@@ -31,8 +31,3 @@ int ShowSetMenu(QWidget* area, int, int&)
     return 0;
 }
 
-int ConfirmTransaction(QWidget* area, int, int)
-{
-    showPlaceholder(area, "fmTransactionDetails", "Your Order");
-    return 0;
-}

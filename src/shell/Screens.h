@@ -11,5 +11,4 @@ void ShowEngineerScreen(QWidget* area);
 void ShowPrepScreen(QWidget* area);
 void ShowProductWizard(QWidget* area, int orderKey);
 int ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);
-int ConfirmTransaction(QWidget* area, int orderKey, int operatorKey);
 void ShowManagerScreen(TLogonType logonType);

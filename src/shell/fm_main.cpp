@@ -9,6 +9,7 @@
 #include "ordering/fm_find.h"
 #include "ordering/fm_productType.h"
 #include "ordering/fm_showDepartment.h"
+#include "ordering/fm_transactionDetails.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageBus.h"
 #include "shell/OrderingLoop.h"

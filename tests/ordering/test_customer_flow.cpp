@@ -7,6 +7,9 @@
 #include "data/dm_main.h"
 #include "shell/fm_main.h"
 
+#include <QAbstractButton>
+#include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
@@ -23,12 +26,12 @@ TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
     script.click("fmProductType", "cmItem10");
     script.click("fmShowDepartment", QString("cmItem%1").arg(blt));
     script.click("fmProductDetails", "cmOk");          // BLT has remarks: "Add to Order"
-    script.click("fmTransactionDetails", "cmBack");    // the review screen (not built yet): more
+    script.click("fmTransactionDetails", "cmAddMore"); // the review screen: add more
     script.click("fmProductType", "cmFind");
     script.clickAll("fmFind", {"keyF", "keyL", "keyA", "keyT", "keySpace", "keyW"});
     script.with("fmFind", [](QWidget*) { UiScript().runUntil([] { return false; }, 700); }); // the list follows
     script.click("fmFind", "cmOk");
-    script.click("fmTransactionDetails", "cmBack");
+    script.click("fmTransactionDetails", "cmAddMore");
     script.with("fmProductType", [&](QWidget*) {
         // The order now holds exactly the two products.
         QSqlQuery q = Sql::exec(site.db(), "select p.DESCRIPTION from TB_TRANSACTION_LINES l "
@@ -40,8 +43,17 @@ TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
         EXPECT_EQ(Sql::scalar(site.db(), "select count(distinct TAID) from TB_TRANSACTION_LINES").toInt(), 1);
         EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where STATUS = 0").toDouble(), 4.50 + 2.90);
     });
-    // The customer walks away: the order is cancelled and the idle prompt returns; staff exit.
-    script.click("fmProductType", "cmCancel");
+    // Back on the review screen (a product from Favourites), confirm as take-out.
+    script.click("fmProductType", "LMDSpeedButton2");
+    script.with("fmShowDepartment", [](QWidget* screen) {
+        screen->findChildren<QAbstractButton*>(QRegularExpression("^cmItem")).first()->click(); // the favourite: BLT
+    });
+    script.with("fmProductDetails", [](QWidget* details) { details->findChild<QAbstractButton*>("cmOk")->click(); });
+    script.with("fmTransactionDetails", [](QWidget* review) { review->grab().save(artifactFolder() + "review.png"); });
+    script.click("fmTransactionDetails", "cmConfirm");
+    script.click("fmEatInOrOut", "cmTakeOut");
+    script.click("fmDialog", "cmOk"); // "Thank you for your order."
+    // The next customer's idle prompt; staff exit.
     script.doubleClick("fmStartNewTransaction", "pnExit");
     script.click("fmLogon", "cmBack");
     main.show();
@@ -49,5 +61,6 @@ TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
         << "waiting for " << script.waitingFor().toStdString();
     QSqlDatabase db = site.db();
     ASSERT_TRUE(db.open());
-    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where STATUS = 99").toInt(), 1);
+    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where STATUS = 10 and DELIVERY_LOCATION = 2").toInt(), 1);
+    EXPECT_EQ(QDir(site.folder() + "Data/Printouts").entryList({"*_order-ticket.pdf"}).size(), 1);
 }

@@ -6,8 +6,13 @@
 #include "data/dm_main.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
+#include "ordering/fm_transactionDetails.h"
+#include "common/QN40StringGrid.h"
+#include "../support/ScriptedDialogs.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,4 +135,44 @@ TEST_F(ReviewTest, OrderFileLineByLine)
     blocker.close();
     EXPECT_THROW(OrderReview::writeOrderFile(site.db(), taid, site.folder() + "blocked/"), std::runtime_error);
     EXPECT_EQ(order("STATUS").toInt(), 10);
+}
+
+TEST_F(ReviewTest, ReviewScreenButtonsKeepQuantitiesWithinLimits)
+{
+    ScriptedDialogs dialogs;
+    const int blt = OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    OrderStorage::addLocationLine(site.db(), taid, 2);
+    OrderReview::setLineQuantity(site.db(), blt, 98);
+    TfmTransactionDetails review(nullptr, taid, -1);
+    review.show();
+    review.ReloadGrid();
+    auto* grid = review.sg;
+    const int row = grid->FindRow("TALID", QString::number(blt));
+    const int location = 1 - row;
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(review.cmConfirm->isEnabled());
+    EXPECT_EQ(grid->GetCell("QTY", location), ""); // the location line has no quantity and no buttons
+    EXPECT_EQ(grid->GetCell("DEC", location), "9");
+    const QString totalBefore = review.lbTotalPrice->text();
+
+    review.sgClickCell(row, 7); // plus: 98 -> 99
+    review.sgClickCell(row, 7); // plus at 99: nothing
+    EXPECT_EQ(grid->GetCell("QTY", row), "99");
+    EXPECT_EQ(Sql::scalar(site.db(), "select QTY from TB_TRANSACTION_LINES where TALID = :L", {{"L", blt}}).toInt(), 99);
+    EXPECT_EQ(review.lbTotalPrice->text(), totalBefore); // the total follows at the next reload
+    EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), 99 * 4.50); // but the stored total is right
+    review.sgClickCell(location, 7); // taps on the location line do nothing
+    OrderReview::setLineQuantity(site.db(), blt, 1);
+    review.ReloadGrid();
+    review.sgClickCell(row, 5); // minus at 1: nothing
+    EXPECT_EQ(grid->GetCell("QTY", row), "1");
+}
+
+TEST_F(ReviewTest, EmptyOrderCannotBeConfirmed)
+{
+    TfmTransactionDetails review(nullptr, taid, -1);
+    review.show();
+    review.ReloadGrid();
+    EXPECT_FALSE(review.cmConfirm->isEnabled());
+    EXPECT_TRUE(review.lbTicketName->text().startsWith("Ticket # "));
 }

@@ -1,0 +1,282 @@
+#include "ordering/fm_transactionDetails.h"
+
+#include "common/QN40StringGrid.h"
+#include "common/fm_dialog.h"
+#include "common/uDialogs.h"
+#include "common/uUtils.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "ordering/OrderReview.h"
+#include "ordering/fm_EatInOrOut.h"
+#include "ordering/fm_productDetails.h"
+#include "printing/fm_printLabel.h"
+#include "printing/fm_printReceipt.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+enum Column { colTalid, colDescription, colPrice, colPid, colIngredients, colDec, colQty, colInc, colDelete };
+
+QPixmap iconPixmap(QStyle* style, QStyle::StandardPixmap which)
+{
+    return style->standardIcon(which).pixmap(32, 32);
+}
+
+TAdvColumn column(const char* caption, const char* name, int width, TAdvColumnType type = ctText,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, QStringList images = {})
+{
+    TAdvColumn c;
+    c.Caption = QLatin1String(caption);
+    c.DBColumn = QLatin1String(name);
+    c.Width = width;
+    c.ColumnType = type;
+    c.Alignment = alignment;
+    c.ImageAssgnments = std::move(images);
+    return c;
+}
+
+} // namespace
+
+TfmTransactionDetails::TfmTransactionDetails(QWidget* area, int orderKey, int operatorKey)
+    : QDialog(area ? area->window() : nullptr), fParentControl(area), fTAID(orderKey), fOpID(operatorKey)
+{
+    setObjectName(QStringLiteral("fmTransactionDetails"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    if (area)
+        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+    else
+        resize(1024, 697);
+
+    auto label = [this](const char* name, int pixels) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        QFont f = l->font();
+        f.setPixelSize(pixels);
+        l->setFont(f);
+        return l;
+    };
+    lbTicketName = label("lbTicketName", 28);
+    lbTotalPrice = label("lbTotalPrice", 28);
+    lbTotalPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    sg = new TQN40StringGrid(this);
+    sg->setObjectName(QStringLiteral("sg"));
+    sg->verticalHeader()->setDefaultSectionSize(48);
+    QFont gridFont(QStringLiteral("Arial Rounded MT Bold"));
+    gridFont.setPixelSize(24);
+    sg->setFont(gridFont);
+    sg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sg->setSelectionMode(QAbstractItemView::SingleSelection);
+    sg->setAlternatingRowColors(true);
+    QPalette gridPalette = sg->palette();
+    gridPalette.setColor(QPalette::AlternateBase, QColor(0xF0, 0xFF, 0xF0));
+    sg->setPalette(gridPalette);
+    sg->setImageList({QPixmap(), iconPixmap(style(), QStyle::SP_FileDialogDetailedView),
+                      iconPixmap(style(), QStyle::SP_TrashIcon), iconPixmap(style(), QStyle::SP_ArrowUp),
+                      iconPixmap(style(), QStyle::SP_ArrowDown)});
+    const Qt::Alignment centre = Qt::AlignCenter;
+    sg->setColumns({column("TALID", "TALID", 0), column("Product", "DESCRIPTION", 300),
+                    column("Price", "PRICE", 80, ctFloat, Qt::AlignRight | Qt::AlignVCenter), column("PID", "PID", 0),
+                    column(" ", "NOINGREDIENTS", 64, ctImage, centre, {"1:1:Show the ingredients"}),
+                    column("-", "DEC", 64, ctImage, centre, {"0:4:", "1:4:Less"}),
+                    column("Qty", "QTY", 64, ctText, centre),
+                    column("+", "INC", 64, ctImage, centre, {"0:3:", "1:3:More"}),
+                    column(" ", "DELETE", 64, ctImage, centre, {"0:2:", "1:2:Remove", ":2:"})});
+    sg->setFlexibleColumn(colDescription);
+
+    auto button = [this](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        auto* b = new QPushButton(style()->standardIcon(icon), caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(QString(caption).replace(QLatin1String("\r\n"), QLatin1String(" ")).simplified());
+        b->setFixedSize(200, 100);
+        b->setIconSize(QSize(40, 40));
+        b->setCursor(Qt::PointingHandCursor);
+        QFont f = b->font();
+        f.setPointSize(16);
+        b->setFont(f);
+        return b;
+    };
+    cmConfirm = button("cmConfirm", QStringLiteral("Confirm Order"), QStyle::SP_DialogApplyButton);
+    cmAddMore = button("cmAddMore", QStringLiteral("Add\r\nMore"), QStyle::SP_FileDialogNewFolder);
+    cmCancelOrder = button("cmCancelOrder", QStringLiteral("Cancel  Order"), QStyle::SP_DialogCancelButton);
+    connect(cmConfirm, &QPushButton::clicked, this, &TfmTransactionDetails::cmConfirmClick);
+    connect(cmAddMore, &QPushButton::clicked, this, [this] { done(ResultAddMore); });
+    connect(cmCancelOrder, &QPushButton::clicked, this, &TfmTransactionDetails::cmCancelOrderClick);
+    connect(sg, &QTableWidget::cellClicked, this, &TfmTransactionDetails::sgClickCell);
+}
+
+void TfmTransactionDetails::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    lbTicketName->setGeometry(16, 8, width() / 2, 44);
+    lbTotalPrice->setGeometry(width() / 2, height() - 168, width() / 2 - 16, 44);
+    sg->setGeometry(16, 60, width() - 32, height() - 60 - 176);
+    cmConfirm->move(width() - 216, height() - 108);
+    cmAddMore->move(width() - 432, height() - 108);
+    cmCancelOrder->move(16, height() - 108);
+}
+
+void TfmTransactionDetails::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    QTimer::singleShot(0, this, &TfmTransactionDetails::ReloadGrid);
+}
+
+void TfmTransactionDetails::ReloadGrid()
+{
+    QSqlQuery q = Sql::exec(dm->conx(),
+                            QStringLiteral("select t.DAY_ORDER_NUMBER, t.PRICE as TOTAL, l.*, p.*, (select count(TALID) from "
+                                           "TB_LINE_INGREDIENTS i where i.TALID = l.TALID) as NOINGREDIENTS from "
+                                           "TB_TRANSACTIONS t\r\n"
+                                           "  left join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                                           "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                           " where t.TAID = :TAID"),
+                            {{"TAID", fTAID}});
+    if (q.next()) {
+        lbTicketName->setText(QStringLiteral("Ticket # ") + q.value(QStringLiteral("DAY_ORDER_NUMBER")).toString());
+        lbTotalPrice->setText(QStringLiteral("Total: ") + QLocale().currencySymbol() +
+                              fts(Currency::fromDouble(q.value(QStringLiteral("TOTAL")).toDouble()), 2));
+        cmConfirm->setEnabled(q.value(QStringLiteral("TALID")).toInt() != 0);
+    }
+    q.seek(QSql::BeforeFirstRow);
+    const auto calculated = [](const QSqlQuery& row, const QString& name, QString& value) {
+        const int pid = row.value(QStringLiteral("PID")).toInt();
+        if (name == QLatin1String("NOINGREDIENTS"))
+            value = row.value(QStringLiteral("NOINGREDIENTS")).toInt() < 1 ? QStringLiteral("0") : QStringLiteral("1");
+        else if (name == QLatin1String("SHOWPLUSMINUS"))
+            value = pid == 1 || pid == 2 ? QStringLiteral("9") : QStringLiteral("1");
+        else if (name == QLatin1String("QTY"))
+            value = pid == 1 || pid == 2 ? QString() : its(std::llround(row.value(QStringLiteral("QTY")).toDouble()));
+    };
+    disconnect(sg, &QTableWidget::cellClicked, this, &TfmTransactionDetails::sgClickCell);
+    sg->FillFromDS(q,
+                   {QStringLiteral("TALID"), QStringLiteral("DESCRIPTION"), QStringLiteral("PRICE"), QStringLiteral("PID"),
+                    QStringLiteral("#C@NOINGREDIENTS"), QStringLiteral("#C@SHOWPLUSMINUS"), QStringLiteral("#C@QTY"),
+                    QStringLiteral("#C@SHOWPLUSMINUS"), QStringLiteral("#C@SHOWPLUSMINUS")},
+                   calculated);
+    connect(sg, &QTableWidget::cellClicked, this, &TfmTransactionDetails::sgClickCell);
+}
+
+void TfmTransactionDetails::sgClickCell(int row, int column)
+{
+    if (sg->CellAsInt32(QStringLiteral("TALID"), row, 0) <= 0)
+        return;
+    sg->setEnabled(false);
+    const int line = sg->CellAsInt32(QStringLiteral("TALID"), row, 0);
+    const bool product = sg->GetCell(QStringLiteral("DEC"), row) == QLatin1String("1");
+    const int qty = sg->CellAsInt32(QStringLiteral("QTY"), row, 0);
+    if (column == colDelete && product) {
+        sg->setCurrentCell(row, colDescription);
+        removeCurrentLine();
+    } else if (column == colIngredients && sg->CellAsInt32(QStringLiteral("NOINGREDIENTS"), row, 0) > 0) {
+        ShowMultipartProduct(line);
+    } else if (column == colDec && product && qty > OrderReview::MinQuantity) {
+        OrderReview::setLineQuantity(dm->conx(), line, qty - 1);
+        sg->SetCell(QStringLiteral("QTY"), its(qty - 1), row);
+    } else if (column == colInc && product && qty >= 0 && qty < OrderReview::MaxQuantity) {
+        OrderReview::setLineQuantity(dm->conx(), line, qty + 1);
+        sg->SetCell(QStringLiteral("QTY"), its(qty + 1), row);
+    }
+    sg->setEnabled(true);
+}
+
+void TfmTransactionDetails::removeCurrentLine()
+{
+    const QString product = sg->GetCell(QStringLiteral("DESCRIPTION"), -1);
+    if (AskDialog(fParentControl, QStringLiteral("Remove ") + product + QStringLiteral(" from the order?")) == 6)
+        OrderReview::removeLine(dm->conx(), sg->CellAsInt32(QStringLiteral("TALID"), -1, 0));
+    ReloadGrid();
+}
+
+void TfmTransactionDetails::cmCancelOrderClick()
+{
+    if (AskDialog(fParentControl, QStringLiteral("Are you sure you want to cancel the whole order?")) != 6)
+        return;
+    OrderReview::cancelOrder(dm->conx(), fTAID);
+    done(ResultClosed);
+}
+
+bool TfmTransactionDetails::ConfirmOrder()
+{
+    int tableNo = -1;
+    const int location = EatInOrOut(this, fTAID, tableNo);
+    if (location == 0)
+        return false;
+    OrderReview::confirmOrder(dm->conx(), fTAID, location, tableNo);
+    if (dm->LogonType() == ltCustomer) {
+        printReceipt(fTAID, ptTicket);
+        ShowDialog(fParentControl, QStringLiteral("Thank you for your order.\r\n\r\nPlease take your ticket."));
+    } else if (dm->LogonType() == ltOperator && dm->settings().printStaffOrderTicket) {
+        printReceipt(fTAID, ptStaffTicket);
+    }
+    setResult(ResultConfirmed);
+    return true;
+}
+
+void TfmTransactionDetails::ConfirmAdvanceOrder()
+{
+    if (fTAID <= 0 || fOpID <= 0)
+        return;
+    OrderReview::recordOperator(dm->conx(), fTAID, fOpID);
+    try {
+        OrderReview::writeOrderFile(dm->conx(), fTAID, dm->settings().localDataFolder);
+    } catch (const std::exception& error) {
+        DlgError(QString::fromStdString(error.what()));
+    }
+    if (dm->settings().posType == 1) {
+        if (dm->settings().printTicketAsLabel)
+            printLabel2(fTAID);
+        else if (dm->settings().printIndividualLabels)
+            printLabel(fTAID);
+        else
+            printReceipt(fTAID, ptTicket);
+    }
+}
+
+void TfmTransactionDetails::cmConfirmClick()
+{
+    // A second tap while the first is being handled confirms nothing more.
+    if (!cmConfirm->isEnabled())
+        return;
+    cmConfirm->setEnabled(false);
+    try {
+        if (!ConfirmOrder()) {
+            cmConfirm->setEnabled(true);
+            return;
+        }
+    } catch (const std::exception& error) {
+        DlgError(QString::fromStdString(error.what()));
+        ReloadGrid();
+        return;
+    }
+    const bool advance = stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
+    if (advance && fOpID > 0) {
+        ConfirmAdvanceOrder();
+        done(ResultClosed);
+        return;
+    }
+    done(advance ? ResultClosed : ResultConfirmed);
+}
+
+int ConfirmTransaction(QWidget* area, int orderKey, int operatorKey)
+{
+    TfmTransactionDetails screen(area, orderKey, operatorKey);
+    return screen.exec();
+}
