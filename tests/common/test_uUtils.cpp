@@ -1,5 +1,6 @@
 // Text, number, date, list and file helpers.
 #include "common/uUtils.h"
+#include "shell/u_const.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -189,4 +190,16 @@ TEST(Xml, AttributesAndChildTexts)
     EXPECT_EQ(value, "9");
     EXPECT_FALSE(NodeHasAttribute(t, "Nope", value));
     EXPECT_TRUE(value.isEmpty());
+}
+
+TEST(PaymentNames, NamedUnnamedAndOutOfRange)
+{
+    struct Case {
+        int code;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "Cash"}, Case{20, "Chip Card"}, Case{31, "Gift Voucher"}, Case{99, "Account"},
+                          Case{8, ""}, Case{85, ""}, Case{200, ""}, Case{0, "Unknown MoP"}, Case{201, "Unknown MoP"},
+                          Case{9000, "Unknown MoP"}})
+        EXPECT_EQ(GetMoPName(c.code), QString::fromLatin1(c.name)) << c.code;
 }
