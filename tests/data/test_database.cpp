@@ -105,7 +105,7 @@ TEST(SiteDatabase, EmptySetupRowIsRecreatedAndExistingProductsAreLeftAlone)
     Sql::exec(db, "insert into TB_PRODUCTS (PID, SKU, DESCRIPTION) values (7, 1, 'Bagel')");
     Sql::exec(db, "alter sequence GEN_PID restart with 0");
     ASSERT_TRUE(site.dm().PerformDBChecks());
-    EXPECT_EQ(count(db, "select count(*) from TB_SETUP where SETUP_ID = 1 and SITE_ID = 0 and DB_VERSION = 0"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_SETUP where SETUP_ID = 1 and SITE_ID = 0"), 1);
     EXPECT_EQ(count(db, "select count(*) from TB_PRODUCTS"), 1);
     EXPECT_EQ(count(db, "select gen_id(GEN_PID, 0) from rdb$database"), 0);
 }

@@ -21,13 +21,20 @@ protected:
     {
         site.start();
         admin = SiteDatabases::open("conxAdmin", site.dm().settings().adminDatabase(), "SYSDBA", "quartzpin");
+        base = dbVersion();
     }
-    void addScript(int version, const QString& sql, int priority = 0)
+    // Scripts are numbered after the ones the program ships: script n is base + n.
+    void addScript(int n, const QString& sql, int priority = 0)
     {
         Sql::exec(admin, "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, :P, :S)",
-                  {{"V", version}, {"P", priority}, {"S", sql}});
+                  {{"V", base + n}, {"P", priority}, {"S", sql}});
     }
     int dbVersion() { return Sql::scalar(site.db(), "select DB_VERSION from TB_SETUP").toInt(); }
+    QString status(int from, int to, int count)
+    {
+        return QString("Status: %1 Update(s) required (#%2 to #%3)").arg(count).arg(base + from).arg(base + to);
+    }
+    int base = 0;
     bool hasTable(const char* name)
     {
         return Sql::scalar(site.db(), "select count(*) from rdb$relations where rdb$relation_name = :N",
@@ -68,7 +75,7 @@ TEST_F(SchemaUpdaterTest, AppliesPendingScriptsInOrderWithProgress)
     addScript(3, "alter table T1 add C integer {{immediate}}^update T1 set C = 7^");
     SchemaUpdater updater(site.db(), admin);
     updater.load();
-    EXPECT_EQ(updater.statusText(), "Status: 3 Update(s) required (#1 to #3)");
+    EXPECT_EQ(updater.statusText(), status(1, 3, 3));
     QList<int> percents;
     QStringList statuses;
     updater.apply([&](const SchemaUpdater::Progress& p) {
@@ -76,9 +83,10 @@ TEST_F(SchemaUpdaterTest, AppliesPendingScriptsInOrderWithProgress)
         statuses << p.status;
     });
     EXPECT_EQ(percents, (QList<int>{33, 66, 100}));
-    EXPECT_EQ(statuses, (QStringList{"Processing #1", "Processing #2", "Processing #3"}));
-    EXPECT_EQ(dbVersion(), 3);
-    EXPECT_EQ(updater.currentVersion(), 3);
+    EXPECT_EQ(statuses, (QStringList{QString("Processing #%1").arg(base + 1), QString("Processing #%1").arg(base + 2),
+                                     QString("Processing #%1").arg(base + 3)}));
+    EXPECT_EQ(dbVersion(), base + 3);
+    EXPECT_EQ(updater.currentVersion(), base + 3);
     EXPECT_EQ(Sql::scalar(site.db(), "select C from T1").toInt(), 7);
 }
 
@@ -92,14 +100,14 @@ TEST_F(SchemaUpdaterTest, NegativePrioritiesAreSkippedButCounted)
     updater.apply();
     EXPECT_TRUE(hasTable("T1"));
     EXPECT_FALSE(hasTable("T2"));
-    EXPECT_EQ(dbVersion(), 1);
+    EXPECT_EQ(dbVersion(), base + 1);
 
     // The skipped script keeps the database behind: the next start offers it again, runs nothing.
     SchemaUpdater again(site.db(), admin);
     again.load();
     EXPECT_FALSE(again.upToDate());
     again.apply();
-    EXPECT_EQ(dbVersion(), 1);
+    EXPECT_EQ(dbVersion(), base + 1);
 }
 
 TEST_F(SchemaUpdaterTest, FailingScriptRollsBackAndKeepsTheLastGoodVersion)
@@ -110,19 +118,20 @@ TEST_F(SchemaUpdaterTest, FailingScriptRollsBackAndKeepsTheLastGoodVersion)
     SchemaUpdater updater(site.db(), admin);
     updater.load();
     EXPECT_THROW(updater.apply(), DbError);
-    EXPECT_EQ(updater.currentVersion(), 1);
-    EXPECT_EQ(dbVersion(), 1);
+    EXPECT_EQ(updater.currentVersion(), base + 1);
+    EXPECT_EQ(dbVersion(), base + 1);
     EXPECT_TRUE(hasTable("T2")); // its immediate statement was committed
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from T2").toInt(), 0);
     EXPECT_FALSE(hasTable("T3"));
 
     // Mended script: the next start carries on from version 1.
-    Sql::exec(admin, "update TB_SQLUPDATES set SQL_MEMO = 'insert into T2 (A) values (5)^' where DB_VERSION = 2");
+    Sql::exec(admin, "update TB_SQLUPDATES set SQL_MEMO = 'insert into T2 (A) values (5)^' where DB_VERSION = :V",
+              {{"V", base + 2}});
     SchemaUpdater retry(site.db(), admin);
     retry.load();
-    EXPECT_EQ(retry.statusText(), "Status: 2 Update(s) required (#2 to #3)");
+    EXPECT_EQ(retry.statusText(), status(2, 3, 2));
     retry.apply();
-    EXPECT_EQ(dbVersion(), 3);
+    EXPECT_EQ(dbVersion(), base + 3);
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from T2").toInt(), 1);
 }
 
@@ -157,16 +166,16 @@ TEST(ShippedScripts, ReachTheAdminDatabaseOfAnExistingSiteWithoutOverwritingItsO
     // A newer program brings scripts 1 and 2; the site had already put script 1 on hold.
     {
         QSqlDatabase admin = SiteDatabases::open("older", settings.adminDatabase(), "SYSDBA", "quartzpin");
-        Sql::exec(admin, "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (1, -1, 'held^')");
+        Sql::exec(admin, "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (901, -1, 'held^')");
         admin.close();
     }
     QSqlDatabase::removeDatabase("older");
-    SiteDatabases::ensure(settings, {{1, "create table S1 (A integer)^"}, {2, "create table S2 (A integer)^"}});
+    SiteDatabases::ensure(settings, {{901, "create table S1 (A integer)^"}, {902, "create table S2 (A integer)^"}});
 
     QSqlDatabase admin = SiteDatabases::open("check", settings.adminDatabase(), "SYSDBA", "quartzpin");
-    EXPECT_EQ(Sql::scalar(admin, "select count(*) from TB_SQLUPDATES").toInt(), 2);
-    EXPECT_EQ(Sql::scalar(admin, "select SQL_MEMO from TB_SQLUPDATES where DB_VERSION = 1").toString(), "held^");
-    EXPECT_EQ(Sql::scalar(admin, "select PRIORITY from TB_SQLUPDATES where DB_VERSION = 2").toInt(), 0);
+    EXPECT_EQ(Sql::scalar(admin, "select count(*) from TB_SQLUPDATES where DB_VERSION > 900").toInt(), 2);
+    EXPECT_EQ(Sql::scalar(admin, "select SQL_MEMO from TB_SQLUPDATES where DB_VERSION = 901").toString(), "held^");
+    EXPECT_EQ(Sql::scalar(admin, "select PRIORITY from TB_SQLUPDATES where DB_VERSION = 902").toInt(), 0);
     admin.close();
 }
 

@@ -62,3 +62,33 @@ TEST(SandwichCharges, BottomLabelTexts)
     EXPECT_EQ(SandwichBuilder::chargeText("Cheese", 0, 0.6), "     Cheese 0.60 extra");
     EXPECT_EQ(SandwichBuilder::chargeText("Breads", 1, 0), "");
 }
+
+TEST_F(SandwichTest, TheDatabasePricesAndCompletesTheSandwich)
+{
+    SandwichBuilder builder(site.db(), taid);
+    auto line = [&](const char* column) {
+        return Sql::scalar(site.db(), QString("select %1 from TB_TRANSACTION_LINES where TALID = :L").arg(column),
+                           {{"L", builder.lineKey()}});
+    };
+    builder.addIngredient(iid(302)); // bread only: not complete yet (fillings need one)
+    EXPECT_EQ(line("STATUS").toInt(), 0);
+    EXPECT_DOUBLE_EQ(line("PRICE").toDouble(), 3.50);
+    EXPECT_EQ(Sql::scalar(site.db(), "select DESCRIPTION from TB_PRODUCTS where PID = :P", {{"P", line("PID")}}).toString(),
+              "Build Your Own Sandwich");
+
+    builder.addIngredient(iid(321)); // a filling: complete (a sauce is optional)
+    EXPECT_GT(line("STATUS").toInt(), 4);
+    builder.addIngredient(iid(322)); // second meat: one beyond the free one, 0.80
+    for (int sid : {341, 342, 343, 344, 345}) // five salads, three free, 0.30 each beyond
+        builder.addIngredient(iid(sid));
+    EXPECT_DOUBLE_EQ(line("PRICE").toDouble(), 3.50 + 0.80 + 0.60);
+    EXPECT_DOUBLE_EQ(line("LINE_TOTAL").toDouble(), 4.90);
+    EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toDouble(), 4.90);
+
+    for (int sid : {321, 322, 341, 342, 343, 344})
+        builder.removeIngredient(iid(sid));
+    EXPECT_GT(line("STATUS").toInt(), 4); // rocket is still a filling
+    builder.removeIngredient(iid(345));   // no filling left: incomplete again
+    EXPECT_EQ(line("STATUS").toInt(), 0);
+    EXPECT_DOUBLE_EQ(line("PRICE").toDouble(), 3.50);
+}
