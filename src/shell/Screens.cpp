@@ -23,8 +23,6 @@ void ShowEngineerScreen(QWidget* area) { showPlaceholder(area, "fmEngineer", "En
 
 void ShowPrepScreen(QWidget* area) { showPlaceholder(area, "fmPrepScreen", "Preparation Display"); }
 
-void ShowProductWizard(QWidget* area, int) { showPlaceholder(area, "fmProductWizard", "3-Step Sandwich"); }
-
 int ShowSetMenu(QWidget* area, int, int&)
 {
     showPlaceholder(area, "fmSetMenu", "Order Screen");

@@ -9,6 +9,5 @@ class QWidget;
 int ShowOperatorScreen(QWidget* area, int operatorKey);
 void ShowEngineerScreen(QWidget* area);
 void ShowPrepScreen(QWidget* area);
-void ShowProductWizard(QWidget* area, int orderKey);
 int ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);
 void ShowManagerScreen(TLogonType logonType);

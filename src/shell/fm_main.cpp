@@ -8,6 +8,7 @@
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_find.h"
 #include "ordering/fm_productType.h"
+#include "ordering/fm_productWizard.h"
 #include "ordering/fm_showDepartment.h"
 #include "ordering/fm_transactionDetails.h"
 #include "platform/AppPaths.h"

@@ -1,0 +1,67 @@
+// The build-your-own wizard, driven by its buttons.
+#include "../support/DemoSite.h"
+#include "../support/UiScript.h"
+
+#include "common/TouchButton.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "ordering/OrderStorage.h"
+#include "ordering/fm_productWizard.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+TEST(Wizard, StepsUnlockInOrderAndTheConfirmedLineStays)
+{
+    DemoSite site;
+    const int taid = OrderStorage::createOrder(site.db());
+    auto iid = [&](int sid) {
+        return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt();
+    };
+    UiScript script;
+    script.with("fmProductWizard", [&](QWidget* w) {
+        auto* wizard = static_cast<TfmProductWizard*>(w);
+        EXPECT_TRUE(w->findChild<QPushButton*>("cmX02")->isEnabled());
+        EXPECT_FALSE(w->findChild<QPushButton*>("cmX04")->isEnabled()); // fillings wait for a sauce
+        EXPECT_FALSE(wizard->cmConfirmProduct->isEnabled());
+        EXPECT_EQ(w->findChild<QPushButton*>("cmX02")->text(), "Bread");
+    });
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(303)));  // sourdough
+    script.with("fmProductWizard", [](QWidget* w) {
+        EXPECT_EQ(static_cast<TfmProductWizard*>(w)->pcMain->currentIndex(), 1); // on to the sauce
+    });
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(312)));  // chipotle mayo
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(321)));  // roast chicken (toggle)
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(322)));  // honey ham
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(322)));  // released again
+    script.with("fmProductWizard", [](QWidget* w) {
+        auto* wizard = static_cast<TfmProductWizard*>(w);
+        EXPECT_TRUE(w->findChild<QPushButton*>("cmX04")->isEnabled());
+        EXPECT_TRUE(wizard->cmConfirmProduct->isEnabled());
+        EXPECT_EQ(wizard->lbPrice->text(), "3.50");
+        EXPECT_EQ(w->findChild<QLabel*>("lbContent23")->text(), "Roast Chicken");
+        w->grab().save(artifactFolder() + "wizard.png");
+    });
+    script.click("fmProductWizard", "cmConfirmProduct");
+    script.with("fmProductDetails", [](QWidget* d) { d->grab().save(artifactFolder() + "wizard-confirm.png"); });
+    script.click("fmProductDetails", "cmOk");
+    runModal(script, [&] {
+        ShowProductWizard(testArea(), taid);
+        return 0;
+    });
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and STATUS = 5",
+                          {{"T", taid}}).toInt(), 1);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_LINE_INGREDIENTS").toInt(), 3);
+
+    // Cancel deletes the sandwich being built.
+    UiScript cancel;
+    cancel.click("fmProductWizard", QString("ingredient%1").arg(iid(301)));
+    cancel.click("fmProductWizard", "cmRestart");
+    runModal(cancel, [&] {
+        ShowProductWizard(testArea(), taid);
+        return 0;
+    });
+    EXPECT_EQ(OrderStorage::lineCount(site.db(), taid), 1);
+}
