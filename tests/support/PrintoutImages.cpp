@@ -5,6 +5,7 @@
 #include "printing/PrintOutput.h"
 
 #include <QPainter>
+#include <QFileInfo>
 #include <QProcess>
 
 QImage renderPrintout(const Printout& printout, int page, int dotsPerMetre)
@@ -36,4 +37,16 @@ QString scanBarcode(const QImage& image, const QString& artefactName)
     const QString file = artifactFolder() + artefactName;
     image.save(file);
     return scanBarcodeFile(file);
+}
+
+QString scanPdf(const QString& pdfFile)
+{
+    const QString stem = artifactFolder() + QFileInfo(pdfFile).completeBaseName();
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
+                  pdfFile, stem});
+    if (!raster.waitForFinished(30000) || raster.exitCode() != 0)
+        return QStringLiteral("pdftoppm failed");
+    return scanBarcodeFile(stem + QStringLiteral(".png"));
 }

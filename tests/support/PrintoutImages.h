@@ -12,3 +12,5 @@ QImage renderPrintout(const Printout& printout, int page = 0, int dotsPerMetre =
 // Saves the picture as a test artefact and reads its barcode with zbarimg ("" when none).
 QString scanBarcode(const QImage& image, const QString& artefactName);
 QString scanBarcodeFile(const QString& file);
+// Reads the barcode of a printed PDF's first page (rasterised with pdftoppm).
+QString scanPdf(const QString& pdfFile);
