@@ -215,7 +215,7 @@ QString TQN40StringGrid::specValue(const QSqlQuery& ds, const QSqlRecord& record
             if (kind == QLatin1String("#C") && calc) {
                 const bool negate = name.startsWith(QLatin1Char('-'));
                 QString value;
-                calc(ds, negate ? name.mid(1) : name, value);
+                calc(ds, record, negate ? name.mid(1) : name, value);
                 return negate ? negated(value) : value;
             }
             return fieldText(name, present);

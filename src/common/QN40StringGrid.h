@@ -39,7 +39,10 @@ struct TAdvColumn {
 class TQN40StringGrid : public QTableWidget {
     Q_OBJECT
 public:
-    using TCbfCalculatedData = std::function<void(const QSqlQuery& ds, const QString& name, QString& value)>;
+    // Computes a "#C@NAME" cell. The record tells the columns' positions: ask it, not the query,
+    // for a column by name (the query asks the driver every time).
+    using TCbfCalculatedData =
+        std::function<void(const QSqlQuery& ds, const QSqlRecord& record, const QString& name, QString& value)>;
     using TCbfProgress = std::function<void(int percent)>;
     using TCbfAccept = std::function<bool(const QSqlQuery& ds)>;
 

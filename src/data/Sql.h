@@ -39,6 +39,7 @@ public:
     double number(const QString& column) const { return value(column).toDouble(); }
     bool has(const QString& column) const { return m_columns.contains(column.toUpper()); }
     const QSqlQuery& query() const { return m_query; }
+    QSqlQuery& query() { return m_query; }
 
 private:
     QSqlQuery m_query;

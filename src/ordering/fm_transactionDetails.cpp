@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QTimer>
 
@@ -141,29 +142,31 @@ void TfmTransactionDetails::showEvent(QShowEvent* event)
 
 void TfmTransactionDetails::ReloadGrid()
 {
-    QSqlQuery q = Sql::exec(dm->conx(),
+    SqlCursor head(Sql::exec(dm->conx(),
                             QStringLiteral("select t.DAY_ORDER_NUMBER, t.PRICE as TOTAL, l.*, p.*, (select count(TALID) from "
                                            "TB_LINE_INGREDIENTS i where i.TALID = l.TALID) as NOINGREDIENTS from "
                                            "TB_TRANSACTIONS t\r\n"
                                            "  left join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
                                            "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
                                            " where t.TAID = :TAID"),
-                            {{"TAID", fTAID}});
-    if (q.next()) {
-        lbTicketName->setText(QStringLiteral("Ticket # ") + q.value(QStringLiteral("DAY_ORDER_NUMBER")).toString());
+                            {{"TAID", fTAID}}));
+    if (head.next()) {
+        lbTicketName->setText(QStringLiteral("Ticket # ") + head.text(QStringLiteral("DAY_ORDER_NUMBER")));
         lbTotalPrice->setText(QStringLiteral("Total: ") + QLocale().currencySymbol() +
-                              fts(Currency::fromDouble(q.value(QStringLiteral("TOTAL")).toDouble()), 2));
-        cmConfirm->setEnabled(q.value(QStringLiteral("TALID")).toInt() != 0);
+                              fts(Currency::fromDouble(head.number(QStringLiteral("TOTAL"))), 2));
+        cmConfirm->setEnabled(head.integer(QStringLiteral("TALID")) != 0);
     }
+    QSqlQuery& q = head.query();
     q.seek(QSql::BeforeFirstRow);
-    const auto calculated = [](const QSqlQuery& row, const QString& name, QString& value) {
-        const int pid = row.value(QStringLiteral("PID")).toInt();
+    const auto calculated = [](const QSqlQuery& row, const QSqlRecord& record, const QString& name, QString& value) {
+        auto field = [&](const char* column) { return row.value(record.indexOf(QLatin1String(column))); };
+        const int pid = field("PID").toInt();
         if (name == QLatin1String("NOINGREDIENTS"))
-            value = row.value(QStringLiteral("NOINGREDIENTS")).toInt() < 1 ? QStringLiteral("0") : QStringLiteral("1");
+            value = field("NOINGREDIENTS").toInt() < 1 ? QStringLiteral("0") : QStringLiteral("1");
         else if (name == QLatin1String("SHOWPLUSMINUS"))
             value = pid == 1 || pid == 2 ? QStringLiteral("9") : QStringLiteral("1");
         else if (name == QLatin1String("QTY"))
-            value = pid == 1 || pid == 2 ? QString() : its(std::llround(row.value(QStringLiteral("QTY")).toDouble()));
+            value = pid == 1 || pid == 2 ? QString() : its(std::llround(field("QTY").toDouble()));
     };
     disconnect(sg, &QTableWidget::cellClicked, this, &TfmTransactionDetails::sgClickCell);
     sg->FillFromDS(q,

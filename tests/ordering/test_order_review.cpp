@@ -9,6 +9,7 @@
 #include "ordering/fm_transactionDetails.h"
 #include "common/QN40StringGrid.h"
 #include "../support/ScriptedDialogs.h"
+#include "../support/UiScript.h"
 
 #include <QFile>
 #include <QLabel>
@@ -175,4 +176,27 @@ TEST_F(ReviewTest, EmptyOrderCannotBeConfirmed)
     review.ReloadGrid();
     EXPECT_FALSE(review.cmConfirm->isEnabled());
     EXPECT_TRUE(review.lbTicketName->text().startsWith("Ticket # "));
+}
+
+TEST_F(ReviewTest, TwoTapsOnConfirmConfirmOnce)
+{
+    ScriptedDialogs dialogs;
+    site.stop();
+    site.writeSettings("[Setup]\nDefaultLocation=2\n");
+    site.start();
+    taid = OrderStorage::createOrder(site.db());
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    site.dm().SetLogonType(ltOperator);
+    TfmTransactionDetails review(testArea(), taid, 3);
+    review.show();
+    review.ReloadGrid();
+    int results = 0;
+    QObject::connect(&review, &QDialog::finished, [&] { ++results; });
+    review.cmConfirm->click();
+    review.cmConfirm->click();
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(review.result(), TfmTransactionDetails::ResultConfirmed);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where TAID = :T and JTYPE = 10", {{"T", taid}}).toInt(), 1);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID in (1,2)",
+                          {{"T", taid}}).toInt(), 1);
 }

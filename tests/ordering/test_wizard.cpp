@@ -65,3 +65,26 @@ TEST(Wizard, StepsUnlockInOrderAndTheConfirmedLineStays)
     });
     EXPECT_EQ(OrderStorage::lineCount(site.db(), taid), 1);
 }
+
+TEST(Wizard, AnIngredientDeletedFromTheCatalogueWhileOpenDoesNotBreakIt)
+{
+    DemoSite site;
+    const int taid = OrderStorage::createOrder(site.db());
+    const int bread = Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = 303").toInt();
+    UiScript script;
+    script.with("fmProductWizard", [&](QWidget*) {
+        Sql::exec(site.db(), "delete from TB_INGREDIENTS where IID = :I", {{"I", bread}});
+    });
+    script.click("fmProductWizard", QString("ingredient%1").arg(bread)); // its button is still on screen
+    script.with("fmProductWizard", [](QWidget* w) {
+        auto* wizard = static_cast<TfmProductWizard*>(w);
+        EXPECT_FALSE(wizard->cmConfirmProduct->isEnabled());
+        EXPECT_EQ(w->findChild<QLabel*>("lbContent21")->text(), "No bread chosen"); // nothing to show for it
+    });
+    script.click("fmProductWizard", "cmRestart");
+    runModal(script, [&] {
+        ShowProductWizard(testArea(), taid);
+        return 0;
+    });
+    EXPECT_EQ(OrderStorage::lineCount(site.db(), taid), 0);
+}

@@ -9,6 +9,7 @@
 #include "data/dm_main.h"
 
 #include <QLineEdit>
+#include <QSqlRecord>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -40,11 +41,11 @@ TEST(DataGrid, ColumnSourcesFillTheRows)
     const qint64 records = grid.FillFromDS(
         q, {"DESCRIPTION", "PRICE", "BARCODE", "BARCODE@DESCRIPTION", "-PRICE", "#C@-DOUBLE", "#fixed", "#B@BARCODE",
             "#C@HASBARCODE"},
-        [](const QSqlQuery& ds, const QString& name, QString& value) {
+        [](const QSqlQuery& ds, const QSqlRecord& record, const QString& name, QString& value) {
             if (name == "DOUBLE")
-                value = QString::number(ds.value("PRICE").toDouble() * 2);
+                value = QString::number(ds.value(record.indexOf("PRICE")).toDouble() * 2);
             else if (name == "HASBARCODE")
-                value = ds.value("BARCODE").isNull() ? "0" : "1";
+                value = ds.value(record.indexOf("BARCODE")).isNull() ? "0" : "1";
         });
     EXPECT_EQ(records, 2);
     EXPECT_EQ(grid.RecordCount(), 2);
