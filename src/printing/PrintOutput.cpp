@@ -58,9 +58,30 @@ QString saveAsPdf(const Printout& printout)
 
 } // namespace
 
-PrintResult printOut(const Printout& printout, const QString& printerName)
+PrintResult printOnPrinter(const Printout& printout, QPrinter& printer, const QString& printerName)
 {
     PrintResult result;
+    printer.setDocName(printout.kind());
+    if (render(printer, printout)) {
+        result.printed = true;
+        result.printer = printerName;
+        return result;
+    }
+    result.pdfFile = saveAsPdf(printout);
+    const QString message = QStringLiteral("The printer %1 did not print the %2. It was saved to %3 so it can be "
+                                           "printed again.")
+                                .arg(printerName, printout.kind(), result.pdfFile);
+    DebugOut(message, 0);
+    static bool shown = false;
+    if (!shown) {
+        shown = true;
+        DlgError(message);
+    }
+    return result;
+}
+
+PrintResult printOut(const Printout& printout, const QString& printerName)
+{
     const bool toFolder =
         !readIniString(QStringLiteral("Printing"), QStringLiteral("OutputFolder"), QString()).isEmpty();
     QPrinterInfo target = QPrinterInfo::printerInfo(printerName);
@@ -68,24 +89,9 @@ PrintResult printOut(const Printout& printout, const QString& printerName)
         target = QPrinterInfo::defaultPrinter();
     if (!toFolder && !target.isNull()) {
         QPrinter printer(target, QPrinter::HighResolution);
-        printer.setDocName(printout.kind());
-        if (render(printer, printout)) {
-            result.printed = true;
-            result.printer = target.printerName();
-            return result;
-        }
-        result.pdfFile = saveAsPdf(printout);
-        const QString message = QStringLiteral("The printer %1 did not print the %2. It was saved to %3 so it can be "
-                                               "printed again.")
-                                    .arg(target.printerName(), printout.kind(), result.pdfFile);
-        DebugOut(message, 0);
-        static bool shown = false;
-        if (!shown) {
-            shown = true;
-            DlgError(message);
-        }
-        return result;
+        return printOnPrinter(printout, printer, target.printerName());
     }
+    PrintResult result;
     result.pdfFile = saveAsPdf(printout);
     return result;
 }

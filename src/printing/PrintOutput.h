@@ -5,6 +5,7 @@
 
 class QPaintDevice;
 class QPainter;
+class QPrinter;
 
 // One printout: what it is called, how wide its paper is, how tall its content is on a given
 // device (a roll grows with its content) and how it is drawn.
@@ -37,3 +38,6 @@ struct PrintResult {
 // that fails keeps nothing from being lost: the printout is saved the same way, the failure is
 // logged and shown once so staff can print it again.
 PrintResult printOut(const Printout& printout, const QString& printerName);
+
+// Prints on this printer; when it fails, saves the printout as a PDF as above (shown once).
+PrintResult printOnPrinter(const Printout& printout, QPrinter& printer, const QString& printerName);

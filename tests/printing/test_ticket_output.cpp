@@ -1,7 +1,9 @@
 // Text tickets: layout on the roll, and where a printout goes when there is no printer.
 #include "../support/PrintoutImages.h"
+#include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
+#include "common/uLog.h"
 #include "data/dm_main.h"
 #include "printing/TicketPrinter.h"
 #include "shell/Fonts.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,4 +90,26 @@ TEST(TicketOutput, OutputFolderSettingSendsPrintoutsThere)
     const PrintResult result = PrintTicket({"x"}, QString());
     EXPECT_TRUE(result.pdfFile.startsWith(site.folder() + "spool/")) << result.pdfFile.toStdString();
     EXPECT_TRUE(QFile::exists(result.pdfFile));
+}
+
+TEST(TicketOutput, APrinterThatFailsLosesNothing)
+{
+    TempSite site;
+    site.start();
+    ScriptedDialogs dialogs;
+    // A printer whose output cannot be written stands in for one that fails during the job.
+    QPrinter broken(QPrinter::HighResolution);
+    broken.setOutputFormat(QPrinter::PdfFormat);
+    broken.setOutputFileName(site.folder() + "no/such/folder/out.pdf");
+    const PrintResult first = printOnPrinter(TicketPrintout({"<h1>Order #1"}), broken, "Kitchen");
+    EXPECT_FALSE(first.printed);
+    EXPECT_TRUE(QFile::exists(first.pdfFile));
+    EXPECT_TRUE(first.pdfFile.startsWith(site.folder() + "Data/Printouts/"));
+    const PrintResult second = printOnPrinter(TicketPrintout({"<h1>Order #2"}), broken, "Kitchen");
+    EXPECT_TRUE(QFile::exists(second.pdfFile));
+    // Shown once, logged every time.
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    QFile log(CLog::GetFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count("The printer Kitchen did not print the ticket"), 2);
 }
