@@ -1,5 +1,6 @@
 #include "ordering/ButtonScreen.h"
 
+#include "common/CoveringScreen.h"
 #include "common/TouchButton.h"
 #include "data/PictureLoaders.h"
 #include "ordering/ButtonGrid.h"
@@ -15,17 +16,8 @@
 ButtonScreen::ButtonScreen(QWidget* area, const QString& formName)
     : QDialog(area ? area->window() : nullptr), fParentControl(area)
 {
-    setObjectName(formName);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    if (area)
-        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
-    else
-        resize(1024, 697);
+    setUpCoveringScreen(*this, area, formName, Qt::white);
+    const QPalette pal = palette();
 
     sBox = new QScrollArea(this);
     sBox->setObjectName(QStringLiteral("sBox"));

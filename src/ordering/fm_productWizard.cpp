@@ -1,5 +1,6 @@
 #include "ordering/fm_productWizard.h"
 
+#include "common/CoveringScreen.h"
 #include "common/TouchButton.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
@@ -41,16 +42,7 @@ QLabel* whiteLabel(const QString& text, QWidget* parent, int points, bool italic
 TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
     : QDialog(area ? area->window() : nullptr), fParentControl(area), m_builder(dm->conx(), orderKey)
 {
-    setObjectName(QStringLiteral("fmProductWizard"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFormColour);
-    setPalette(pal);
-    if (area)
-        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
-    else
-        resize(1024, 697);
+    setUpCoveringScreen(*this, area, QStringLiteral("fmProductWizard"), kFormColour);
 
     pnButtons = new QWidget(this);
     pnButtons->setAutoFillBackground(true);

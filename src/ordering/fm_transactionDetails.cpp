@@ -1,5 +1,6 @@
 #include "ordering/fm_transactionDetails.h"
 
+#include "common/CoveringScreen.h"
 #include "common/QN40StringGrid.h"
 #include "common/fm_dialog.h"
 #include "common/uDialogs.h"
@@ -50,17 +51,7 @@ TAdvColumn column(const char* caption, const char* name, int width, TAdvColumnTy
 TfmTransactionDetails::TfmTransactionDetails(QWidget* area, int orderKey, int operatorKey)
     : QDialog(area ? area->window() : nullptr), fParentControl(area), fTAID(orderKey), fOpID(operatorKey)
 {
-    setObjectName(QStringLiteral("fmTransactionDetails"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    if (area)
-        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
-    else
-        resize(1024, 697);
+    setUpCoveringScreen(*this, area, QStringLiteral("fmTransactionDetails"), Qt::white);
 
     auto label = [this](const char* name, int pixels) {
         auto* l = new QLabel(this);

@@ -20,6 +20,13 @@ QFont reportFont(const QString& family, int points, bool bold)
     return font;
 }
 
+void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, Qt::Alignment alignment)
+{
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(rect, int(alignment) | Qt::TextWordWrap, text);
+}
+
 int BandedReport::bandWidth() const { return pixels(paperWidth - 2 * leftMargin); }
 
 void BandedReport::walk(const std::function<void(const Band&, int, int)>& visit) const

@@ -12,6 +12,8 @@ class QPainter;
 // A font for report bands: sizes are given in points and kept in report pixels, so the band
 // painter's scaling to the device does not apply the device's resolution twice.
 QFont reportFont(const QString& family, int points, bool bold = false);
+// Black text in a band's rectangle, word-wrapped.
+void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, Qt::Alignment alignment);
 
 // A small banded report: a title band, then for each row a group header whenever the group
 // value changes (with the group footer of the group before), a detail band, and the summary

@@ -11,13 +11,6 @@
 
 namespace {
 
-void text(QPainter& p, const QRect& r, const QString& s, const QFont& f, Qt::Alignment a)
-{
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(r, int(a) | Qt::TextWordWrap, s);
-}
-
 QFont tahoma(int points, bool bold = false) { return reportFont(QStringLiteral("Tahoma"), points, bold); }
 
 QString priceText(Currency value, bool currencySymbol)
@@ -40,21 +33,21 @@ OrderTicketReport::OrderTicketReport(OrderTicketData data, TPrintType type, QStr
 
     title.height = [](int) { return 216; };
     title.draw = [this, staff](QPainter& p, const QRect& band, int) {
-        text(p, QRect(band.x(), band.y(), band.width(), 20), m_siteName, tahoma(10), Qt::AlignHCenter);
-        text(p, QRect(band.x(), band.y() + 22, band.width(), 28), QStringLiteral("Ticket #") + its(m_data.dayNumber),
+        drawReportText(p, QRect(band.x(), band.y(), band.width(), 20), m_siteName, tahoma(10), Qt::AlignHCenter);
+        drawReportText(p, QRect(band.x(), band.y() + 22, band.width(), 28), QStringLiteral("Ticket #") + its(m_data.dayNumber),
              tahoma(14, true), Qt::AlignHCenter);
         if (staff)
             return;
-        text(p, QRect(band.x(), band.y() + 54, band.width(), 18), QStringLiteral("Order Confirmation"), tahoma(10, true),
+        drawReportText(p, QRect(band.x(), band.y() + 54, band.width(), 18), QStringLiteral("Order Confirmation"), tahoma(10, true),
              Qt::AlignHCenter);
-        text(p, QRect(band.x(), band.y() + 74, band.width(), 14), QStringLiteral("This is not a receipt"), tahoma(7),
+        drawReportText(p, QRect(band.x(), band.y() + 74, band.width(), 14), QStringLiteral("This is not a receipt"), tahoma(7),
              Qt::AlignHCenter);
         QFont bars = reportFont(QStringLiteral("Code 128"), 36);
         bars.setStyleStrategy(QFont::NoAntialias);
         p.setFont(bars);
         p.drawText(QRect(band.x(), band.y() + 96, band.width(), 65), Qt::AlignHCenter | Qt::AlignVCenter,
                    QString::fromLatin1(uu_BarToCode128c(m_data.barcode.toLatin1())));
-        text(p, QRect(band.x(), band.y() + 165, band.width(), 16), m_data.barcode, reportFont(QStringLiteral("Arial"), 8),
+        drawReportText(p, QRect(band.x(), band.y() + 165, band.width(), 16), m_data.barcode, reportFont(QStringLiteral("Arial"), 8),
              Qt::AlignHCenter);
     };
 
@@ -66,26 +59,26 @@ OrderTicketReport::OrderTicketReport(OrderTicketData data, TPrintType type, QStr
     groupHeader.draw = [this, staff](QPainter& p, const QRect& band, int row) {
         const OrderTicketRow& r = m_data.rows[row];
         const QString qty = r.quantity <= 1 ? QString() : its(std::llround(r.quantity)) + QStringLiteral("x");
-        text(p, QRect(band.x(), band.y(), 28, 18), qty, tahoma(8, true), Qt::AlignRight);
-        text(p, QRect(band.x() + 32, band.y(), band.width() - 32 - 70, 18), r.product, tahoma(8, true), Qt::AlignLeft);
+        drawReportText(p, QRect(band.x(), band.y(), 28, 18), qty, tahoma(8, true), Qt::AlignRight);
+        drawReportText(p, QRect(band.x() + 32, band.y(), band.width() - 32 - 70, 18), r.product, tahoma(8, true), Qt::AlignLeft);
         if (!staff)
-            text(p, QRect(band.right() - 70, band.y(), 70, 18), priceText(r.linePrice, true), tahoma(8, true),
+            drawReportText(p, QRect(band.right() - 70, band.y(), 70, 18), priceText(r.linePrice, true), tahoma(8, true),
                  Qt::AlignRight);
         if (!r.allergens.isEmpty())
-            text(p, QRect(band.x() + 32, band.y() + 16, band.width() - 32, band.height() - 16), r.allergens, tahoma(7),
+            drawReportText(p, QRect(band.x() + 32, band.y() + 16, band.width() - 32, band.height() - 16), r.allergens, tahoma(7),
                  Qt::AlignLeft);
     };
     detail.height = [this](int row) { return m_data.rows[row].ingredient.isEmpty() ? 0 : 17; };
     detail.draw = [this, staff](QPainter& p, const QRect& band, int row) {
         const OrderTicketRow& r = m_data.rows[row];
-        text(p, QRect(band.x() + 44, band.y(), band.width() - 44 - 60, band.height()), r.ingredient, tahoma(8),
+        drawReportText(p, QRect(band.x() + 44, band.y(), band.width() - 44 - 60, band.height()), r.ingredient, tahoma(8),
              Qt::AlignLeft);
         if (!staff)
-            text(p, QRect(band.right() - 60, band.y(), 60, band.height()), priceText(r.ingredientPrice, false), tahoma(8),
+            drawReportText(p, QRect(band.right() - 60, band.y(), 60, band.height()), priceText(r.ingredientPrice, false), tahoma(8),
                  Qt::AlignRight);
     };
     summary.height = [staff](int) { return staff ? 0 : 20; };
     summary.draw = [this](QPainter& p, const QRect& band, int) {
-        text(p, band, m_printed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), tahoma(8), Qt::AlignLeft);
+        drawReportText(p, band, m_printed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), tahoma(8), Qt::AlignLeft);
     };
 }

@@ -1,5 +1,6 @@
 #include "shell/PlaceholderScreen.h"
 
+#include "common/CoveringScreen.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,12 +8,7 @@
 PlaceholderScreen::PlaceholderScreen(QWidget* area, const QString& formName, const QString& title)
     : QDialog(area ? area->window() : nullptr)
 {
-    setObjectName(formName);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    if (area)
-        setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
-    else
-        resize(1024, 697);
+    setUpCoveringScreen(*this, area, formName, Qt::white);
 
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(title, this);
