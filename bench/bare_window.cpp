@@ -1,7 +1,8 @@
 // The yardstick: a bare Qt program that opens the same database and shows an empty window.
+#include "ExitWhenPainted.h"
+
 #include <QApplication>
 #include <QSqlDatabase>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -19,14 +20,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }
+    ExitWhenPainted windowDrawn(QStringLiteral("bare"));
     QWidget window;
+    window.setObjectName(QStringLiteral("bare"));
     window.resize(1024, 768);
     window.show();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window.isVisible())
-            std::_Exit(0);
-    });
-    watch.start(1);
     return QApplication::exec();
 }

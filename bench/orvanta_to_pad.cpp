@@ -1,19 +1,12 @@
-// Starts Orvanta exactly as the program does and ends the moment the PIN pad is on screen.
+// Starts Orvanta exactly as the program does and ends once the PIN pad has been drawn.
 #include "shell/OrvantaApplication.h"
 #include "shell/ProgramStart.h"
 
-#include <QTimer>
-#include <QWidget>
+#include "ExitWhenPainted.h"
 
 int main(int argc, char** argv)
 {
     OrvantaApplication app(argc, argv);
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("fmLogon") && w->isVisible())
-                std::_Exit(0);
-    });
-    watch.start(1);
+    ExitWhenPainted padDrawn(QStringLiteral("fmLogon"));
     return runOrvanta(argc, argv);
 }

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     // The first start creates the site; the measured starts find it in place.
     timeProcess(binDir + "/bench_orvanta_to_pad", {"--site", site.path()});
 
-    constexpr int runs = 7;
+    constexpr int runs = 15;
     std::vector<double> orvanta, bare;
     for (int i = 0; i < runs; ++i) {
         orvanta.push_back(timeProcess(binDir + "/bench_orvanta_to_pad", {"--site", site.path()}));

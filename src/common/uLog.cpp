@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 
 QString CLog::GetFileName(const QString& moduleName)
 {
@@ -21,6 +22,9 @@ QString CLog::GetFileName(const QString& moduleName)
 
 void CLog::logMessage(const QString& text)
 {
+    // Start-up work that runs beside the screens logs too: one line at a time.
+    static QMutex oneLineAtATime;
+    const QMutexLocker lock(&oneLineAtATime);
     const QString name = GetFileName();
     QDir().mkpath(QFileInfo(name).absolutePath());
     QFile file(name);

@@ -86,40 +86,45 @@ void SiteDatabases::runScript(const QSqlDatabase& db, const QString& script)
         Sql::execDirect(db, statement.sql);
 }
 
-void SiteDatabases::ensure(const SiteSettings& settings) { ensure(settings, shippedScripts()); }
-
 void SiteDatabases::ensure(const SiteSettings& settings, const QList<ShippedScript>& scripts)
 {
+    ensureMain(settings, scripts);
+    ensureAdmin(settings, scripts, QLatin1String(kAdminConnectionName));
+}
+
+void SiteDatabases::ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts)
+{
+    if (!createIfMissing(settings.mainDatabase(), settings))
+        return;
     const QString setupConnection = QStringLiteral("site-setup");
-
-    if (createIfMissing(settings.mainDatabase(), settings)) {
-        {
-            QSqlDatabase db =
-                open(setupConnection, settings.mainDatabase(), settings.databaseUser, settings.databasePassword);
-            runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
-            int version = 0;
-            for (const ShippedScript& script : scripts) {
-                runScript(db, script.sql);
-                version = script.version;
-            }
-            Sql::exec(db,
-                      QStringLiteral("update or insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) "
-                                     "values (1, 0, :VER) matching (SETUP_ID)"),
-                      {{"VER", version}});
-            db.close();
+    {
+        QSqlDatabase db = open(setupConnection, settings.mainDatabase(), settings.databaseUser, settings.databasePassword);
+        runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
+        int version = 0;
+        for (const ShippedScript& script : scripts) {
+            runScript(db, script.sql);
+            version = script.version;
         }
-        QSqlDatabase::removeDatabase(setupConnection);
+        Sql::exec(db,
+                  QStringLiteral("update or insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) "
+                                 "values (1, 0, :VER) matching (SETUP_ID)"),
+                  {{"VER", version}});
+        db.close();
     }
+    QSqlDatabase::removeDatabase(setupConnection);
+}
 
+int SiteDatabases::ensureAdmin(const SiteSettings& settings, const QList<ShippedScript>& scripts,
+                               const QString& connectionName)
+{
     createIfMissing(settings.adminDatabase(), settings);
-    // The admin connection stays open for the schema update check that follows at start-up.
-    QSqlDatabase admin = open(QLatin1String(kAdminConnectionName), settings.adminDatabase(), settings.databaseUser,
-                              settings.databasePassword);
+    QSqlDatabase admin = open(connectionName, settings.adminDatabase(), settings.databaseUser, settings.databasePassword);
     const bool hasTable = Sql::scalar(admin, QStringLiteral("select count(*) from rdb$relations "
                                                             "where rdb$relation_name = 'TB_SQLUPDATES'"))
                               .toInt() > 0;
     if (!hasTable)
         runScript(admin, resourceText(QStringLiteral(":/db/admin/schema.sql")));
+    Transaction transaction(admin);
     // Scripts already in the admin database are left as the site has them (a site may have
     // set a negative priority to hold one back).
     for (const ShippedScript& script : scripts)
@@ -128,4 +133,7 @@ void SiteDatabases::ensure(const SiteSettings& settings, const QList<ShippedScri
                                  "select :VER, 0, :SQL from rdb$database "
                                  "where not exists (select 1 from TB_SQLUPDATES where DB_VERSION = :VER2)"),
                   {{"VER", script.version}, {"SQL", script.sql}, {"VER2", script.version}});
+    const int newest = Sql::scalar(admin, QStringLiteral("select max(DB_VERSION) from TB_SQLUPDATES")).toInt();
+    transaction.commit();
+    return newest;
 }

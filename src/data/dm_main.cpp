@@ -4,6 +4,7 @@
 #include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
+#include "data/AdminDatabaseCheck.h"
 #include "data/PinHash.h"
 #include "data/SchemaUpdater.h"
 #include "data/SiteDatabases.h"
@@ -44,7 +45,10 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     SetBranding(m_settings.branding);
 
     try {
-        SiteDatabases::ensure(m_settings);
+        const QList<ShippedScript> scripts = SiteDatabases::shippedScripts();
+        SiteDatabases::ensureMain(m_settings, scripts);
+        // The admin database is brought up to date beside the main connection.
+        m_adminCheck = std::make_unique<AdminDatabaseCheck>(m_settings, scripts);
         SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName), m_settings.mainDatabase(), m_settings.databaseUser,
                             m_settings.databasePassword);
     } catch (const std::exception& error) {
@@ -91,6 +95,7 @@ QString Tdm::storedPin(const QString& pin) const { return hashPin(pin, pinSalt()
 bool Tdm::PerformDBChecks()
 {
     const QSqlDatabase db = conx();
+    bool updatesWaiting = false;
     try {
         if (!db.isOpen())
             throw DbError(QStringLiteral("The database is not connected: ") + m_settings.mainDatabase());
@@ -126,11 +131,16 @@ bool Tdm::PerformDBChecks()
             if (Sql::scalar(db, QStringLiteral("select gen_id(GEN_PID, 0) from rdb$database")).toLongLong() < 2)
                 Sql::exec(db, QStringLiteral("alter sequence GEN_PID restart with 2"));
         }
+        const int version =
+            Sql::scalar(db, QStringLiteral("select DB_VERSION from TB_SETUP where SETUP_ID = 1")).toInt();
         transaction.commit();
+        updatesWaiting = m_adminCheck->newestVersion() > version;
     } catch (const std::exception& error) {
         DlgError(QString::fromStdString(error.what()));
         return false;
     }
+    if (!updatesWaiting)
+        return true;
     return m_runSchemaUpdates ? m_runSchemaUpdates() : true;
 }
 

@@ -8,6 +8,9 @@
 #include <QSqlDatabase>
 #include <QTimer>
 #include <functional>
+#include <memory>
+
+class AdminDatabaseCheck;
 
 // The data module: the one shared service object of the main program. It reads the site
 // settings, owns the connections to the main database (conx) and the admin database
@@ -58,6 +61,7 @@ private:
     int m_branding = btQuillon;
     QDateTime m_nextCleanupDue;
     QTimer m_timer1;
+    std::unique_ptr<AdminDatabaseCheck> m_adminCheck;
     std::function<bool()> m_runSchemaUpdates;
     std::function<void(int)> m_terminate;
 };

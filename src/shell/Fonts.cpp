@@ -1,5 +1,8 @@
 #include "shell/Fonts.h"
 
+#include "common/uLog.h"
+#include "data/PictureLoaders.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -10,4 +13,11 @@ void installFontSubstitutes()
         QFont::insertSubstitutions(QLatin1String(family), sans);
     QFont::insertSubstitutions(QStringLiteral("Lucida Sans Typewriter"),
                                {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
+}
+
+void registerBarcodeFonts()
+{
+    for (const char* font : {"BAR128", "BAREAN"})
+        if (!LoadResourceFont(QLatin1String(font)))
+            DebugOut(QStringLiteral("Barcode font not registered: ") + QLatin1String(font), 0);
 }

@@ -2,7 +2,6 @@
 
 #include "common/AdvDialogs.h"
 #include "common/uLog.h"
-#include "data/PictureLoaders.h"
 #include "data/dm_main.h"
 #include "data/fm_DBUpdates.h"
 #include "platform/AppPaths.h"
@@ -13,6 +12,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+
+#include <future>
 
 int runOrvanta(int argc, char** argv)
 {
@@ -27,13 +28,14 @@ int runOrvanta(int argc, char** argv)
     AdvDialogService dialogs;
     setDialogService(&dialogs);
 
+    // Registering the barcode fonts loads the font database the first screen needs as well;
+    // it runs beside the database connection instead of after it.
+    std::future<void> barcodeFonts = std::async(std::launch::async, registerBarcodeFonts);
     Tdm data;
     data.setSchemaUpdateRunner(ApplyDBUpdates);
-    for (const char* font : {"BAR128", "BAREAN"})
-        if (!LoadResourceFont(QLatin1String(font)))
-            DebugOut(QStringLiteral("Barcode font not registered: ") + QLatin1String(font), 0);
     TfmMain mainWindow;
     const bool ready = data.PerformDBChecks();
+    barcodeFonts.wait();
     int code = 0;
     if (ready) {
         mainWindow.move(0, 0);

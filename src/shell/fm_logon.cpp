@@ -112,10 +112,11 @@ void TfmLogon::showEvent(QShowEvent* event)
 
 void TfmLogon::WMBringToForeground()
 {
-    // Let pending screens close first, then pull the pad in front of everything else.
+    // Let pending screens close first, then pull the pad in front of everything else. Pending
+    // events are handled before each pause, so the pad itself is drawn at once.
     for (int i = 0; i < 10; ++i) {
-        QThread::msleep(10);
         QApplication::processEvents();
+        QThread::msleep(10);
     }
     raise();
     activateWindow();

@@ -1,6 +1,7 @@
 #include "shell/fm_main.h"
 
 #include "common/Clock.h"
+#include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_branding.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,13 +112,28 @@ void TfmMain::showEvent(QShowEvent* event)
     m_shown = true;
     fDisplayLeft = true;
     DoBranding();
-    // The logon loop starts once the window is on screen; the display companion is started
-    // right behind it, so the PIN pad does not wait for a second program to load.
+    startCompanion();
     QTimer::singleShot(0, this, &TfmMain::WMShowLogonMessage);
-    QTimer::singleShot(0, this, [] {
-        const QString companion = AppPaths::executableFolder() + QStringLiteral("OrvantaService");
-        if (QFileInfo(companion).isExecutable())
-            uu_ShellExecEx(companion, QString(), AppPaths::executableFolder(), false, false);
+}
+
+void TfmMain::startCompanion()
+{
+    const QString folder = AppPaths::executableFolder();
+    const QString companion = folder + QStringLiteral("OrvantaService");
+    if (!QFileInfo(companion).isExecutable())
+        return;
+    // Starting a second program copies this one's memory map, which takes a few milliseconds:
+    // it is done beside the screens so the logon pad does not wait for it.
+    m_companionStart = std::async(std::launch::async, [this, companion, folder] {
+        QProcess process;
+        process.setProgram(companion);
+        process.setWorkingDirectory(folder);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        if (!process.startDetached())
+            QMetaObject::invokeMethod(
+                this, [error = process.errorString()] { ShowPlainMessage(QStringLiteral("Offira"), error); },
+                Qt::QueuedConnection);
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <future>
+
 class MessageBus;
 class QLabel;
 class QTimer;
@@ -39,6 +41,7 @@ protected:
 
 private:
     void WMShowLogonMessage();
+    void startCompanion();
     void tmStatusbarTimer();
     void showProgress(const QString& text);
     void tellCompanionOperatorType(TLogonType type);
@@ -46,6 +49,7 @@ private:
     bool fDisplayLeft = true;
     qint64 fServiceHWND = 0;
     bool m_shown = false;
+    std::future<void> m_companionStart;
     MessageBus* m_bus = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "data/dm_main.h"
 #include "data/uTables.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -138,6 +139,19 @@ TEST(SiteDatabase, WrongDatabasePathReportsTheDriverMessageAndChecksFail)
     ASSERT_EQ(dialogs.errors.size(), 2);
     EXPECT_FALSE(dialogs.errors.first().isEmpty());
     EXPECT_TRUE(dialogs.errors.last().contains("not connected"));
+}
+
+TEST(SiteDatabase, UnusableAdminDatabaseFailsTheChecksWithTheDriverMessage)
+{
+    TempSite site;
+    // A folder where the admin database belongs: the engine cannot open it.
+    ASSERT_TRUE(QDir().mkpath(site.folder() + "Data/OVAdmin.gdb"));
+    ScriptedDialogs dialogs;
+    Tdm& dm = site.start(false);
+    EXPECT_TRUE(dm.conx().isOpen());
+    EXPECT_FALSE(dm.PerformDBChecks());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_FALSE(dialogs.errors.first().isEmpty());
 }
 
 TEST(SiteDatabase, ConnectionLostMessageEndsTheProcess)

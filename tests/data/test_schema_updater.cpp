@@ -190,3 +190,44 @@ TEST(ShippedScripts, NewSiteIsCreatedAtTheNewestScript)
     EXPECT_EQ(Sql::scalar(db, "select count(*) from rdb$relations where rdb$relation_name in ('S4', 'S7')").toInt(), 2);
     db.close();
 }
+
+// The start-up asks the update runner only when the admin database holds a script newer than
+// the main database (a script on hold counts: the dialog says so).
+TEST(StartupUpdateCheck, RunnerIsAskedOnlyWhenTheAdminDatabaseHoldsANewerScript)
+{
+    struct Case {
+        const char* name;
+        int versionAhead; // 0: no script added
+        int priority;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"nothing new", 0, 0, false},
+        {"a newer script", 1, 0, true},
+        {"a newer script on hold", 1, -1, true},
+    };
+    for (const Case& c : cases) {
+        TempSite site;
+        site.start();
+        const int version = Sql::scalar(site.db(), "select DB_VERSION from TB_SETUP").toInt();
+        const SiteSettings settings = site.dm().settings();
+        site.stop();
+        if (c.versionAhead > 0) {
+            {
+                QSqlDatabase admin = SiteDatabases::open("add", settings.adminDatabase(), "SYSDBA", "quartzpin");
+                Sql::exec(admin, "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, :P, 'x^')",
+                          {{"V", version + c.versionAhead}, {"P", c.priority}});
+                admin.close();
+            }
+            QSqlDatabase::removeDatabase("add");
+        }
+        Tdm& dm = site.start(false);
+        bool asked = false;
+        dm.setSchemaUpdateRunner([&] {
+            asked = true;
+            return true;
+        });
+        EXPECT_TRUE(dm.PerformDBChecks()) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+    }
+}
