@@ -56,11 +56,15 @@ int main(int argc, char** argv)
     {
         Transaction t(db);
         for (int d = 1; d <= 60; ++d)
-            Sql::exec(db, "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, GLYPH, IS_ACTIVE) values (:D, :N, :B, 'item.bmp', 'Y')",
-                      {{"D", d}, {"N", QString("Department %1").arg(d)}, {"B", ((d - 1) / 3 + 1) * 100 + (d - 1) % 3 + 1}});
+            Sql::exec(
+                db,
+                "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, GLYPH, IS_ACTIVE) values (:D, :N, :B, "
+                "'item.bmp', 'Y')",
+                {{"D", d}, {"N", QString("Department %1").arg(d)}, {"B", ((d - 1) / 3 + 1) * 100 + (d - 1) % 3 + 1}});
         for (int p = 1; p <= 120; ++p)
-            Sql::exec(db, "insert into TB_PRODUCTS (SKU, DID, PTYPE, DESCRIPTION, PRICE, GLYPH, IS_ACTIVE) "
-                          "values (:S, 1, 1, :N, 2.5, 'item.bmp', 'Y')",
+            Sql::exec(db,
+                      "insert into TB_PRODUCTS (SKU, DID, PTYPE, DESCRIPTION, PRICE, GLYPH, IS_ACTIVE) "
+                      "values (:S, 1, 1, :N, 2.5, 'item.bmp', 'Y')",
                       {{"S", 1000 + p}, {"N", QString("Product number %1 with a long name").arg(p)}});
         t.commit();
     }

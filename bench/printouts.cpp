@@ -23,8 +23,9 @@ int main(int argc, char** argv)
     const QSqlDatabase db = dm.conx();
     Sql::exec(db, "insert into TB_VAT_CODES (VATID, VCODE, VRATE, VTYPE) values (1, 1, 20, 1)");
     for (int p = 1; p <= 30; ++p)
-        Sql::exec(db, "insert into TB_PRODUCTS (SKU, DID, PTYPE, DESCRIPTION, PRICE, VATID, IS_ACTIVE) "
-                      "values (:S, 1, 1, :N, 2.5, 1, 'Y')",
+        Sql::exec(db,
+                  "insert into TB_PRODUCTS (SKU, DID, PTYPE, DESCRIPTION, PRICE, VATID, IS_ACTIVE) "
+                  "values (:S, 1, 1, :N, 2.5, 1, 'Y')",
                   {{"S", 100 + p}, {"N", QString("Product %1").arg(p)}});
 
     std::vector<double> receipts, tickets;

@@ -22,14 +22,20 @@ int main(int argc, char** argv)
     {
         Transaction t(db);
         for (int p = 1; p <= 30; ++p)
-            Sql::exec(db, "insert into TB_PRODUCTS (SKU, DID, PTYPE, DESCRIPTION, PRICE, IS_ACTIVE) values (:S, 1, 1, :N, 2.5, 'Y')",
+            Sql::exec(db,
+                      "insert into TB_PRODUCTS (SKU, DID, PTYPE, DESCRIPTION, PRICE, IS_ACTIVE) values (:S, 1, 1, :N, "
+                      "2.5, 'Y')",
                       {{"S", 100 + p}, {"N", QString("Product %1").arg(p)}});
         for (int g = 1; g <= 3; ++g) {
-            Sql::exec(db, "insert into TB_GROUPS (GID, DESCRIPTION, MIN_ITEMS, MAX_ITEMS, DISPLAY, DISPLAY_NOT_SELECTED, IS_ACTIVE) "
-                          "values (:G, :D, 1, :M, :D, 'none', 'Y')",
+            Sql::exec(db,
+                      "insert into TB_GROUPS (GID, DESCRIPTION, MIN_ITEMS, MAX_ITEMS, DISPLAY, DISPLAY_NOT_SELECTED, "
+                      "IS_ACTIVE) "
+                      "values (:G, :D, 1, :M, :D, 'none', 'Y')",
                       {{"G", g}, {"D", QString("Group %1").arg(g)}, {"M", g == 3 ? 6 : 1}});
-            Sql::exec(db, "insert into TB_SUBGROUPS (SGID, GID, DESCRIPTION, MAX_ITEMS, MAX_ITEMS_BEFORE_CHARGE, DEFAULT_CHARGE, IS_ACTIVE) "
-                          "values (:G, :G, 'Sub', :M, 1, 0.5, 'Y')",
+            Sql::exec(db,
+                      "insert into TB_SUBGROUPS (SGID, GID, DESCRIPTION, MAX_ITEMS, MAX_ITEMS_BEFORE_CHARGE, "
+                      "DEFAULT_CHARGE, IS_ACTIVE) "
+                      "values (:G, :G, 'Sub', :M, 1, 0.5, 'Y')",
                       {{"G", g}, {"M", g == 3 ? 6 : 1}});
             for (int i = 1; i <= 20; ++i)
                 Sql::exec(db, "insert into TB_INGREDIENTS (SID, SGID, DESCRIPTION, IS_ACTIVE) values (:S, :G, :D, 'Y')",

@@ -41,7 +41,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "Not an operator (NAME:PIN:TYPE, type 1-5): %s\n", qPrintable(entry));
                 return 1;
             }
-            if (Sql::scalar(db, QStringLiteral("select count(*) from TB_OPERATORS where OPNAME = :N"), {{"N", parts[0]}})
+            if (Sql::scalar(db, QStringLiteral("select count(*) from TB_OPERATORS where OPNAME = :N"),
+                            {{"N", parts[0]}})
                     .toInt() == 0)
                 Sql::exec(db,
                           QStringLiteral("insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "

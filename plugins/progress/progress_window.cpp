@@ -69,8 +69,5 @@ __attribute__((visibility("default"))) void progress_status(const char* text)
         window()->status->setText(QString::fromLocal8Bit(text));
 }
 
-__attribute__((visibility("default"))) void progress_hide()
-{
-    delete window().data();
-}
+__attribute__((visibility("default"))) void progress_hide() { delete window().data(); }
 }

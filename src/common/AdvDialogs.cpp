@@ -184,8 +184,8 @@ bool TMessageForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon,
-                       const QString& caption, int buttonHeight, bool allowEscape, bool allowAltF4)
+int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon, const QString& caption,
+                       int buttonHeight, bool allowEscape, bool allowAltF4)
 {
     QApplication::processEvents();
     if (icon != DialogIcon::None)
@@ -215,8 +215,8 @@ int AdvDialogService::dlgInfo(const QString& message)
 
 int AdvDialogService::dlgAsk(const QString& message)
 {
-    const int r = CreateAdvMsgDialog(message, {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question,
-                                     QString());
+    const int r =
+        CreateAdvMsgDialog(message, {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question, QString());
     return r == 100 ? 6 : 7;
 }
 

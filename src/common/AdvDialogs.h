@@ -38,9 +38,8 @@ private:
 };
 
 // Shows the box; returns 100 for the first caption, 101 for the second, ...
-int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon,
-                       const QString& caption, int buttonHeight = 40, bool allowEscape = false,
-                       bool allowAltF4 = false);
+int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon, const QString& caption,
+                       int buttonHeight = 40, bool allowEscape = false, bool allowAltF4 = false);
 
 // The dialogs every screen uses: errors, warnings, information and yes/no questions.
 class AdvDialogService : public DialogService {

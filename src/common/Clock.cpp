@@ -8,12 +8,6 @@ std::function<QDateTime()>& source()
 }
 } // namespace
 
-QDateTime Clock::now()
-{
-    return source() ? source()() : QDateTime::currentDateTime();
-}
+QDateTime Clock::now() { return source() ? source()() : QDateTime::currentDateTime(); }
 
-void Clock::setSource(std::function<QDateTime()> fn)
-{
-    source() = std::move(fn);
-}
+void Clock::setSource(std::function<QDateTime()> fn) { source() = std::move(fn); }

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-Currency Currency::fromDouble(double units)
-{
-    return Currency(int64_t(std::llround(units * Scale)));
-}
+Currency Currency::fromDouble(double units) { return Currency(int64_t(std::llround(units * Scale))); }
 
 int64_t Currency::toHundredths() const
 {

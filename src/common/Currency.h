@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 
 // Money in memory: a signed count of ten-thousandths of the currency unit (1.00 == 10000).
 // Stored in the database as floating-point currency units; converted only at that edge.
@@ -24,8 +24,16 @@ public:
     constexpr Currency operator-(Currency o) const { return Currency(m_raw - o.m_raw); }
     constexpr Currency operator-() const { return Currency(-m_raw); }
     constexpr Currency operator*(int64_t n) const { return Currency(m_raw * n); }
-    Currency& operator+=(Currency o) { m_raw += o.m_raw; return *this; }
-    Currency& operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    Currency& operator+=(Currency o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Currency& operator-=(Currency o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:

@@ -31,7 +31,8 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
         const QString keys = QLatin1String(kRows[row]);
         for (int col = 0; col < keys.size(); ++col) {
             const QChar c = keys.at(col);
-            QPushButton* key = makeKey(c.isLetterOrNumber() ? QString(c) : QStringLiteral("%1").arg(c.unicode()), QString(c));
+            QPushButton* key =
+                makeKey(c.isLetterOrNumber() ? QString(c) : QStringLiteral("%1").arg(c.unicode()), QString(c));
             connect(key, &QPushButton::clicked, this, [this, c] {
                 const QChar typed = m_shift || !c.isLetter() ? c : c.toLower();
                 press(c.toUpper().unicode(), QString(typed));

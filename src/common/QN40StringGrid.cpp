@@ -168,14 +168,20 @@ QString TQN40StringGrid::raw(int row, int column) const
     return item ? item->data(RawRole).toString() : QString();
 }
 
-QString TQN40StringGrid::GetCell(const QString& column, int row) const { return raw(rowOrCurrent(row), ColumnID(column, true)); }
+QString TQN40StringGrid::GetCell(const QString& column, int row) const
+{
+    return raw(rowOrCurrent(row), ColumnID(column, true));
+}
 
 void TQN40StringGrid::SetCell(const QString& column, const QString& value, int row)
 {
     setRaw(rowOrCurrent(row), ColumnID(column, true), value);
 }
 
-qint64 TQN40StringGrid::CellAsInt(const QString& column, int row, qint64 def) const { return sti(GetCell(column, row), def); }
+qint64 TQN40StringGrid::CellAsInt(const QString& column, int row, qint64 def) const
+{
+    return sti(GetCell(column, row), def);
+}
 
 int TQN40StringGrid::CellAsInt32(const QString& column, int row, int def) const
 {

@@ -19,7 +19,7 @@ struct TAdvColumn {
     int Width = 64;   // 0 hides the column
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment HeaderAlign = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor Color;     // invalid: the grid's colour
+    QColor Color; // invalid: the grid's colour
     bool CanEdit = false;
     bool CanSelect = false;
     TAdvColumnType ColumnType = ctText;

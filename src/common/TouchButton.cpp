@@ -84,20 +84,20 @@ void TouchButton::paintEvent(QPaintEvent*)
             pr.moveCenter(QPoint(content.center().x(), content.bottom() - ps.height() / 2));
             textRect.setBottom(pr.top() - 2);
             break;
-        case GlyphLayout::Centre:
-            pr.moveCenter(content.center());
-            break;
+        case GlyphLayout::Centre: pr.moveCenter(content.center()); break;
         }
         p.drawPixmap(pr, picture);
     }
     QString caption = text();
-    caption.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    p.setPen(m_font.value_or(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText)));
+    caption.replace(QLatin1String("&&"), QLatin1String("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    p.setPen(
+        m_font.value_or(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText)));
     // A long caption is set smaller until it fits the button.
     QFont f = font();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    while (f.pointSize() > 7 &&
-           !textRect.contains(QFontMetrics(f).boundingRect(textRect, flags, caption), true))
+    while (f.pointSize() > 7 && !textRect.contains(QFontMetrics(f).boundingRect(textRect, flags, caption), true))
         f.setPointSize(f.pointSize() - 1);
     p.setFont(f);
     p.setClipRect(textRect);

@@ -45,15 +45,9 @@ void CLog::create()
         file.open(QIODevice::WriteOnly);
 }
 
-int GetDebugLevel()
-{
-    return TQN40Reg().readInteger(QStringLiteral("Debug"), QStringLiteral("DebugLevel"), 0);
-}
+int GetDebugLevel() { return TQN40Reg().readInteger(QStringLiteral("Debug"), QStringLiteral("DebugLevel"), 0); }
 
-bool Debug(int level)
-{
-    return (level & GetDebugLevel()) == level;
-}
+bool Debug(int level) { return (level & GetDebugLevel()) == level; }
 
 bool DebugOut(const QString& text, int level)
 {

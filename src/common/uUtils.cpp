@@ -1,9 +1,9 @@
 #include "common/uUtils.h"
 
-#include "platform/AppPaths.h"
-#include "platform/ProductFamily.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
+#include "platform/AppPaths.h"
+#include "platform/ProductFamily.h"
 #include "platform/QN40Registry.h"
 
 #include <QCoreApplication>
@@ -65,12 +65,11 @@ QString groupDigits(const QString& intDigits, const QString& group)
 
 // Rounds |scaled| (a count of 10^-scaleDigits) to `decimals` places, half away from zero,
 // and renders it with the locale's separators.
-QString renderScaled(bool negative, uint64_t scaled, int scaleDigits, int decimals, bool thousands,
-                     bool brackets)
+QString renderScaled(bool negative, uint64_t scaled, int scaleDigits, int decimals, bool thousands, bool brackets)
 {
     QString digits;
     if (decimals >= scaleDigits) {
-        digits = QString::number(scaled) ;
+        digits = QString::number(scaled);
         digits = digits.rightJustified(scaleDigits + 1, QLatin1Char('0'));
         digits += QString(decimals - scaleDigits, QLatin1Char('0'));
     } else {
@@ -133,10 +132,7 @@ void popSIS()
         separatorStack().removeLast();
 }
 
-QString getSeparator()
-{
-    return separatorStack().isEmpty() ? QStringLiteral("@") : separatorStack().last();
-}
+QString getSeparator() { return separatorStack().isEmpty() ? QStringLiteral("@") : separatorStack().last(); }
 
 int itemCount(const QString& text) { return 1 + countSeparators(text, getSeparator()); }
 
@@ -270,7 +266,8 @@ QDateTime fromDayNumber(double dayNumber)
     static const QDate epoch(1899, 12, 30);
     const double whole = std::floor(dayNumber);
     const qint64 ms = std::llround((dayNumber - whole) * 86400000.0);
-    return QDateTime(epoch.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(std::min<qint64>(ms, 86399999))));
+    return QDateTime(epoch.addDays(qint64(whole)),
+                     QTime::fromMSecsSinceStartOfDay(int(std::min<qint64>(ms, 86399999))));
 }
 
 QString dtsEx(const QDateTime& when)
@@ -371,8 +368,7 @@ int GetFilesIn(const QString& pathWithMask, QStringList& list)
     return int(list.size());
 }
 
-int GetFilesIn(const QString& folderIn, const QString& masks, bool recurse, QStringList& list, bool clear,
-               double since)
+int GetFilesIn(const QString& folderIn, const QString& masks, bool recurse, QStringList& list, bool clear, double since)
 {
     if (clear)
         list.clear();

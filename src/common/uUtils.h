@@ -50,8 +50,7 @@ QString makeSQLTime(const QDateTime& when, bool dateOnly = false);
 // --- Files and folders ---------------------------------------------------------------------
 QString mkFolder(const QString& path, bool create);
 int GetFilesIn(const QString& pathWithMask, QStringList& list);
-int GetFilesIn(const QString& folder, const QString& masks, bool recurse, QStringList& list, bool clear,
-               double since);
+int GetFilesIn(const QString& folder, const QString& masks, bool recurse, QStringList& list, bool clear, double since);
 bool uu_fileInUse(const QString& path);
 QString uu_getTempDir(bool systemTemp);
 QString uu_getUniqueFileName(const QString& folder, const QString& extension);
@@ -75,6 +74,6 @@ QString AttributeFromNode(const QDomElement& element, const QStringList& names);
 
 // The smaller helper set used by some order-entry and payment screens differs in two rules.
 namespace uUtilsBasic {
-double stf(const QString& text, double def); // unreadable text gives the default
+double stf(const QString& text, double def);             // unreadable text gives the default
 bool stb(const QString& text, const QString& whenEmpty); // case-sensitive "Y"
 } // namespace uUtilsBasic

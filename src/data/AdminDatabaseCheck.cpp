@@ -26,8 +26,7 @@ int checkOnThisThread(const SiteSettings& settings, const QList<ShippedScript>& 
 
 AdminDatabaseCheck::AdminDatabaseCheck(const SiteSettings& settings, const QList<ShippedScript>& scripts)
     : m_result(std::async(std::launch::async, checkOnThisThread, settings, scripts).share())
-{
-}
+{}
 
 AdminDatabaseCheck::~AdminDatabaseCheck()
 {

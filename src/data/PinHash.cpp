@@ -14,7 +14,7 @@ QString hashPin(const QString& pin, const QString& salt)
     const QByteArray saltBytes = salt.toUtf8();
     unsigned char key[kKeyLength];
     PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                      reinterpret_cast<const unsigned char*>(saltBytes.constData()), int(saltBytes.size()),
-                      kIterations, EVP_sha256(), kKeyLength, key);
+                      reinterpret_cast<const unsigned char*>(saltBytes.constData()), int(saltBytes.size()), kIterations,
+                      EVP_sha256(), kKeyLength, key);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key), kKeyLength).toHex());
 }

@@ -13,17 +13,16 @@
 
 SchemaUpdater::SchemaUpdater(QSqlDatabase mainDb, QSqlDatabase adminDb)
     : m_main(std::move(mainDb)), m_admin(std::move(adminDb))
-{
-}
+{}
 
 void SchemaUpdater::load()
 {
     SqlCursor setup(Sql::exec(m_main, QStringLiteral("select * from TB_SETUP")));
     m_currentVersion = setup.next() ? setup.value(QStringLiteral("DB_VERSION")).toInt() : 0;
-    m_maxNewVersion = Sql::scalar(m_admin,
-                                  QStringLiteral("select max(DB_VERSION) from TB_SQLUPDATES where DB_VERSION > :VERSION"),
-                                  {{"VERSION", m_currentVersion}})
-                          .toInt();
+    m_maxNewVersion =
+        Sql::scalar(m_admin, QStringLiteral("select max(DB_VERSION) from TB_SQLUPDATES where DB_VERSION > :VERSION"),
+                    {{"VERSION", m_currentVersion}})
+            .toInt();
     m_announced = m_maxNewVersion - m_currentVersion;
 }
 
@@ -46,9 +45,9 @@ QString SchemaUpdater::backupFileName() const
 void SchemaUpdater::apply(const std::function<void(const Progress&)>& onProgress)
 {
     SqlCursor scripts(Sql::exec(m_admin,
-                                  QStringLiteral("select * from TB_SQLUPDATES where DB_VERSION > :VERSION and "
-                                                 "PRIORITY >= 0 order by DB_VERSION"),
-                                  {{"VERSION", m_currentVersion}}));
+                                QStringLiteral("select * from TB_SQLUPDATES where DB_VERSION > :VERSION and "
+                                               "PRIORITY >= 0 order by DB_VERSION"),
+                                {{"VERSION", m_currentVersion}}));
     int count = 0;
     QString failedStatement;
     try {
@@ -61,8 +60,7 @@ void SchemaUpdater::apply(const std::function<void(const Progress&)>& onProgress
                 onProgress({m_announced > 0 ? count * 100 / m_announced : 100,
                             QStringLiteral("Processing #") + QString::number(version)});
             std::optional<Transaction> transaction(std::in_place, m_main);
-            for (const ScriptStatement& statement :
-                 splitScript(scripts.value(QStringLiteral("SQL_MEMO")).toString())) {
+            for (const ScriptStatement& statement : splitScript(scripts.value(QStringLiteral("SQL_MEMO")).toString())) {
                 DebugOut(QStringLiteral("sql update: ") + statement.sql, 1);
                 failedStatement = statement.sql;
                 Sql::execDirect(m_main, statement.sql);

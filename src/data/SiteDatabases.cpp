@@ -22,10 +22,7 @@ QString resourceText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-bool isLocalPath(const QString& databaseName)
-{
-    return FirebirdAdmin::splitDatabaseName(databaseName).host.isEmpty();
-}
+bool isLocalPath(const QString& databaseName) { return FirebirdAdmin::splitDatabaseName(databaseName).host.isEmpty(); }
 
 // True when the database had to be created.
 bool createIfMissing(const QString& databaseName, const SiteSettings& settings)
@@ -98,7 +95,8 @@ void SiteDatabases::ensureMain(const SiteSettings& settings, const QList<Shipped
         return;
     const QString setupConnection = QStringLiteral("site-setup");
     {
-        QSqlDatabase db = open(setupConnection, settings.mainDatabase(), settings.databaseUser, settings.databasePassword);
+        QSqlDatabase db =
+            open(setupConnection, settings.mainDatabase(), settings.databaseUser, settings.databasePassword);
         runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
         int version = 0;
         for (const ShippedScript& script : scripts) {
@@ -118,7 +116,8 @@ int SiteDatabases::ensureAdmin(const SiteSettings& settings, const QList<Shipped
                                const QString& connectionName)
 {
     createIfMissing(settings.adminDatabase(), settings);
-    QSqlDatabase admin = open(connectionName, settings.adminDatabase(), settings.databaseUser, settings.databasePassword);
+    QSqlDatabase admin =
+        open(connectionName, settings.adminDatabase(), settings.databaseUser, settings.databasePassword);
     const bool hasTable = Sql::scalar(admin, QStringLiteral("select count(*) from rdb$relations "
                                                             "where rdb$relation_name = 'TB_SQLUPDATES'"))
                               .toInt() > 0;

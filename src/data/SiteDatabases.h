@@ -21,8 +21,7 @@ inline constexpr const char* kAdminConnectionName = "conxAdmin";
 // Opens (or returns the already open) connection `name` to `databaseName`; throws DbError.
 QSqlDatabase open(const QString& name, const QString& databaseName, const QString& user, const QString& password);
 // Adds the connection `name` for `databaseName` without connecting it.
-QSqlDatabase prepare(const QString& name, const QString& databaseName, const QString& user,
-                     const QString& password);
+QSqlDatabase prepare(const QString& name, const QString& databaseName, const QString& user, const QString& password);
 
 QList<ShippedScript> shippedScripts();
 

@@ -121,10 +121,7 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
     return s;
 }
 
-QString siteSettingsFile()
-{
-    return AppPaths::programFolder() + AppPaths::programName() + QStringLiteral(".dat");
-}
+QString siteSettingsFile() { return AppPaths::programFolder() + AppPaths::programName() + QStringLiteral(".dat"); }
 
 QString readIniString(const QString& section, const QString& key, const QString& def)
 {

@@ -49,13 +49,13 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
         SiteDatabases::ensureMain(m_settings, scripts);
         // The admin database is brought up to date beside the main connection.
         m_adminCheck = std::make_unique<AdminDatabaseCheck>(m_settings, scripts);
-        SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName), m_settings.mainDatabase(), m_settings.databaseUser,
-                            m_settings.databasePassword);
+        SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName), m_settings.mainDatabase(),
+                            m_settings.databaseUser, m_settings.databasePassword);
     } catch (const std::exception& error) {
         AppException(QString::fromStdString(error.what()));
     }
-    SiteDatabases::prepare(QLatin1String(SiteDatabases::kAdminConnectionName), m_settings.adminDatabase(), m_settings.databaseUser,
-                           m_settings.databasePassword);
+    SiteDatabases::prepare(QLatin1String(SiteDatabases::kAdminConnectionName), m_settings.adminDatabase(),
+                           m_settings.databaseUser, m_settings.databasePassword);
 
     m_nextCleanupDue = Clock::now().addSecs(60);
     m_logonType = ltNone;
@@ -75,9 +75,15 @@ Tdm::~Tdm()
         dm = nullptr;
 }
 
-QSqlDatabase Tdm::conx() const { return QSqlDatabase::database(QLatin1String(SiteDatabases::kMainConnectionName), false); }
+QSqlDatabase Tdm::conx() const
+{
+    return QSqlDatabase::database(QLatin1String(SiteDatabases::kMainConnectionName), false);
+}
 
-QSqlDatabase Tdm::conxAdmin() const { return QSqlDatabase::database(QLatin1String(SiteDatabases::kAdminConnectionName), false); }
+QSqlDatabase Tdm::conxAdmin() const
+{
+    return QSqlDatabase::database(QLatin1String(SiteDatabases::kAdminConnectionName), false);
+}
 
 void Tdm::SetBranding(int value)
 {
@@ -119,13 +125,16 @@ bool Tdm::PerformDBChecks()
                                     .toInt();
             if (present == 0)
                 Sql::exec(db, insertOperator,
-                          {{"TAG", op.tag}, {"NAME", QString::fromLatin1(op.name)}, {"PASS", storedPin(op.pin)},
+                          {{"TAG", op.tag},
+                           {"NAME", QString::fromLatin1(op.name)},
+                           {"PASS", storedPin(op.pin)},
                            {"TYPE", op.type}});
         }
 
         if (Sql::scalar(db, QStringLiteral("select count(*) from TB_PRODUCTS")).toInt() == 0) {
-            const QString insertProduct = QStringLiteral("insert into TB_PRODUCTS (PID, SKU, PTYPE, PRICE, DESCRIPTION, "
-                                                         "IS_ACTIVE)\r\n values (:OPT, 0, 0, 0, :DSC, 'Y')");
+            const QString insertProduct =
+                QStringLiteral("insert into TB_PRODUCTS (PID, SKU, PTYPE, PRICE, DESCRIPTION, "
+                               "IS_ACTIVE)\r\n values (:OPT, 0, 0, 0, :DSC, 'Y')");
             Sql::exec(db, insertProduct, {{"OPT", 1}, {"DSC", QStringLiteral("Sit In")}});
             Sql::exec(db, insertProduct, {{"OPT", 2}, {"DSC", QStringLiteral("Take Out")}});
             if (Sql::scalar(db, QStringLiteral("select gen_id(GEN_PID, 0) from rdb$database")).toLongLong() < 2)
@@ -154,9 +163,9 @@ void Tdm::Timer1Timer()
         return;
     }
     DebugOut(QStringLiteral("cleanup due"), 1);
-    const int seconds = int(sti(readIniString(QStringLiteral("Setup"), QStringLiteral("CancelTransactionAfterSeconds"),
-                                              QStringLiteral("3600")),
-                                0));
+    const int seconds = int(sti(
+        readIniString(QStringLiteral("Setup"), QStringLiteral("CancelTransactionAfterSeconds"), QStringLiteral("3600")),
+        0));
     if (seconds > 0) {
         DebugOut(QStringLiteral("Cleanup started"), 1);
         const QSqlDatabase db = conx();
@@ -168,8 +177,7 @@ void Tdm::Timer1Timer()
                 "update TB_TRANSACTIONS set STATUS = 30\r\n where STATUS in (31,32) and STARTED <= :STIME",
             };
             for (const char* statement : statements)
-                Sql::exec(db, QLatin1String(statement),
-                          {{"STIME", makeSQLTime(Clock::now().addSecs(-seconds))}});
+                Sql::exec(db, QLatin1String(statement), {{"STIME", makeSQLTime(Clock::now().addSecs(-seconds))}});
             transaction.commit();
         } catch (const std::exception& error) {
             DebugOut(QStringLiteral("Clearout failed: ") + QString::fromStdString(error.what()), 0);

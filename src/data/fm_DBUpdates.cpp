@@ -13,8 +13,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSqlError>
 #include <QPushButton>
+#include <QSqlError>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -33,8 +33,7 @@ QLabel* whiteLabel(const QString& text, QWidget* parent, const char* name)
 }
 } // namespace
 
-TfmDBUpdates::TfmDBUpdates(QWidget* parent)
-    : QDialog(parent), m_updater(dm->conx(), dm->conxAdmin())
+TfmDBUpdates::TfmDBUpdates(QWidget* parent) : QDialog(parent), m_updater(dm->conx(), dm->conxAdmin())
 {
     setObjectName(QStringLiteral("fmDBUpdates"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -51,14 +50,14 @@ TfmDBUpdates::TfmDBUpdates(QWidget* parent)
     m_updater.load();
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(whiteLabel(QStringLiteral("Orvanta needs to apply updates to the current database:"), this,
-                                 "LMDLabel3"));
-    layout->addWidget(whiteLabel(
-        QStringLiteral("1.  Make sure there are no other active connections to the database\r\n"
-                       "2.  Tell all other users not to run Orvanta until this process finishes\r\n"
-                       "3.  Click Proceed to apply all pending updates OR click on Close to shut \r\n"
-                       "     down the system (This update will have to be done at a later time)"),
-        this, "LMDLabel1"));
+    layout->addWidget(
+        whiteLabel(QStringLiteral("Orvanta needs to apply updates to the current database:"), this, "LMDLabel3"));
+    layout->addWidget(
+        whiteLabel(QStringLiteral("1.  Make sure there are no other active connections to the database\r\n"
+                                  "2.  Tell all other users not to run Orvanta until this process finishes\r\n"
+                                  "3.  Click Proceed to apply all pending updates OR click on Close to shut \r\n"
+                                  "     down the system (This update will have to be done at a later time)"),
+                   this, "LMDLabel1"));
 
     auto* backupRow = new QHBoxLayout;
     cbDoBackup = new QCheckBox(this);

@@ -15,8 +15,7 @@ void requireIdentifier(bool known, const QString& what, const QString& name)
 
 bool isKnownTable(const QSqlDatabase& db, const QString& table)
 {
-    return Sql::scalar(db,
-                       QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = :NAME"),
+    return Sql::scalar(db, QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = :NAME"),
                        {{"NAME", table.trimmed().toUpper()}})
                .toInt() > 0;
 }
@@ -32,18 +31,17 @@ bool isKnownColumn(const QSqlDatabase& db, const QString& table, const QString& 
 
 bool isKnownGenerator(const QSqlDatabase& db, const QString& generator)
 {
-    return Sql::scalar(db,
-                       QStringLiteral("select count(*) from rdb$generators where rdb$generator_name = :NAME"),
+    return Sql::scalar(db, QStringLiteral("select count(*) from rdb$generators where rdb$generator_name = :NAME"),
                        {{"NAME", generator.trimmed().toUpper()}})
                .toInt() > 0;
 }
 
-int64_t GenerateNextID(const QSqlDatabase& db, const QString& generator, const QString& table,
-                       const QString& keyField)
+int64_t GenerateNextID(const QSqlDatabase& db, const QString& generator, const QString& table, const QString& keyField)
 {
     requireIdentifier(isKnownGenerator(db, generator), QStringLiteral("generator"), generator);
     requireIdentifier(isKnownColumn(db, table, keyField), QStringLiteral("column"), table + '.' + keyField);
-    const QString next = QStringLiteral("select next value for ") + generator.toUpper() + QStringLiteral("  from rdb$database");
+    const QString next =
+        QStringLiteral("select next value for ") + generator.toUpper() + QStringLiteral("  from rdb$database");
     const QString used = QStringLiteral("select ") + keyField.toUpper() + QStringLiteral(" from ") + table.toUpper() +
                          QStringLiteral(" where ") + keyField.toUpper() + QStringLiteral("=:ID");
     for (;;) {
@@ -55,14 +53,15 @@ int64_t GenerateNextID(const QSqlDatabase& db, const QString& generator, const Q
     }
 }
 
-QString GetTableFieldByName(const QSqlDatabase& db, const QString& table, const QString& keyField,
-                            int64_t keyValue, const QString& fieldName)
+QString GetTableFieldByName(const QSqlDatabase& db, const QString& table, const QString& keyField, int64_t keyValue,
+                            const QString& fieldName)
 {
     requireIdentifier(isKnownColumn(db, table, keyField), QStringLiteral("column"), table + '.' + keyField);
     requireIdentifier(isKnownColumn(db, table, fieldName), QStringLiteral("column"), table + '.' + fieldName);
     const QString key = keyField.trimmed().toUpper();
     const QString statement = QStringLiteral("select ") + fieldName.trimmed().toUpper() + QStringLiteral(" from ") +
-                              table.trimmed().toUpper() + QStringLiteral(" where ") + key + QStringLiteral(" = :") + key;
+                              table.trimmed().toUpper() + QStringLiteral(" where ") + key + QStringLiteral(" = :") +
+                              key;
     DebugOut(statement, 32);
     QSqlQuery query(db);
     query.prepare(statement);

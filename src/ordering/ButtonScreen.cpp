@@ -8,9 +8,9 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
-#include <QStyle>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 ButtonScreen::ButtonScreen(QWidget* area, const QString& formName)

@@ -56,7 +56,8 @@ QString Catalogue::departmentTitle(const QSqlDatabase& db, int department)
     if (department == Favourites)
         return QStringLiteral("  Favourites");
     const QString description =
-        Sql::scalar(db, QStringLiteral("select DESCRIPTION from TB_DEPARTMENTS where DID = :DID"), {{"DID", department}})
+        Sql::scalar(db, QStringLiteral("select DESCRIPTION from TB_DEPARTMENTS where DID = :DID"),
+                    {{"DID", department}})
             .toString();
     return QStringLiteral("  ") + captionText(description);
 }
@@ -72,11 +73,12 @@ QList<ProductItem> Catalogue::products(const QSqlDatabase& db, int department)
 QList<ProductItem> Catalogue::favourites(const QSqlDatabase& db, int count)
 {
     // FIRST takes a number, not a parameter: `count` is an integer, never outside text.
-    SqlCursor q(Sql::exec(db, QStringLiteral("select first ") + QString::number(std::max(0, count)) +
-                                    QStringLiteral(" (select count(*) from TB_TRANSACTION_LINES t where t.PID = p.PID), p.*\r\n"
-                                                   "   from TB_PRODUCTS p\r\n"
-                                                   "  where PID > 2\r\n"
-                                                   " order by 1 desc")));
+    SqlCursor q(
+        Sql::exec(db, QStringLiteral("select first ") + QString::number(std::max(0, count)) +
+                          QStringLiteral(" (select count(*) from TB_TRANSACTION_LINES t where t.PID = p.PID), p.*\r\n"
+                                         "   from TB_PRODUCTS p\r\n"
+                                         "  where PID > 2\r\n"
+                                         " order by 1 desc")));
     return readProducts(q);
 }
 

@@ -6,12 +6,12 @@ IngredientChoices IngredientChoices::load(const QSqlDatabase& db, int productKey
 {
     IngredientChoices choices;
     SqlCursor q(Sql::exec(db,
-                            QStringLiteral("select pi.*, i.DESCRIPTION as IDESC, p.DESCRIPTION as PDESC\r\n"
-                                           "    from TB_PRODUCT_INGREDIENTS pi\r\n"
-                                           "  join TB_INGREDIENTS i on i.IID = pi.IID and i.IS_ACTIVE = 'Y'\r\n"
-                                           "  join TB_PRODUCTS p on p.PID = pi.PID and p.IS_ACTIVE = 'Y'\r\n"
-                                           " where pi.PID = :PID"),
-                            {{"PID", productKey}}));
+                          QStringLiteral("select pi.*, i.DESCRIPTION as IDESC, p.DESCRIPTION as PDESC\r\n"
+                                         "    from TB_PRODUCT_INGREDIENTS pi\r\n"
+                                         "  join TB_INGREDIENTS i on i.IID = pi.IID and i.IS_ACTIVE = 'Y'\r\n"
+                                         "  join TB_PRODUCTS p on p.PID = pi.PID and p.IS_ACTIVE = 'Y'\r\n"
+                                         " where pi.PID = :PID"),
+                          {{"PID", productKey}}));
     while (q.next()) {
         choices.productDescription = q.value(QStringLiteral("PDESC")).toString();
         const bool mandatory = q.value(QStringLiteral("MANDATORY")).toString() == QLatin1String("Y");
@@ -26,7 +26,8 @@ IngredientChoices IngredientChoices::load(const QSqlDatabase& db, int productKey
     }
     if (choices.rows.isEmpty())
         choices.productDescription =
-            Sql::scalar(db, QStringLiteral("select DESCRIPTION from TB_PRODUCTS where PID = :PID"), {{"PID", productKey}})
+            Sql::scalar(db, QStringLiteral("select DESCRIPTION from TB_PRODUCTS where PID = :PID"),
+                        {{"PID", productKey}})
                 .toString();
     return choices;
 }

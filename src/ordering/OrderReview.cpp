@@ -36,17 +36,18 @@ void OrderReview::cancelOrder(const QSqlDatabase& db, int orderKey)
 void OrderReview::confirmOrder(const QSqlDatabase& db, int orderKey, int serviceOption, int tableNo)
 {
     Transaction transaction(db);
-    const int products = Sql::scalar(db,
-                                     QStringLiteral("select count(*) from TB_TRANSACTION_LINES where TAID = :TAID and PID > 2"),
-                                     {{"TAID", orderKey}})
-                             .toInt();
+    const int products =
+        Sql::scalar(db, QStringLiteral("select count(*) from TB_TRANSACTION_LINES where TAID = :TAID and PID > 2"),
+                    {{"TAID", orderKey}})
+            .toInt();
     if (products == 0)
         throw DbError(QStringLiteral("An order without products cannot be confirmed."));
-    const QVariant location = Sql::scalar(
-        db, QStringLiteral("select TALID from TB_TRANSACTION_LINES where TAID = :TAID and PID in (1,2)"), {{"TAID", orderKey}});
+    const QVariant location =
+        Sql::scalar(db, QStringLiteral("select TALID from TB_TRANSACTION_LINES where TAID = :TAID and PID in (1,2)"),
+                    {{"TAID", orderKey}});
     if (!location.isValid()) {
-        const int64_t lineKey =
-            GenerateNextID(db, QStringLiteral("GEN_TALID"), QStringLiteral("TB_TRANSACTION_LINES"), QStringLiteral("TALID"));
+        const int64_t lineKey = GenerateNextID(db, QStringLiteral("GEN_TALID"), QStringLiteral("TB_TRANSACTION_LINES"),
+                                               QStringLiteral("TALID"));
         Sql::exec(db,
                   QStringLiteral("update or insert into TB_TRANSACTION_LINES (TALID, TAID, PID, PRICE, STATUS) "
                                  "values (:TALID, :TAID, :PID, 0, 5) matching (TALID)"),
@@ -73,22 +74,22 @@ void OrderReview::recordOperator(const QSqlDatabase& db, int orderKey, int opera
 
 QString OrderReview::orderFileText(const QSqlDatabase& db, int orderKey)
 {
-    SqlCursor q(Sql::exec(
-        db,
-        QStringLiteral("select t.TAID, t.COMMITTED, t.PRICE, t.DAY_ORDER_NUMBER, t.TA_BARCODE,\r\n"
-                       "     case when p.PID in (1,2) then 0 else 1 end as LINETYPE, \r\n"
-                       "     p.SKU, p.PTYPE, tl.TALID, p.DESCRIPTION as PRODUCT, tl.PRICE as PPRICE,\r\n"
-                       "     tl.LINE_TOTAL as LPRICE, tl.QTY as LQTY, tl.BARCODE, p.BARCODE as PBAR,\r\n"
-                       "     li.IID, i.DESCRIPTION as INGREDIENT from TB_TRANSACTIONS t\r\n"
-                       "   left join TB_TRANSACTION_LINES tl on tl.TAID = t.TAID\r\n"
-                       "   left join TB_PRODUCTS p on p.PID = tl.PID\r\n"
-                       "   left join TB_LINE_INGREDIENTS li on li.TALID = tl.TALID\r\n"
-                       "   left join TB_INGREDIENTS i on i.IID = li.IID\r\n"
-                       "   left join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
-                       "   left join TB_GROUPS g on g.GID = s.GID\r\n"
-                       "  where t.TAID = :TAID\r\n"
-                       "  order by LINETYPE, li.TALID, li.LIID"),
-        {{"TAID", orderKey}}));
+    SqlCursor q(
+        Sql::exec(db,
+                  QStringLiteral("select t.TAID, t.COMMITTED, t.PRICE, t.DAY_ORDER_NUMBER, t.TA_BARCODE,\r\n"
+                                 "     case when p.PID in (1,2) then 0 else 1 end as LINETYPE, \r\n"
+                                 "     p.SKU, p.PTYPE, tl.TALID, p.DESCRIPTION as PRODUCT, tl.PRICE as PPRICE,\r\n"
+                                 "     tl.LINE_TOTAL as LPRICE, tl.QTY as LQTY, tl.BARCODE, p.BARCODE as PBAR,\r\n"
+                                 "     li.IID, i.DESCRIPTION as INGREDIENT from TB_TRANSACTIONS t\r\n"
+                                 "   left join TB_TRANSACTION_LINES tl on tl.TAID = t.TAID\r\n"
+                                 "   left join TB_PRODUCTS p on p.PID = tl.PID\r\n"
+                                 "   left join TB_LINE_INGREDIENTS li on li.TALID = tl.TALID\r\n"
+                                 "   left join TB_INGREDIENTS i on i.IID = li.IID\r\n"
+                                 "   left join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
+                                 "   left join TB_GROUPS g on g.GID = s.GID\r\n"
+                                 "  where t.TAID = :TAID\r\n"
+                                 "  order by LINETYPE, li.TALID, li.LIID"),
+                  {{"TAID", orderKey}}));
     QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")};
     auto money = [](double v) { return fts(Currency::fromDouble(v), 2, true); };
     bool first = true, inProduct = false, hasIngredients = false;
@@ -106,7 +107,8 @@ QString OrderReview::orderFileText(const QSqlDatabase& db, int orderKey)
                   << QStringLiteral("    <ID>%1</ID>").arg(q.integer(QStringLiteral("TAID")))
                   << QStringLiteral("    <Price>%1</Price>").arg(money(q.number(QStringLiteral("PRICE"))))
                   << QStringLiteral("    <TABarcode>%1</TABarcode>").arg(q.text(QStringLiteral("TA_BARCODE")))
-                  << QStringLiteral("    <DayTicketNo>%1</DayTicketNo>").arg(q.integer(QStringLiteral("DAY_ORDER_NUMBER")))
+                  << QStringLiteral("    <DayTicketNo>%1</DayTicketNo>")
+                         .arg(q.integer(QStringLiteral("DAY_ORDER_NUMBER")))
                   << QStringLiteral("    <Created>%1</Created>")
                          .arg(QString::number(toDayNumber(q.value(QStringLiteral("COMMITTED")).toDateTime()), 'g', 15))
                   << QStringLiteral("  </Header>") << QStringLiteral("  <Products>");
@@ -135,7 +137,8 @@ QString OrderReview::orderFileText(const QSqlDatabase& db, int orderKey)
             if (!hasIngredients)
                 lines << QStringLiteral("      <BasePrice>3.50</BasePrice>") << QStringLiteral("      <Ingredients>");
             hasIngredients = true;
-            lines << QStringLiteral("        <Ingredient>%1</Ingredient>").arg(uu_stringToHTML(q.text(QStringLiteral("INGREDIENT"))));
+            lines << QStringLiteral("        <Ingredient>%1</Ingredient>")
+                         .arg(uu_stringToHTML(q.text(QStringLiteral("INGREDIENT"))));
         }
     }
     if (!first) {
@@ -147,12 +150,13 @@ QString OrderReview::orderFileText(const QSqlDatabase& db, int orderKey)
 
 QString OrderReview::writeOrderFile(const QSqlDatabase& db, int orderKey, const QString& localDataFolder)
 {
-    const QString barcode =
-        Sql::scalar(db, QStringLiteral("select TA_BARCODE from TB_TRANSACTIONS where TAID = :TAID"), {{"TAID", orderKey}})
-            .toString();
+    const QString barcode = Sql::scalar(db, QStringLiteral("select TA_BARCODE from TB_TRANSACTIONS where TAID = :TAID"),
+                                        {{"TAID", orderKey}})
+                                .toString();
     const QString file = mkFolder(localDataFolder + QStringLiteral("Export"), true) + barcode + QStringLiteral(".xml");
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(orderFileText(db, orderKey).toUtf8()) < 0 || !out.commit())
-        throw std::runtime_error(QStringLiteral("The order file %1 could not be written: %2").arg(file, out.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("The order file %1 could not be written: %2").arg(file, out.errorString()).toStdString());
     return file;
 }

@@ -81,7 +81,8 @@ void OrderStorage::cancelOrder(const QSqlDatabase& db, int orderKey)
 
 QString OrderStorage::lineNotes(const QSqlDatabase& db, int lineKey)
 {
-    return Sql::scalar(db, QStringLiteral("select NOTES from TB_TRANSACTION_LINES where TALID = :LID"), {{"LID", lineKey}})
+    return Sql::scalar(db, QStringLiteral("select NOTES from TB_TRANSACTION_LINES where TALID = :LID"),
+                       {{"LID", lineKey}})
         .toString();
 }
 

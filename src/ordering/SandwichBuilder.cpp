@@ -12,8 +12,10 @@ void SandwichBuilder::addIngredient(int ingredientKey)
         Transaction transaction(m_db);
         m_line = int(GenerateNextID(m_db, QStringLiteral("GEN_TALID"), QStringLiteral("TB_TRANSACTION_LINES"),
                                     QStringLiteral("TALID")));
-        Sql::exec(m_db, QStringLiteral("insert into TB_TRANSACTION_LINES (TALID, TAID, PRICE)\r\n values (:TALID, :TAID, :PRC)"),
-                  {{"TALID", m_line}, {"TAID", m_order}, {"PRC", 0}});
+        Sql::exec(
+            m_db,
+            QStringLiteral("insert into TB_TRANSACTION_LINES (TALID, TAID, PRICE)\r\n values (:TALID, :TAID, :PRC)"),
+            {{"TALID", m_line}, {"TAID", m_order}, {"PRC", 0}});
         transaction.commit();
     }
     if (Sql::scalar(m_db, QStringLiteral("select LIID from TB_LINE_INGREDIENTS where TALID = :TALID and IID = :IID"),
@@ -28,11 +30,12 @@ void SandwichBuilder::addIngredient(int ingredientKey)
                               {{"IID", ingredientKey}}));
     QVariant replaced;
     if (group.next() && group.integer(QStringLiteral("MAX_ITEMS")) == 1)
-        replaced = Sql::scalar(m_db,
-                               QStringLiteral("select LIID from TB_LINE_INGREDIENTS where TALID = :TALID and IID in\r\n"
-                                              "  (select IID from TB_INGREDIENTS i join TB_SUBGROUPS s on s.SGID = i.SGID "
-                                              "and s.GID = :GID)"),
-                               {{"TALID", m_line}, {"GID", group.integer(QStringLiteral("GID"))}});
+        replaced =
+            Sql::scalar(m_db,
+                        QStringLiteral("select LIID from TB_LINE_INGREDIENTS where TALID = :TALID and IID in\r\n"
+                                       "  (select IID from TB_INGREDIENTS i join TB_SUBGROUPS s on s.SGID = i.SGID "
+                                       "and s.GID = :GID)"),
+                        {{"TALID", m_line}, {"GID", group.integer(QStringLiteral("GID"))}});
     Transaction transaction(m_db);
     if (replaced.isValid())
         Sql::exec(m_db, QStringLiteral("update TB_LINE_INGREDIENTS  set IID = :IID where LIID = :LIID"),
@@ -67,15 +70,17 @@ void SandwichBuilder::cancel()
 QList<SandwichBuilder::Chosen> SandwichBuilder::chosen() const
 {
     QList<Chosen> list;
-    SqlCursor q(Sql::exec(m_db,
-                          QStringLiteral("select i.DESCRIPTION as PRODUCT, g.DESCRIPTION as GRP, g.GID from TB_LINE_INGREDIENTS l\r\n"
-                                         "  join TB_INGREDIENTS i on i.IID = l.IID\r\n"
-                                         "  join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
-                                         "  join TB_GROUPS g on g.GID = s.GID\r\n"
-                                         " where TALID = :LID"),
-                          {{"LID", m_line}}));
+    SqlCursor q(Sql::exec(
+        m_db,
+        QStringLiteral("select i.DESCRIPTION as PRODUCT, g.DESCRIPTION as GRP, g.GID from TB_LINE_INGREDIENTS l\r\n"
+                       "  join TB_INGREDIENTS i on i.IID = l.IID\r\n"
+                       "  join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
+                       "  join TB_GROUPS g on g.GID = s.GID\r\n"
+                       " where TALID = :LID"),
+        {{"LID", m_line}}));
     while (q.next())
-        list << Chosen{q.integer(QStringLiteral("GID")), q.text(QStringLiteral("GRP")), q.text(QStringLiteral("PRODUCT"))};
+        list << Chosen{q.integer(QStringLiteral("GID")), q.text(QStringLiteral("GRP")),
+                       q.text(QStringLiteral("PRODUCT"))};
     return list;
 }
 

@@ -4,7 +4,8 @@
 
 int ServiceOption::tableUsageCount(const QSqlDatabase& db, int table)
 {
-    return Sql::scalar(db, QStringLiteral("select count(*) from TB_TRANSACTIONS where STATUS <= 19 and TABLE_NO = :TNO"),
+    return Sql::scalar(db,
+                       QStringLiteral("select count(*) from TB_TRANSACTIONS where STATUS <= 19 and TABLE_NO = :TNO"),
                        {{"TNO", table}})
         .toInt();
 }

@@ -106,7 +106,7 @@ void TfmFind::eb1Change()
 {
     QPalette pal = eb1->palette();
     pal.setColor(QPalette::Text, eb1->text() == ProductSearch::Placeholder ? QColor(Qt::lightGray)
-                                                                            : palette().color(QPalette::WindowText));
+                                                                           : palette().color(QPalette::WindowText));
     eb1->setPalette(pal);
     tm1->stop();
     tm1->start(500);

@@ -100,7 +100,8 @@ TfmProductDetails::TfmProductDetails(TDisplayType displayType, int id, QWidget* 
 
 void TfmProductDetails::loadSimpleProduct(int productKey)
 {
-    SqlCursor q(Sql::exec(dm->conx(), QStringLiteral("select * from TB_PRODUCTS where PID = :PID"), {{"PID", productKey}}));
+    SqlCursor q(
+        Sql::exec(dm->conx(), QStringLiteral("select * from TB_PRODUCTS where PID = :PID"), {{"PID", productKey}}));
     if (!q.next())
         return;
     lbProduct->setText(q.value(QStringLiteral("DESCRIPTION")).toString());
@@ -117,17 +118,16 @@ void TfmProductDetails::loadSimpleProduct(int productKey)
 void TfmProductDetails::loadMultipartProduct(int lineKey)
 {
     lbDetails->clear();
-    SqlCursor q(Sql::exec(
-        dm->conx(),
-        QStringLiteral("select l.TALID, g.GID, g.DESCRIPTION as GRP, i.DESCRIPTION as PRD, t.PRICE, "
-                       "p.DESCRIPTION as PRODUCT, p.GLYPH from TB_GROUPS g\r\n"
-                       "  join TB_SUBGROUPS s on s.GID = g.GID\r\n"
-                       "  join TB_INGREDIENTS i on i.SGID = s.SGID\r\n"
-                       "  join TB_LINE_INGREDIENTS l on l.IID = i.IID and l.TALID = :ID\r\n"
-                       "  join TB_TRANSACTION_LINES t on t.TALID = l.TALID\r\n"
-                       "  left join TB_PRODUCTS p on p.PID = t.PID\r\n"
-                       " order by g.GID, l.LIID"),
-        {{"ID", lineKey}}));
+    SqlCursor q(Sql::exec(dm->conx(),
+                          QStringLiteral("select l.TALID, g.GID, g.DESCRIPTION as GRP, i.DESCRIPTION as PRD, t.PRICE, "
+                                         "p.DESCRIPTION as PRODUCT, p.GLYPH from TB_GROUPS g\r\n"
+                                         "  join TB_SUBGROUPS s on s.GID = g.GID\r\n"
+                                         "  join TB_INGREDIENTS i on i.SGID = s.SGID\r\n"
+                                         "  join TB_LINE_INGREDIENTS l on l.IID = i.IID and l.TALID = :ID\r\n"
+                                         "  join TB_TRANSACTION_LINES t on t.TALID = l.TALID\r\n"
+                                         "  left join TB_PRODUCTS p on p.PID = t.PID\r\n"
+                                         " order by g.GID, l.LIID"),
+                          {{"ID", lineKey}}));
     double price = 0;
     bool first = true;
     while (q.next()) {

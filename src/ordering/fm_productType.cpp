@@ -56,7 +56,8 @@ bool TfmProductType::isCustomer() const { return dm->LogonType() == ltCustomer; 
 void TfmProductType::WMLoadControls()
 {
     const SiteSettings& settings = dm->settings();
-    const bool wizard = sti(readIniString(QStringLiteral("Setup"), QStringLiteral("3StepEnabled"), QStringLiteral("0")), 0) == 1;
+    const bool wizard =
+        sti(readIniString(QStringLiteral("Setup"), QStringLiteral("3StepEnabled"), QStringLiteral("0")), 0) == 1;
     cm3Step->setVisible(wizard);
     LMDSpeedButton2->setVisible(true);
 
@@ -72,8 +73,8 @@ void TfmProductType::WMLoadControls()
             }
             previousRow = ButtonGrid::rowIndex(d.button);
             previousColumn = ButtonGrid::columnIndex(d.button);
-            TouchButton* b = addButton(Catalogue::captionText(d.description), d.id, d.glyph, d.colours.background,
-                                       d.colours.font);
+            TouchButton* b =
+                addButton(Catalogue::captionText(d.description), d.id, d.glyph, d.colours.background, d.colours.font);
             connect(b, &TouchButton::clicked, this, [this, b] { cmButtonClick(b->tag()); });
         }
     } catch (const std::exception& error) {

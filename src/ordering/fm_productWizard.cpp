@@ -162,15 +162,16 @@ void TfmProductWizard::buildPage(int group)
     auto* pageLayout = new QHBoxLayout(page);
     pcMain->addWidget(page);
 
-    SqlCursor q(Sql::exec(dm->conx(),
-                          QStringLiteral("select g.DESCRIPTION as GRP, g.DISPLAY, g.DISPLAY_NOT_SELECTED, s.SGID, "
-                                         "s.DESCRIPTION as SUBGROUP, s.MAX_ITEMS as MXI, s.MAX_ITEMS_BEFORE_CHARGE, "
-                                         "s.DEFAULT_CHARGE, i.IID, i.DESCRIPTION as PRODUCT, i.GLYPH from TB_GROUPS g\r\n"
-                                         "  join TB_SUBGROUPS s on s.GID = g.GID\r\n"
-                                         "  join TB_INGREDIENTS i on i.SGID = s.SGID\r\n"
-                                         " where g.GID = :GID\r\n"
-                                         " order by g.GID, s.SGID, i.DESCRIPTION"),
-                          {{"GID", group}}));
+    SqlCursor q(
+        Sql::exec(dm->conx(),
+                  QStringLiteral("select g.DESCRIPTION as GRP, g.DISPLAY, g.DISPLAY_NOT_SELECTED, s.SGID, "
+                                 "s.DESCRIPTION as SUBGROUP, s.MAX_ITEMS as MXI, s.MAX_ITEMS_BEFORE_CHARGE, "
+                                 "s.DEFAULT_CHARGE, i.IID, i.DESCRIPTION as PRODUCT, i.GLYPH from TB_GROUPS g\r\n"
+                                 "  join TB_SUBGROUPS s on s.GID = g.GID\r\n"
+                                 "  join TB_INGREDIENTS i on i.SGID = s.SGID\r\n"
+                                 " where g.GID = :GID\r\n"
+                                 " order by g.GID, s.SGID, i.DESCRIPTION"),
+                  {{"GID", group}}));
     struct Subgroup {
         QString name;
         bool single = true;
@@ -188,12 +189,14 @@ void TfmProductWizard::buildPage(int group)
             m_steps[group]->setText(display);
         if (q.integer(QStringLiteral("SGID")) != lastSubgroup) {
             lastSubgroup = q.integer(QStringLiteral("SGID"));
-            subgroups << Subgroup{q.text(QStringLiteral("SUBGROUP")), q.integer(QStringLiteral("MXI")) == 1,
+            subgroups << Subgroup{q.text(QStringLiteral("SUBGROUP")),
+                                  q.integer(QStringLiteral("MXI")) == 1,
                                   q.integer(QStringLiteral("MAX_ITEMS_BEFORE_CHARGE")),
-                                  q.number(QStringLiteral("DEFAULT_CHARGE")), {}};
+                                  q.number(QStringLiteral("DEFAULT_CHARGE")),
+                                  {}};
         }
-        subgroups.last().ingredients << std::make_tuple(q.integer(QStringLiteral("IID")), q.text(QStringLiteral("PRODUCT")),
-                                                        q.text(QStringLiteral("GLYPH")));
+        subgroups.last().ingredients << std::make_tuple(
+            q.integer(QStringLiteral("IID")), q.text(QStringLiteral("PRODUCT")), q.text(QStringLiteral("GLYPH")));
     }
 
     for (const Subgroup& sub : subgroups) {
@@ -220,7 +223,8 @@ void TfmProductWizard::buildPage(int group)
             button->setTag(iid);
             button->setFixedSize(150, 90);
             if (!glyph.isEmpty())
-                LoadLMDSpeedButtonGlyph(AppPaths::programFolder() + QStringLiteral("Res/Glyphs/") + glyph, button, 75, 80);
+                LoadLMDSpeedButtonGlyph(AppPaths::programFolder() + QStringLiteral("Res/Glyphs/") + glyph, button, 75,
+                                        80);
             if (sub.single || group != kGroups) {
                 connect(button, &TouchButton::clicked, this, [this, iid = iid, group] {
                     addIngredient(iid);
@@ -237,7 +241,8 @@ void TfmProductWizard::buildPage(int group)
         }
         box->setWidget(buttons);
         panelLayout->addWidget(box, 1);
-        QLabel* charge = whiteLabel(SandwichBuilder::chargeText(sub.name, sub.freeItems, sub.charge).trimmed(), panel, 11, true);
+        QLabel* charge =
+            whiteLabel(SandwichBuilder::chargeText(sub.name, sub.freeItems, sub.charge).trimmed(), panel, 11, true);
         charge->setWordWrap(true);
         charge->setMinimumHeight(32);
         panelLayout->addWidget(charge);

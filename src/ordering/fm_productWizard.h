@@ -41,10 +41,10 @@ private:
     SandwichBuilder m_builder;
     QWidget* pnButtons = nullptr;
     QWidget* pnDetails = nullptr;
-    QMap<int, QPushButton*> m_steps;    // by group
-    QMap<int, QLabel*> m_titles;        // lbD20.. by group
-    QMap<int, QLabel*> m_contents;      // content labels by group
-    QMap<int, QString> m_notSelected;   // DISPLAY_NOT_SELECTED by group
+    QMap<int, QPushButton*> m_steps;  // by group
+    QMap<int, QLabel*> m_titles;      // lbD20.. by group
+    QMap<int, QLabel*> m_contents;    // content labels by group
+    QMap<int, QString> m_notSelected; // DISPLAY_NOT_SELECTED by group
     bool m_loaded = false;
 };
 

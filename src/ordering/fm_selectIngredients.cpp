@@ -100,8 +100,14 @@ void TfmSelectIngredients::showRows()
         cell(colIid, QString::number(r.iid));
         auto* description = new QTableWidgetItem(r.description);
         sg->setItem(row, colDescription, description);
-        cell(colInclude, r.include, r.include == QLatin1String("Y") ? included : r.include == QLatin1String("N") ? leftOut : QIcon());
-        cell(colExtra, r.extra, r.extra == QLatin1String("Y") ? extra : r.extra == QLatin1String("N") ? noExtra : QIcon());
+        cell(colInclude, r.include,
+             r.include == QLatin1String("Y")   ? included
+             : r.include == QLatin1String("N") ? leftOut
+                                               : QIcon());
+        cell(colExtra, r.extra,
+             r.extra == QLatin1String("Y")   ? extra
+             : r.extra == QLatin1String("N") ? noExtra
+                                             : QIcon());
         cell(colPrice, fts(r.extraPrice, 2));
     }
     CalculateLinePrice();

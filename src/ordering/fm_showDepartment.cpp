@@ -69,8 +69,8 @@ void TfmShowDepartment::WMLoadControls()
         DlgError(QString::fromStdString(error.what()));
     }
     for (const ProductItem& p : products) {
-        TouchButton* b = addButton(Catalogue::captionText(p.description), p.id, p.glyph, p.colours.background,
-                                   p.colours.font);
+        TouchButton* b =
+            addButton(Catalogue::captionText(p.description), p.id, p.glyph, p.colours.background, p.colours.font);
         QString caption = b->text();
         if (!b->icon().isNull() && s.productButtonGlyphSuppressesText)
             caption.clear();
@@ -80,8 +80,8 @@ void TfmShowDepartment::WMLoadControls()
         b->setToolTip(p.remarks);
         connect(b, &TouchButton::clicked, this, [this, b] { cmButtonClick(b); });
     }
-    const bool sideways = s.productButtons.glyphLayout == GlyphLayout::Left ||
-                          s.productButtons.glyphLayout == GlyphLayout::Right;
+    const bool sideways =
+        s.productButtons.glyphLayout == GlyphLayout::Left || s.productButtons.glyphLayout == GlyphLayout::Right;
     placeButtons(s.productButtons, 16, sideways);
 }
 

@@ -7,8 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmStartNewTransaction::TfmStartNewTransaction(QWidget* area)
-    : QDialog(area ? area->window() : nullptr), fParent(area)
+TfmStartNewTransaction::TfmStartNewTransaction(QWidget* area) : QDialog(area ? area->window() : nullptr), fParent(area)
 {
     setObjectName(QStringLiteral("fmStartNewTransaction"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -28,10 +28,7 @@ namespace {
 
 enum Column { colTalid, colDescription, colPrice, colPid, colIngredients, colDec, colQty, colInc, colDelete };
 
-QPixmap iconPixmap(QStyle* style, QStyle::StandardPixmap which)
-{
-    return style->standardIcon(which).pixmap(32, 32);
-}
+QPixmap iconPixmap(QStyle* style, QStyle::StandardPixmap which) { return style->standardIcon(which).pixmap(32, 32); }
 
 TAdvColumn column(const char* caption, const char* name, int width, TAdvColumnType type = ctText,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, QStringList images = {})
@@ -133,14 +130,15 @@ void TfmTransactionDetails::showEvent(QShowEvent* event)
 
 void TfmTransactionDetails::ReloadGrid()
 {
-    SqlCursor head(Sql::exec(dm->conx(),
-                            QStringLiteral("select t.DAY_ORDER_NUMBER, t.PRICE as TOTAL, l.*, p.*, (select count(TALID) from "
-                                           "TB_LINE_INGREDIENTS i where i.TALID = l.TALID) as NOINGREDIENTS from "
-                                           "TB_TRANSACTIONS t\r\n"
-                                           "  left join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
-                                           "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                           " where t.TAID = :TAID"),
-                            {{"TAID", fTAID}}));
+    SqlCursor head(
+        Sql::exec(dm->conx(),
+                  QStringLiteral("select t.DAY_ORDER_NUMBER, t.PRICE as TOTAL, l.*, p.*, (select count(TALID) from "
+                                 "TB_LINE_INGREDIENTS i where i.TALID = l.TALID) as NOINGREDIENTS from "
+                                 "TB_TRANSACTIONS t\r\n"
+                                 "  left join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                                 "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                 " where t.TAID = :TAID"),
+                  {{"TAID", fTAID}}));
     if (head.next()) {
         lbTicketName->setText(QStringLiteral("Ticket # ") + head.text(QStringLiteral("DAY_ORDER_NUMBER")));
         lbTotalPrice->setText(QStringLiteral("Total: ") + QLocale().currencySymbol() +
@@ -161,9 +159,9 @@ void TfmTransactionDetails::ReloadGrid()
     };
     disconnect(sg, &QTableWidget::cellClicked, this, &TfmTransactionDetails::sgClickCell);
     sg->FillFromDS(q,
-                   {QStringLiteral("TALID"), QStringLiteral("DESCRIPTION"), QStringLiteral("PRICE"), QStringLiteral("PID"),
-                    QStringLiteral("#C@NOINGREDIENTS"), QStringLiteral("#C@SHOWPLUSMINUS"), QStringLiteral("#C@QTY"),
-                    QStringLiteral("#C@SHOWPLUSMINUS"), QStringLiteral("#C@SHOWPLUSMINUS")},
+                   {QStringLiteral("TALID"), QStringLiteral("DESCRIPTION"), QStringLiteral("PRICE"),
+                    QStringLiteral("PID"), QStringLiteral("#C@NOINGREDIENTS"), QStringLiteral("#C@SHOWPLUSMINUS"),
+                    QStringLiteral("#C@QTY"), QStringLiteral("#C@SHOWPLUSMINUS"), QStringLiteral("#C@SHOWPLUSMINUS")},
                    calculated);
     connect(sg, &QTableWidget::cellClicked, this, &TfmTransactionDetails::sgClickCell);
 }
@@ -260,7 +258,8 @@ void TfmTransactionDetails::cmConfirmClick()
         ReloadGrid();
         return;
     }
-    const bool advance = stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
+    const bool advance =
+        stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
     if (advance && fOpID > 0) {
         ConfirmAdvanceOrder();
         done(ResultClosed);

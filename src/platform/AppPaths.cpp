@@ -15,10 +15,7 @@ QString& nameOverride()
     static QString name;
     return name;
 }
-QString withSlash(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
+QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
 } // namespace
 
 void AppPaths::initialise(int argc, char** argv)
@@ -45,15 +42,11 @@ void AppPaths::setSiteFolder(const QString& folder)
 
 QString AppPaths::executableFolder()
 {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                     : QDir::currentPath();
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return withSlash(dir);
 }
 
-QString AppPaths::programFolder()
-{
-    return siteFolder().isEmpty() ? executableFolder() : siteFolder();
-}
+QString AppPaths::programFolder() { return siteFolder().isEmpty() ? executableFolder() : siteFolder(); }
 
 QString AppPaths::programName()
 {

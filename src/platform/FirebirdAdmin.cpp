@@ -77,8 +77,7 @@ void FirebirdAdmin::createDatabase(const QString& databaseName, const Credential
 }
 
 void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& backupFile,
-                                   const Credentials& credentials,
-                                   const std::function<void(const QString&)>& onLine)
+                                   const Credentials& credentials, const std::function<void(const QString&)>& onLine)
 {
     const DatabaseLocation location = splitDatabaseName(databaseName);
     const QByteArray serviceName =

@@ -16,10 +16,7 @@ QString& root()
 // The family's main program marks its installation folder.
 const QLatin1String kFamilyMainProgram("QN40Main");
 
-QString withSlash(const QString& path)
-{
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
-}
+QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
 } // namespace
 
 void ProductFamily::InitUUtils()

@@ -20,7 +20,8 @@ QFont reportFont(const QString& family, int points, bool bold)
     return font;
 }
 
-void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, Qt::Alignment alignment)
+void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                    Qt::Alignment alignment)
 {
     painter.setFont(font);
     painter.setPen(Qt::black);

@@ -13,7 +13,8 @@ class QPainter;
 // painter's scaling to the device does not apply the device's resolution twice.
 QFont reportFont(const QString& family, int points, bool bold = false);
 // Black text in a band's rectangle, word-wrapped.
-void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font, Qt::Alignment alignment);
+void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
+                    Qt::Alignment alignment);
 
 // A small banded report: a title band, then for each row a group header whenever the group
 // value changes (with the group footer of the group before), a detail band, and the summary
@@ -22,15 +23,15 @@ void drawReportText(QPainter& painter, const QRect& rect, const QString& text, c
 class BandedReport : public Printout {
 public:
     struct Band {
-        std::function<int(int row)> height;                                 // 0: not printed
+        std::function<int(int row)> height; // 0: not printed
         std::function<void(QPainter&, const QRect& band, int row)> draw;
     };
 
     QString reportKind = QStringLiteral("report");
-    double paperWidth = 80;  // mm
-    double paperHeight = 0;  // mm; 0: grows with the content
-    double leftMargin = 5;   // mm
-    double topMargin = 0;    // mm
+    double paperWidth = 80; // mm
+    double paperHeight = 0; // mm; 0: grows with the content
+    double leftMargin = 5;  // mm
+    double topMargin = 0;   // mm
     int rowCount = 0;
     std::function<QVariant(int row)> groupValue; // empty: no groups
     Band title, groupHeader, detail, groupFooter, summary;

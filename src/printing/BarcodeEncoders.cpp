@@ -20,10 +20,7 @@ bool setAFor(int position, int first)
 }
 } // namespace
 
-char byteToChar(unsigned char value)
-{
-    return char(value < 95 ? value + 32 : value + 100);
-}
+char byteToChar(unsigned char value) { return char(value < 95 ? value + 32 : value + 100); }
 
 unsigned char CharToByte(char character)
 {

@@ -18,7 +18,8 @@ QList<LabelRow> Labels::rows(const QSqlDatabase& db, int orderKey, bool individu
             const double qty = q.number(QStringLiteral("QTY"));
             const QString description = q.text(QStringLiteral("DESCRIPTION"));
             labels << LabelRow{qty <= 1 ? description : its(std::llround(qty)) + QStringLiteral("x ") + description,
-                               Currency::fromDouble(q.number(QStringLiteral("LINE_TOTAL"))), q.text(QStringLiteral("BC"))};
+                               Currency::fromDouble(q.number(QStringLiteral("LINE_TOTAL"))),
+                               q.text(QStringLiteral("BC"))};
         }
         return labels;
     }

@@ -9,16 +9,17 @@ namespace {
 // allowance, at its charge.
 void addSurcharges(const QSqlDatabase& db, int line, const QString& product, QList<OrderTicketRow>& rows)
 {
-    SqlCursor q(Sql::exec(db,
-                          QStringLiteral("select s.SGID, s.DESCRIPTION, s.MAX_ITEMS_BEFORE_CHARGE, s.DEFAULT_CHARGE, "
-                                         "count(*) as ICOUNT from TB_TRANSACTION_LINES l\r\n"
-                                         "   join TB_LINE_INGREDIENTS li on li.TALID = l.TALID\r\n"
-                                         "   join TB_INGREDIENTS i on i.IID = li.IID\r\n"
-                                         "   join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
-                                         "  where l.TALID = :TALID\r\n"
-                                         "  group by s.SGID, s.DESCRIPTION, s.MAX_ITEMS_BEFORE_CHARGE, s.DEFAULT_CHARGE\r\n"
-                                         "  order by s.SGID"),
-                          {{"TALID", line}}));
+    SqlCursor q(
+        Sql::exec(db,
+                  QStringLiteral("select s.SGID, s.DESCRIPTION, s.MAX_ITEMS_BEFORE_CHARGE, s.DEFAULT_CHARGE, "
+                                 "count(*) as ICOUNT from TB_TRANSACTION_LINES l\r\n"
+                                 "   join TB_LINE_INGREDIENTS li on li.TALID = l.TALID\r\n"
+                                 "   join TB_INGREDIENTS i on i.IID = li.IID\r\n"
+                                 "   join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
+                                 "  where l.TALID = :TALID\r\n"
+                                 "  group by s.SGID, s.DESCRIPTION, s.MAX_ITEMS_BEFORE_CHARGE, s.DEFAULT_CHARGE\r\n"
+                                 "  order by s.SGID"),
+                  {{"TALID", line}}));
     while (q.next()) {
         const int count = q.integer(QStringLiteral("ICOUNT"));
         const int free = q.integer(QStringLiteral("MAX_ITEMS_BEFORE_CHARGE"));
@@ -43,19 +44,20 @@ OrderTicketData OrderTicket::load(const QSqlDatabase& db, int orderKey)
     OrderTicketData data;
     SqlCursor q(Sql::exec(
         db,
-        QStringLiteral("select case when p.PID in (1,2) then 0 else 1 end, p.PTYPE, t.PRICE, t.DAY_ORDER_NUMBER, "
-                       "t.TA_BARCODE,\r\n"
-                       "    tl.TALID as LINENO, li.TALID, p.DESCRIPTION as PRODUCT, p.ALLERGENS, tl.LINE_TOTAL as PPRICE, "
-                       "tl.QTY as PQTY,\r\n"
-                       "    i.DESCRIPTION as INGREDIENT from TB_TRANSACTIONS t\r\n"
-                       "   left join TB_TRANSACTION_LINES tl on tl.TAID = t.TAID\r\n"
-                       "   left join TB_PRODUCTS p on p.PID = tl.PID\r\n"
-                       "   left join TB_LINE_INGREDIENTS li on li.talid = tl.talid\r\n"
-                       "   left join TB_INGREDIENTS i on i.IID = li.IID\r\n"
-                       "   left join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
-                       "   left join TB_GROUPS g on g.GID = s.GID\r\n"
-                       "  where t.TAID = :TAID\r\n"
-                       "  order by 1, li.talid, li.liid"),
+        QStringLiteral(
+            "select case when p.PID in (1,2) then 0 else 1 end, p.PTYPE, t.PRICE, t.DAY_ORDER_NUMBER, "
+            "t.TA_BARCODE,\r\n"
+            "    tl.TALID as LINENO, li.TALID, p.DESCRIPTION as PRODUCT, p.ALLERGENS, tl.LINE_TOTAL as PPRICE, "
+            "tl.QTY as PQTY,\r\n"
+            "    i.DESCRIPTION as INGREDIENT from TB_TRANSACTIONS t\r\n"
+            "   left join TB_TRANSACTION_LINES tl on tl.TAID = t.TAID\r\n"
+            "   left join TB_PRODUCTS p on p.PID = tl.PID\r\n"
+            "   left join TB_LINE_INGREDIENTS li on li.talid = tl.talid\r\n"
+            "   left join TB_INGREDIENTS i on i.IID = li.IID\r\n"
+            "   left join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
+            "   left join TB_GROUPS g on g.GID = s.GID\r\n"
+            "  where t.TAID = :TAID\r\n"
+            "  order by 1, li.talid, li.liid"),
         {{"TAID", orderKey}}));
     int lastLine = -1;
     int lastOrderLine = -1;

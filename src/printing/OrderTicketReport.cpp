@@ -34,21 +34,21 @@ OrderTicketReport::OrderTicketReport(OrderTicketData data, TPrintType type, QStr
     title.height = [](int) { return 216; };
     title.draw = [this, staff](QPainter& p, const QRect& band, int) {
         drawReportText(p, QRect(band.x(), band.y(), band.width(), 20), m_siteName, tahoma(10), Qt::AlignHCenter);
-        drawReportText(p, QRect(band.x(), band.y() + 22, band.width(), 28), QStringLiteral("Ticket #") + its(m_data.dayNumber),
-             tahoma(14, true), Qt::AlignHCenter);
+        drawReportText(p, QRect(band.x(), band.y() + 22, band.width(), 28),
+                       QStringLiteral("Ticket #") + its(m_data.dayNumber), tahoma(14, true), Qt::AlignHCenter);
         if (staff)
             return;
-        drawReportText(p, QRect(band.x(), band.y() + 54, band.width(), 18), QStringLiteral("Order Confirmation"), tahoma(10, true),
-             Qt::AlignHCenter);
-        drawReportText(p, QRect(band.x(), band.y() + 74, band.width(), 14), QStringLiteral("This is not a receipt"), tahoma(7),
-             Qt::AlignHCenter);
+        drawReportText(p, QRect(band.x(), band.y() + 54, band.width(), 18), QStringLiteral("Order Confirmation"),
+                       tahoma(10, true), Qt::AlignHCenter);
+        drawReportText(p, QRect(band.x(), band.y() + 74, band.width(), 14), QStringLiteral("This is not a receipt"),
+                       tahoma(7), Qt::AlignHCenter);
         QFont bars = reportFont(QStringLiteral("Code 128"), 36);
         bars.setStyleStrategy(QFont::NoAntialias);
         p.setFont(bars);
         p.drawText(QRect(band.x(), band.y() + 96, band.width(), 65), Qt::AlignHCenter | Qt::AlignVCenter,
                    QString::fromLatin1(uu_BarToCode128c(m_data.barcode.toLatin1())));
-        drawReportText(p, QRect(band.x(), band.y() + 165, band.width(), 16), m_data.barcode, reportFont(QStringLiteral("Arial"), 8),
-             Qt::AlignHCenter);
+        drawReportText(p, QRect(band.x(), band.y() + 165, band.width(), 16), m_data.barcode,
+                       reportFont(QStringLiteral("Arial"), 8), Qt::AlignHCenter);
     };
 
     groupValue = [this](int row) { return QVariant(m_data.rows[row].lineNo); };
@@ -60,22 +60,23 @@ OrderTicketReport::OrderTicketReport(OrderTicketData data, TPrintType type, QStr
         const OrderTicketRow& r = m_data.rows[row];
         const QString qty = r.quantity <= 1 ? QString() : its(std::llround(r.quantity)) + QStringLiteral("x");
         drawReportText(p, QRect(band.x(), band.y(), 28, 18), qty, tahoma(8, true), Qt::AlignRight);
-        drawReportText(p, QRect(band.x() + 32, band.y(), band.width() - 32 - 70, 18), r.product, tahoma(8, true), Qt::AlignLeft);
+        drawReportText(p, QRect(band.x() + 32, band.y(), band.width() - 32 - 70, 18), r.product, tahoma(8, true),
+                       Qt::AlignLeft);
         if (!staff)
             drawReportText(p, QRect(band.right() - 70, band.y(), 70, 18), priceText(r.linePrice, true), tahoma(8, true),
-                 Qt::AlignRight);
+                           Qt::AlignRight);
         if (!r.allergens.isEmpty())
-            drawReportText(p, QRect(band.x() + 32, band.y() + 16, band.width() - 32, band.height() - 16), r.allergens, tahoma(7),
-                 Qt::AlignLeft);
+            drawReportText(p, QRect(band.x() + 32, band.y() + 16, band.width() - 32, band.height() - 16), r.allergens,
+                           tahoma(7), Qt::AlignLeft);
     };
     detail.height = [this](int row) { return m_data.rows[row].ingredient.isEmpty() ? 0 : 17; };
     detail.draw = [this, staff](QPainter& p, const QRect& band, int row) {
         const OrderTicketRow& r = m_data.rows[row];
-        drawReportText(p, QRect(band.x() + 44, band.y(), band.width() - 44 - 60, band.height()), r.ingredient, tahoma(8),
-             Qt::AlignLeft);
+        drawReportText(p, QRect(band.x() + 44, band.y(), band.width() - 44 - 60, band.height()), r.ingredient,
+                       tahoma(8), Qt::AlignLeft);
         if (!staff)
-            drawReportText(p, QRect(band.right() - 60, band.y(), 60, band.height()), priceText(r.ingredientPrice, false), tahoma(8),
-                 Qt::AlignRight);
+            drawReportText(p, QRect(band.right() - 60, band.y(), 60, band.height()),
+                           priceText(r.ingredientPrice, false), tahoma(8), Qt::AlignRight);
     };
     summary.height = [staff](int) { return staff ? 0 : 20; };
     summary.draw = [this](QPainter& p, const QRect& band, int) {

@@ -69,14 +69,15 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
     const OrderHead head = readHead(db, orderKey);
     lines << QStringLiteral("<h2>Order #") + its(head.dayNumber) << kEmpty;
 
-    SqlCursor items(Sql::exec(db,
-                              QStringLiteral("select l.TALID, p.SKU, l.QTY, p.DESCRIPTION, l.LINE_TOTAL, l.LINKED_TALID,\r\n"
-                                             "    l.PRODUCT_OPTION\r\n"
-                                             "   from TB_TRANSACTION_LINES l\r\n"
-                                             "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                             " where l.TAID = :TAID\r\n"
-                                             " order by l.TALID"),
-                              {{"TAID", orderKey}}));
+    SqlCursor items(
+        Sql::exec(db,
+                  QStringLiteral("select l.TALID, p.SKU, l.QTY, p.DESCRIPTION, l.LINE_TOTAL, l.LINKED_TALID,\r\n"
+                                 "    l.PRODUCT_OPTION\r\n"
+                                 "   from TB_TRANSACTION_LINES l\r\n"
+                                 "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                 " where l.TAID = :TAID\r\n"
+                                 " order by l.TALID"),
+                  {{"TAID", orderKey}}));
     while (items.next()) {
         if (items.integer(QStringLiteral("SKU")) <= 0)
             continue;
@@ -96,18 +97,21 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
     const double price =
         Sql::scalar(db, QStringLiteral("select PRICE from TB_TRANSACTIONS where TAID = :TAID"), {{"TAID", orderKey}})
             .toDouble();
-    lines << rpad(QStringLiteral("Sit In Total (incl VAT)"), 28) + lpad(QStringLiteral("€ ") + money(price), 10) << kEmpty;
+    lines << rpad(QStringLiteral("Sit In Total (incl VAT)"), 28) + lpad(QStringLiteral("€ ") + money(price), 10)
+          << kEmpty;
 
     QStringList cardLines;
-    SqlCursor payments(Sql::exec(db, QStringLiteral("select * from TB_PAYMENTS where TAID = :TAID"), {{"TAID", orderKey}}));
+    SqlCursor payments(
+        Sql::exec(db, QStringLiteral("select * from TB_PAYMENTS where TAID = :TAID"), {{"TAID", orderKey}}));
     while (payments.next()) {
         lines << rpad(QStringLiteral("Tendered: ") + GetMoPName(payments.integer(QStringLiteral("PMODE"))), 28) +
                      lpad(money(payments.number(QStringLiteral("TENDERED"))), 10);
-        cardLines = payments.text(QStringLiteral("CARD_DETAILS")).split(QRegularExpression(QStringLiteral("\r?\n")),
-                                                                        Qt::SkipEmptyParts);
+        cardLines = payments.text(QStringLiteral("CARD_DETAILS"))
+                        .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     }
 
-    lines << kEmpty << lpad(QStringLiteral("VAT%"), 13) + lpad(QStringLiteral("AMOUNT"), 10) + lpad(QStringLiteral("VAT"), 10);
+    lines << kEmpty
+          << lpad(QStringLiteral("VAT%"), 13) + lpad(QStringLiteral("AMOUNT"), 10) + lpad(QStringLiteral("VAT"), 10);
     QSqlQuery vat = Sql::exec(db,
                               QStringLiteral("select VRATE, sum(NET+VAT), sum(VAT) from TB_TRANSACTION_LINES l\r\n"
                                              "join TB_VAT_CODES v on v.VATID = l.VATID\r\n"
@@ -144,10 +148,10 @@ QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey,
 {
     QStringList lines;
     const OrderHead head = readHead(db, orderKey);
-    const int all = Sql::scalar(db,
-                                QStringLiteral("select count(*) from TB_TRANSACTION_LINES\r\n where PID > 2 and TAID = :TAID"),
-                                {{"TAID", orderKey}})
-                        .toInt();
+    const int all =
+        Sql::scalar(db, QStringLiteral("select count(*) from TB_TRANSACTION_LINES\r\n where PID > 2 and TAID = :TAID"),
+                    {{"TAID", orderKey}})
+            .toInt();
     const int printed = Sql::scalar(db,
                                     QStringLiteral("select count(*) from TB_TRANSACTION_LINES\r\n"
                                                    " where PID > 2 and TAID = :TAID and (LINE_PRINTED > 0)"),
@@ -156,24 +160,26 @@ QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey,
     if (printed >= all)
         return lines;
 
-    SqlCursor rows(Sql::exec(db,
-                             QStringLiteral("select p.SKU, sum(l.QTY) as QTY, p.DESCRIPTION, l.PRODUCT_OPTION,\r\n"
-                                            "    cast(l.NOTES as varchar(255)) as NOTES\r\n"
-                                            "   from TB_TRANSACTION_LINES l\r\n"
-                                            "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                            " where l.TAID = :TAID and (l.LINE_PRINTED is null or l.LINE_PRINTED = 0)\r\n"
-                                            " group by p.SKU, p.DESCRIPTION, l.PRODUCT_OPTION, cast(l.NOTES as varchar(255))\r\n"
-                                            " order by p.SKU"),
-                             {{"TAID", orderKey}}));
+    SqlCursor rows(
+        Sql::exec(db,
+                  QStringLiteral("select p.SKU, sum(l.QTY) as QTY, p.DESCRIPTION, l.PRODUCT_OPTION,\r\n"
+                                 "    cast(l.NOTES as varchar(255)) as NOTES\r\n"
+                                 "   from TB_TRANSACTION_LINES l\r\n"
+                                 "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                 " where l.TAID = :TAID and (l.LINE_PRINTED is null or l.LINE_PRINTED = 0)\r\n"
+                                 " group by p.SKU, p.DESCRIPTION, l.PRODUCT_OPTION, cast(l.NOTES as varchar(255))\r\n"
+                                 " order by p.SKU"),
+                  {{"TAID", orderKey}}));
     lines << kEmpty << kEmpty << kEmpty;
     lines << (printed < 1 ? QStringLiteral("<h2>Order #") : QStringLiteral("<h2>Supplement #")) + its(head.dayNumber)
           << kEmpty;
     while (rows.next()) {
         if (rows.integer(QStringLiteral("SKU")) <= 0)
             continue;
-        lines << rpad(quantityText(rows.number(QStringLiteral("QTY"))) + QLatin1Char(' ') +
-                          optionWording(rows.text(QStringLiteral("DESCRIPTION")), rows.integer(QStringLiteral("PRODUCT_OPTION"))),
-                      28, QLatin1Char(' '), true);
+        lines << rpad(
+            quantityText(rows.number(QStringLiteral("QTY"))) + QLatin1Char(' ') +
+                optionWording(rows.text(QStringLiteral("DESCRIPTION")), rows.integer(QStringLiteral("PRODUCT_OPTION"))),
+            28, QLatin1Char(' '), true);
         const QString notes = rows.text(QStringLiteral("NOTES"));
         if (!notes.isEmpty())
             lines << notes.split(QRegularExpression(QStringLiteral("\r?\n")));

@@ -15,15 +15,9 @@ QFont fontFor(TLineType type, QPaintDevice& device)
 {
     QFont font;
     switch (type) {
-    case ltH1:
-        font = QFont(QStringLiteral("Arial Black"), 14, QFont::Black);
-        break;
-    case ltH2:
-        font = QFont(QStringLiteral("Arial Black"), 12, QFont::Black);
-        break;
-    case ltH3:
-        font = QFont(QStringLiteral("Arial Unicode MS"), 10, QFont::Bold);
-        break;
+    case ltH1: font = QFont(QStringLiteral("Arial Black"), 14, QFont::Black); break;
+    case ltH2: font = QFont(QStringLiteral("Arial Black"), 12, QFont::Black); break;
+    case ltH3: font = QFont(QStringLiteral("Arial Unicode MS"), 10, QFont::Bold); break;
     case ltPlain:
         font = QFont(QStringLiteral("Lucida Sans Typewriter"), 8);
         font.setStyleHint(QFont::TypeWriter);

@@ -39,8 +39,7 @@ Margins printerSettings(const char* section)
 
 LabelPrintout::LabelPrintout(QList<LabelRow> rows, bool individual, QString siteName, QDateTime printed)
     : m_rows(std::move(rows)), m_individual(individual), m_siteName(std::move(siteName)), m_printed(std::move(printed))
-{
-}
+{}
 
 int LabelPrintout::contentHeight(QPaintDevice& device) const { return int(36.0 / 25.4 * device.logicalDpiY()); }
 
@@ -55,7 +54,8 @@ void LabelPrintout::paintPage(QPainter& painter, QPaintDevice& device, int page)
     const int x = int(leftMarginMm / 25.4 * kReportDpi), y = int(topMarginMm / 25.4 * kReportDpi);
     const int w = 246;
     drawReportText(painter, QRect(x, y, w, 14), m_siteName, reportFont(QStringLiteral("Tahoma"), 8), Qt::AlignHCenter);
-    drawReportText(painter, QRect(x, y + 14, w, 16), row.product, reportFont(QStringLiteral("Tahoma"), 8, true), Qt::AlignHCenter);
+    drawReportText(painter, QRect(x, y + 14, w, 16), row.product, reportFont(QStringLiteral("Tahoma"), 8, true),
+                   Qt::AlignHCenter);
     QString bars;
     QString family;
     try {
@@ -76,11 +76,12 @@ void LabelPrintout::paintPage(QPainter& painter, QPaintDevice& device, int page)
     painter.setFont(barFont);
     painter.drawText(QRect(x, y + 32, w, 44), Qt::AlignHCenter | Qt::AlignVCenter, bars);
     if (!m_individual)
-        drawReportText(painter, QRect(x, y + 76, w, 12), row.barcode, reportFont(QStringLiteral("Arial"), 6), Qt::AlignHCenter);
-    drawReportText(painter, QRect(x, y + 90, w - 4, 26), money(row.price), reportFont(QStringLiteral("Tahoma"), 16, true),
-         Qt::AlignRight);
+        drawReportText(painter, QRect(x, y + 76, w, 12), row.barcode, reportFont(QStringLiteral("Arial"), 6),
+                       Qt::AlignHCenter);
+    drawReportText(painter, QRect(x, y + 90, w - 4, 26), money(row.price),
+                   reportFont(QStringLiteral("Tahoma"), 16, true), Qt::AlignRight);
     drawReportText(painter, QRect(x, y + 118, w, 14), m_printed.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-         reportFont(QStringLiteral("Tahoma"), 7), Qt::AlignLeft);
+                   reportFont(QStringLiteral("Tahoma"), 7), Qt::AlignLeft);
     painter.restore();
 }
 
@@ -115,34 +116,37 @@ TicketLabelReport::TicketLabelReport(OrderTicketData data, QString siteName, QIm
     title.height = [](int) { return 189; };
     title.draw = [this](QPainter& p, const QRect& band, int) {
         p.drawImage(QRect(band.x(), band.y() + 63, band.width(), 36), monochromeLogo(m_logo, band.width(), 36));
-        drawReportText(p, QRect(band.x(), band.y() + 104, band.width(), 18), m_siteName, reportFont(QStringLiteral("Tahoma"), 10),
-             Qt::AlignLeft);
-        drawReportText(p, QRect(band.x(), band.y() + 126, band.width(), 28), QStringLiteral("Ticket #") + its(m_data.dayNumber),
-             reportFont(QStringLiteral("Tahoma"), 14, true), Qt::AlignLeft);
+        drawReportText(p, QRect(band.x(), band.y() + 104, band.width(), 18), m_siteName,
+                       reportFont(QStringLiteral("Tahoma"), 10), Qt::AlignLeft);
+        drawReportText(p, QRect(band.x(), band.y() + 126, band.width(), 28),
+                       QStringLiteral("Ticket #") + its(m_data.dayNumber),
+                       reportFont(QStringLiteral("Tahoma"), 14, true), Qt::AlignLeft);
     };
     groupValue = [this](int row) { return QVariant(m_data.rows[row].lineNo); };
     groupHeader.height = [](int) { return 18; };
     groupHeader.draw = [this](QPainter& p, const QRect& band, int row) {
         const OrderTicketRow& r = m_data.rows[row];
         const QString qty = r.quantity <= 1 ? QString() : its(std::llround(r.quantity)) + QStringLiteral("x");
-        drawReportText(p, QRect(band.x(), band.y(), 28, band.height()), qty, reportFont(QStringLiteral("Tahoma"), 8, true),
-             Qt::AlignRight);
+        drawReportText(p, QRect(band.x(), band.y(), 28, band.height()), qty,
+                       reportFont(QStringLiteral("Tahoma"), 8, true), Qt::AlignRight);
         drawReportText(p, QRect(band.x() + 32, band.y(), band.width() - 32, band.height()), r.product,
-             reportFont(QStringLiteral("Tahoma"), 8, true), Qt::AlignLeft);
+                       reportFont(QStringLiteral("Tahoma"), 8, true), Qt::AlignLeft);
     };
     summary.height = [](int) { return 110; };
     summary.draw = [this](QPainter& p, const QRect& band, int) {
-        drawReportText(p, QRect(band.x(), band.y(), band.width(), 16), its(std::llround(m_data.totalItems)) + QStringLiteral(" item(s)"),
-             reportFont(QStringLiteral("Tahoma"), 8, true), Qt::AlignRight);
+        drawReportText(p, QRect(band.x(), band.y(), band.width(), 16),
+                       its(std::llround(m_data.totalItems)) + QStringLiteral(" item(s)"),
+                       reportFont(QStringLiteral("Tahoma"), 8, true), Qt::AlignRight);
         QFont bars = reportFont(QStringLiteral("Code 128"), 36);
         bars.setStyleStrategy(QFont::NoAntialias);
         p.setFont(bars);
         p.drawText(QRect(band.x(), band.y() + 18, band.width(), 60), Qt::AlignHCenter | Qt::AlignVCenter,
                    QString::fromLatin1(uu_BarToCode128c(m_data.barcode.toLatin1())));
-        drawReportText(p, QRect(band.x(), band.y() + 78, band.width(), 14), m_data.barcode, reportFont(QStringLiteral("Arial"), 8),
-             Qt::AlignHCenter);
-        drawReportText(p, QRect(band.x(), band.y() + 94, band.width(), 14), m_printed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-             reportFont(QStringLiteral("Tahoma"), 7), Qt::AlignLeft);
+        drawReportText(p, QRect(band.x(), band.y() + 78, band.width(), 14), m_data.barcode,
+                       reportFont(QStringLiteral("Arial"), 8), Qt::AlignHCenter);
+        drawReportText(p, QRect(band.x(), band.y() + 94, band.width(), 14),
+                       m_printed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                       reportFont(QStringLiteral("Tahoma"), 7), Qt::AlignLeft);
     };
 }
 

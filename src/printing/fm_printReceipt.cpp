@@ -2,9 +2,9 @@
 
 #include "common/Clock.h"
 #include "common/IniFile.h"
+#include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
-#include "common/uUtils.h"
 #include "printing/OrderTicketReport.h"
 #include "printing/ReceiptText.h"
 #include "printing/TicketPrinter.h"
@@ -16,7 +16,8 @@ void printReceipt(int orderKey, TPrintType printType)
     const QString ticketPrinter = settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("Name"));
     const QString receiptPrinter =
         settings.readString(QStringLiteral("ReceiptPrinter"), QStringLiteral("Name"), ticketPrinter);
-    const QString prepPrinter = settings.readString(QStringLiteral("PrepPrinter"), QStringLiteral("Name"), receiptPrinter);
+    const QString prepPrinter =
+        settings.readString(QStringLiteral("PrepPrinter"), QStringLiteral("Name"), receiptPrinter);
 
     switch (printType) {
     case ptReceipt:

@@ -5,7 +5,8 @@
 LogonResult findOperator(const QSqlDatabase& db, const QString& storedPin)
 {
     LogonResult result;
-    SqlCursor query(Sql::exec(db, QStringLiteral("select * from TB_OPERATORS where PASS = :PASS"), {{"PASS", storedPin}}));
+    SqlCursor query(
+        Sql::exec(db, QStringLiteral("select * from TB_OPERATORS where PASS = :PASS"), {{"PASS", storedPin}}));
     if (!query.next())
         return result;
     const int type = query.value(QStringLiteral("OP_TYPE")).toInt();

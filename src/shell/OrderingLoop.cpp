@@ -1,7 +1,6 @@
 #include "shell/OrderingLoop.h"
 
-int runOrderingLoop(const OrderingScreens& screens, QWidget* area, TLogonType logonType, int operatorKey,
-                    int orderKey)
+int runOrderingLoop(const OrderingScreens& screens, QWidget* area, TLogonType logonType, int operatorKey, int orderKey)
 {
     if (screens.checkForUpdates)
         screens.checkForUpdates();
@@ -13,20 +12,11 @@ int runOrderingLoop(const OrderingScreens& screens, QWidget* area, TLogonType lo
             if (screens.lineCount(orderKey) == 0)
                 return result;
             break;
-        case ProductTypeResult::Wizard:
-            screens.wizard(area, orderKey);
-            break;
-        case ProductTypeResult::Search:
-            screens.search(area, orderKey);
-            break;
-        case ProductTypeResult::SetMenu:
-            screens.setMenu(area, operatorKey, orderKey);
-            return orderKey;
-        case ProductTypeResult::Cancelled:
-            return result;
-        default:
-            screens.department(area, choice, orderKey);
-            break;
+        case ProductTypeResult::Wizard: screens.wizard(area, orderKey); break;
+        case ProductTypeResult::Search: screens.search(area, orderKey); break;
+        case ProductTypeResult::SetMenu: screens.setMenu(area, operatorKey, orderKey); return orderKey;
+        case ProductTypeResult::Cancelled: return result;
+        default: screens.department(area, choice, orderKey); break;
         }
 
         if (screens.lineCount(orderKey) > 0) {

@@ -38,5 +38,4 @@ struct OrderingScreens {
 // screen. Returns the key of the last confirmed order, 0 when the last order was cancelled,
 // -1 when none. A self-service terminal (logon type customer) stays until the department
 // screen is cancelled.
-int runOrderingLoop(const OrderingScreens& screens, QWidget* area, TLogonType logonType, int operatorKey,
-                    int orderKey);
+int runOrderingLoop(const OrderingScreens& screens, QWidget* area, TLogonType logonType, int operatorKey, int orderKey);

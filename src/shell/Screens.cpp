@@ -14,10 +14,7 @@ int showPlaceholder(QWidget* area, const char* formName, const char* title)
 }
 } // namespace
 
-int ShowOperatorScreen(QWidget* area, int)
-{
-    return showPlaceholder(area, "fmDeliStaff", "Staff Order Board");
-}
+int ShowOperatorScreen(QWidget* area, int) { return showPlaceholder(area, "fmDeliStaff", "Staff Order Board"); }
 
 void ShowEngineerScreen(QWidget* area) { showPlaceholder(area, "fmEngineer", "Engineer"); }
 
@@ -28,4 +25,3 @@ int ShowSetMenu(QWidget* area, int, int&)
     showPlaceholder(area, "fmSetMenu", "Order Screen");
     return 0;
 }
-

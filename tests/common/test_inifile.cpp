@@ -11,7 +11,8 @@ TEST(IniFile, KeepsKeyOrderExactValuesAndIgnoresGarbage)
     const QString name = dir.path() + "/x.dat";
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("garbage line\n[Receipt]\nZeta=first\nAlpha=a=b\n; comment\n[setup]\nFlag=y\nPath=C:\\x\\\n\x01\x02 junk\n");
+    f.write(
+        "garbage line\n[Receipt]\nZeta=first\nAlpha=a=b\n; comment\n[setup]\nFlag=y\nPath=C:\\x\\\n\x01\x02 junk\n");
     f.close();
 
     IniFile ini(name);

@@ -178,8 +178,8 @@ TEST(Processes, StartAndWait)
 TEST(Xml, AttributesAndChildTexts)
 {
     QDomDocument doc;
-    ASSERT_TRUE(doc.setContent(QStringLiteral(
-        "<Transaction SKU=\"9\"><Status Value=\"PAID\"/><Name>BLT</Name></Transaction>")));
+    ASSERT_TRUE(doc.setContent(
+        QStringLiteral("<Transaction SKU=\"9\"><Status Value=\"PAID\"/><Name>BLT</Name></Transaction>")));
     const QDomElement t = doc.documentElement();
     EXPECT_EQ(AttributeFromNode(t, {"Status", "Value"}), "PAID");
     EXPECT_EQ(AttributeFromNode(t, {"SKU"}), "9");
@@ -198,8 +198,8 @@ TEST(PaymentNames, NamedUnnamedAndOutOfRange)
         int code;
         const char* name;
     };
-    for (const Case& c : {Case{1, "Cash"}, Case{20, "Chip Card"}, Case{31, "Gift Voucher"}, Case{99, "Account"},
-                          Case{8, ""}, Case{85, ""}, Case{200, ""}, Case{0, "Unknown MoP"}, Case{201, "Unknown MoP"},
-                          Case{9000, "Unknown MoP"}})
+    for (const Case& c :
+         {Case{1, "Cash"}, Case{20, "Chip Card"}, Case{31, "Gift Voucher"}, Case{99, "Account"}, Case{8, ""},
+          Case{85, ""}, Case{200, ""}, Case{0, "Unknown MoP"}, Case{201, "Unknown MoP"}, Case{9000, "Unknown MoP"}})
         EXPECT_EQ(GetMoPName(c.code), QString::fromLatin1(c.name)) << c.code;
 }

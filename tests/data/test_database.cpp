@@ -18,10 +18,7 @@
 
 namespace {
 
-int count(const QSqlDatabase& db, const QString& sql)
-{
-    return Sql::scalar(db, sql).toInt();
-}
+int count(const QSqlDatabase& db, const QString& sql) { return Sql::scalar(db, sql).toInt(); }
 
 int newOrder(const QSqlDatabase& db)
 {
@@ -78,8 +75,10 @@ TEST(SiteDatabase, FirstStartCreatesBothDatabasesAndTheStartupRowsOnce)
     const QSqlDatabase db = site.db();
 
     EXPECT_EQ(count(db, "select count(*) from TB_SETUP where SETUP_ID = 1 and SITE_ID = 0"), 1);
-    EXPECT_EQ(count(db, "select count(*) from TB_OPERATORS where OP_TYPE = 4 and OPNAME = 'Engineer' and OPTAG = 1"), 1);
-    EXPECT_EQ(count(db, "select count(*) from TB_OPERATORS where OP_TYPE = 5 and OPNAME = 'DISPLAY' and OPTAG = -1"), 1);
+    EXPECT_EQ(count(db, "select count(*) from TB_OPERATORS where OP_TYPE = 4 and OPNAME = 'Engineer' and OPTAG = 1"),
+              1);
+    EXPECT_EQ(count(db, "select count(*) from TB_OPERATORS where OP_TYPE = 5 and OPNAME = 'DISPLAY' and OPTAG = -1"),
+              1);
     EXPECT_EQ(count(db, "select count(*) from TB_PRODUCTS where PID = 1 and DESCRIPTION = 'Sit In'"), 1);
     EXPECT_EQ(count(db, "select count(*) from TB_PRODUCTS where PID = 2 and DESCRIPTION = 'Take Out'"), 1);
     EXPECT_GE(count(db, "select gen_id(GEN_PID, 0) from rdb$database"), 2);
@@ -187,8 +186,8 @@ TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)
     addLine(db, taid, soup, 3.25);
     EXPECT_DOUBLE_EQ(orderValue(db, taid, "PRICE"), 12.25);
 
-    QSqlQuery l = Sql::exec(db, "select LINE_TOTAL, VATID, VAT, NET from TB_TRANSACTION_LINES where TALID = :L",
-                            {{"L", line}});
+    QSqlQuery l =
+        Sql::exec(db, "select LINE_TOTAL, VATID, VAT, NET from TB_TRANSACTION_LINES where TALID = :L", {{"L", line}});
     ASSERT_TRUE(l.next());
     EXPECT_DOUBLE_EQ(l.value(0).toDouble(), 9.00);
     EXPECT_EQ(l.value(1).toInt(), vatId);
@@ -200,7 +199,8 @@ TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)
     const int cheese = count(db, "select IID from TB_INGREDIENTS where SID = 11");
     Sql::exec(db, "insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) values (:P, :I, 0.60, 'N')",
               {{"P", blt}, {"I", cheese}});
-    Sql::exec(db, "insert into TB_LINE_INGREDIENTS (TALID, IID, QDEF) values (:L, :I, 2)", {{"L", line}, {"I", cheese}});
+    Sql::exec(db, "insert into TB_LINE_INGREDIENTS (TALID, IID, QDEF) values (:L, :I, 2)",
+              {{"L", line}, {"I", cheese}});
     EXPECT_DOUBLE_EQ(orderValue(db, taid, "PRICE"), 13.45);
     Sql::exec(db, "update TB_TRANSACTION_LINES set QTY = 1 where TALID = :L", {{"L", line}});
     EXPECT_DOUBLE_EQ(orderValue(db, taid, "PRICE"), 8.35);
@@ -214,19 +214,22 @@ TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)
 
     Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 10, COMMITTED = 'now' where TAID = :TAID", {{"TAID", taid}});
     EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_JOURNAL where TAID = %1 and JTYPE = 10 and "
-                                       "JSUBTYPE = 10 and DESCRIPTION = 'Ordered'").arg(taid)),
+                                       "JSUBTYPE = 10 and DESCRIPTION = 'Ordered'")
+                            .arg(taid)),
               1);
     EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_JOURNAL where TAID = %1 and JTYPE = 20").arg(taid)), 2);
     Sql::exec(db, "update TB_TRANSACTION_LINES set PID = :S where TALID = :L", {{"S", soup}, {"L", line}});
     EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_JOURNAL where TAID = %1 and JTYPE = 21 and "
-                                       "DESCRIPTION = 'Soup'").arg(taid)),
+                                       "DESCRIPTION = 'Soup'")
+                            .arg(taid)),
               1);
 
     // A line total written by the caller (till import) is kept.
     Sql::exec(db, "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY, LINE_TOTAL) values (:T, :P, 1, 1, 0.80)",
               {{"T", taid}, {"P", soup}});
     EXPECT_EQ(count(db, QStringLiteral("select count(*) from TB_TRANSACTION_LINES where TAID = %1 and "
-                                       "LINE_TOTAL = 0.80").arg(taid)),
+                                       "LINE_TOTAL = 0.80")
+                            .arg(taid)),
               1);
 }
 
@@ -247,10 +250,12 @@ TEST(OrderValues, DayNumbersBarcodesAndTheTradingDay)
         Sql::scalar(db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", first}}).toString();
     EXPECT_TRUE(validEan13(barcode)) << barcode.toStdString();
     EXPECT_TRUE(barcode.startsWith('2'));
-    EXPECT_NE(barcode, Sql::scalar(db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", second}}).toString());
+    EXPECT_NE(barcode,
+              Sql::scalar(db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", second}}).toString());
 
     // A till order keeps its own number; closing the day starts the count again.
-    Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE, DAY_ORDER_NUMBER) values (next value for GEN_TAID, 0, 1000042)");
+    Sql::exec(
+        db, "insert into TB_TRANSACTIONS (TAID, PRICE, DAY_ORDER_NUMBER) values (next value for GEN_TAID, 0, 1000042)");
     Sql::exec(db, "update TB_TRANSACTION_PERIODS set ENDED = 'now' where PTYPE = 2");
     const int nextDay = newOrder(db);
     EXPECT_EQ(orderValue(db, nextDay, "DAY_ORDER_NUMBER"), 1);
@@ -284,9 +289,9 @@ TEST(OrderValues, ClearDatabaseDeleteOrderSucceedsWithChildRowsLeft)
     Sql::exec(db, "insert into TB_LINE_VOIDS (TAID, TALID, OPID, PID, QTY, TTL) values (:T, :L, 1, :P, 1, 5)",
               {{"T", taid}, {"L", line}, {"P", pid}});
     Sql::exec(db, "insert into TB_PRODUCT_INGREDIENTS (PID, IID) values (:P, 1)", {{"P", pid}});
-    for (const char* table : {"TB_JOURNAL", "TB_LINE_INGREDIENTS", "TB_TRANSACTION_LINES", "TB_TRANSACTIONS",
-                              "TB_INGREDIENTS", "TB_PRODUCTS", "TB_SUBGROUPS", "TB_GROUPS", "TB_DEPARTMENTS",
-                              "TB_OPERATORS"})
+    for (const char* table :
+         {"TB_JOURNAL", "TB_LINE_INGREDIENTS", "TB_TRANSACTION_LINES", "TB_TRANSACTIONS", "TB_INGREDIENTS",
+          "TB_PRODUCTS", "TB_SUBGROUPS", "TB_GROUPS", "TB_DEPARTMENTS", "TB_OPERATORS"})
         EXPECT_NO_THROW(Sql::exec(db, QStringLiteral("delete from ") + QLatin1String(table))) << table;
 }
 
@@ -306,8 +311,8 @@ TEST(Cleanup, StaleOrdersAreCancelledOrClosedWhenDue)
     struct Case {
         int status, age, expected;
     };
-    const Case cases[] = {{0, 4000, 99}, {5, 4000, 99}, {0, 100, 0},  {10, 4000, 20}, {15, 4000, 20},
-                          {19, 100, 19}, {31, 4000, 30}, {32, 4000, 30}, {32, 100, 32}, {20, 4000, 20}};
+    const Case cases[] = {{0, 4000, 99}, {5, 4000, 99},  {0, 100, 0},    {10, 4000, 20}, {15, 4000, 20},
+                          {19, 100, 19}, {31, 4000, 30}, {32, 4000, 30}, {32, 100, 32},  {20, 4000, 20}};
     QList<int> orders;
     for (const Case& c : cases)
         orders << orderWith(c.status, c.age);

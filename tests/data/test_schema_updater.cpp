@@ -50,8 +50,9 @@ protected:
 
 TEST(SqlScript, SplitsAtCaretsSkipsEmptyPiecesAndMarksImmediateStatements)
 {
-    const QList<ScriptStatement> s = splitScript("create table A (X integer)^ ^^\n alter table A add Y integer {{immediate}}^"
-                                                 "update A set Y = 1^");
+    const QList<ScriptStatement> s =
+        splitScript("create table A (X integer)^ ^^\n alter table A add Y integer {{immediate}}^"
+                    "update A set Y = 1^");
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[0].sql, "create table A (X integer)");
     EXPECT_FALSE(s[0].immediate);
@@ -113,7 +114,8 @@ TEST_F(SchemaUpdaterTest, NegativePrioritiesAreSkippedButCounted)
 TEST_F(SchemaUpdaterTest, FailingScriptRollsBackAndKeepsTheLastGoodVersion)
 {
     addScript(1, "create table T1 (A integer)^");
-    addScript(2, "create table T2 (A integer) {{immediate}}^insert into T2 (A) values (5)^insert into NOPE values (1)^");
+    addScript(2,
+              "create table T2 (A integer) {{immediate}}^insert into T2 (A) values (5)^insert into NOPE values (1)^");
     addScript(3, "create table T3 (A integer)^");
     SchemaUpdater updater(site.db(), admin);
     updater.load();

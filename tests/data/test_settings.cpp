@@ -98,9 +98,10 @@ TEST(SiteSettings, MenuButtonsFollowProductButtonsUnlessSet)
 
 TEST(SiteSettings, ColoursFoldersPrintersAndTables)
 {
-    const SiteSettings s = readFrom("[ColourScheme]\nTakeaway01=010101\nTakeaway02=000000\nOrder02=112233\n"
-                                    "[Setup]\nRemoteDataFolder=dbhost:/srv/orvanta/\nLocalDataFolder=/tmp/orvanta-local\n"
-                                    "[TicketPrinter]\nName=Kitchen\n[Tables]\nScheme=1\nCount=12\n");
+    const SiteSettings s =
+        readFrom("[ColourScheme]\nTakeaway01=010101\nTakeaway02=000000\nOrder02=112233\n"
+                 "[Setup]\nRemoteDataFolder=dbhost:/srv/orvanta/\nLocalDataFolder=/tmp/orvanta-local\n"
+                 "[TicketPrinter]\nName=Kitchen\n[Tables]\nScheme=1\nCount=12\n");
     EXPECT_EQ(s.colourScheme.takeaway1, 0x010101u); // very dark, but not black: kept
     EXPECT_EQ(s.colourScheme.takeaway2, StrToColour("112233"));
     EXPECT_EQ(s.remoteDataFolder, "dbhost:/srv/orvanta/");

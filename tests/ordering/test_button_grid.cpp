@@ -13,13 +13,12 @@ TEST(ButtonGrid, ColumnsFillersAndSpacing)
         int button, previousRow, previousColumn, columns, fillers;
     };
     const Case cases[] = {
-        {101, 1, 1, 3, 0},  // the first department never gets fillers in the first row
-        {102, 0, 0, 3, 0},  // the next cell
-        {104, 0, 1, 4, 1},  // one cell skipped
-        {201, 0, 2, 3, 0},  // a full row, then the next row's first cell
-        {203, 0, 0, 3, 4},  // row 2, column 3 after row 1, column 1
-        {301, 1, 1, 3, 1},
-        {105, 1, 1, 3, 0},  // (0 - 1) x 3 + (4 - 1) - 1 < 0
+        {101, 1, 1, 3, 0},                    // the first department never gets fillers in the first row
+        {102, 0, 0, 3, 0},                    // the next cell
+        {104, 0, 1, 4, 1},                    // one cell skipped
+        {201, 0, 2, 3, 0},                    // a full row, then the next row's first cell
+        {203, 0, 0, 3, 4},                    // row 2, column 3 after row 1, column 1
+        {301, 1, 1, 3, 1}, {105, 1, 1, 3, 0}, // (0 - 1) x 3 + (4 - 1) - 1 < 0
         {201, 1, 1, 3, 0},
     };
     for (const Case& c : cases)

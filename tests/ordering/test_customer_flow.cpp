@@ -17,14 +17,16 @@
 TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
 {
     DemoSite site("[Setup]\n3StepEnabled=1\n");
-    Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (20, 'Kiosk', :P, 1, 'Y')",
+    Sql::exec(site.db(),
+              "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (20, 'Kiosk', :P, 1, 'Y')",
               {{"P", site.dm().storedPin("8080")}});
     const int blt = site.productKey(1001);
     ASSERT_TRUE(LoadResourceFont("BAR128"));
     TfmMain main;
     UiScript script;
     script.type("fmLogon", "8080\n");
-    script.with("fmStartNewTransaction", [](QWidget* prompt) { prompt->grab().save(artifactFolder() + "idle-prompt.png"); });
+    script.with("fmStartNewTransaction",
+                [](QWidget* prompt) { prompt->grab().save(artifactFolder() + "idle-prompt.png"); });
     script.click("fmStartNewTransaction", "cmNewOrder");
     script.click("fmProductType", "cmItem10");
     script.click("fmShowDepartment", QString("cmItem%1").arg(blt));
@@ -44,7 +46,8 @@ TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
             lines << q.value(0).toString();
         EXPECT_EQ(lines.mid(0, 2), (QStringList{"BLT", "Flat White"}));
         EXPECT_EQ(Sql::scalar(site.db(), "select count(distinct TAID) from TB_TRANSACTION_LINES").toInt(), 1);
-        EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where STATUS = 0").toDouble(), 4.50 + 2.90);
+        EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where STATUS = 0").toDouble(),
+                         4.50 + 2.90);
     });
     // A build-your-own sandwich: bread, sauce, a filling, confirmed.
     auto iid = [&](int sid) {
@@ -75,8 +78,10 @@ TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
     EXPECT_EQ(order.integer("DAY_ORDER_NUMBER"), 1);
     const QString barcode = order.text("TA_BARCODE");
     EXPECT_EQ(barcode.size(), 13);
-    QSqlQuery q = Sql::exec(db, "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
-                                "where l.TAID = :T order by l.TALID", {{"T", order.integer("TAID")}});
+    QSqlQuery q = Sql::exec(db,
+                            "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
+                            "where l.TAID = :T order by l.TALID",
+                            {{"T", order.integer("TAID")}});
     QStringList stored;
     while (q.next())
         stored << q.value(0).toString();

@@ -1,15 +1,15 @@
 // Review rules: quantities, removing lines, confirmation and the order file.
 #include "../support/DemoSite.h"
 
+#include "../support/ScriptedDialogs.h"
+#include "../support/UiScript.h"
+#include "common/QN40StringGrid.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_transactionDetails.h"
-#include "common/QN40StringGrid.h"
-#include "../support/ScriptedDialogs.h"
-#include "../support/UiScript.h"
 
 #include <QFile>
 #include <QLabel>
@@ -20,10 +20,14 @@ namespace {
 class ReviewTest : public ::testing::Test {
 protected:
     void SetUp() override { taid = OrderStorage::createOrder(site.db()); }
-    int iid(int sid) { return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(); }
+    int iid(int sid)
+    {
+        return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt();
+    }
     QVariant order(const char* column)
     {
-        return Sql::scalar(site.db(), QString("select %1 from TB_TRANSACTIONS where TAID = :T").arg(column), {{"T", taid}});
+        return Sql::scalar(site.db(), QString("select %1 from TB_TRANSACTIONS where TAID = :T").arg(column),
+                           {{"T", taid}});
     }
     DemoSite site;
     int taid = 0;
@@ -42,7 +46,9 @@ TEST_F(ReviewTest, ConfirmWritesTheLocationLineOnceAndTheStatus)
     EXPECT_EQ(order("TABLE_NO").toInt(), 4);
     OrderReview::confirmOrder(site.db(), taid, 2, -1); // a second confirmation keeps the first choice
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID in (1,2)",
-                          {{"T", taid}}).toInt(), 1);
+                          {{"T", taid}})
+                  .toInt(),
+              1);
     EXPECT_EQ(order("DELIVERY_LOCATION").toInt(), 1);
 
     OrderReview::recordOperator(site.db(), taid, 7);
@@ -69,7 +75,8 @@ TEST_F(ReviewTest, QuantityAndRemovingAMealLineTakesItsComponentsWithIt)
 
 TEST_F(ReviewTest, OrderFileLineByLine)
 {
-    Sql::exec(site.db(), "update TB_PRODUCTS set DESCRIPTION = 'Mac & Cheese', BARCODE = '5901234123457' where SID = 2002");
+    Sql::exec(site.db(),
+              "update TB_PRODUCTS set DESCRIPTION = 'Mac & Cheese', BARCODE = '5901234123457' where SID = 2002");
     const int mac = OrderStorage::addProductLine(site.db(), taid, site.productKey(2002));
     const int sandwich = OrderStorage::addProductLine(site.db(), taid, site.productKey(1002));
     for (int sid : {303, 321})
@@ -159,10 +166,11 @@ TEST_F(ReviewTest, ReviewScreenButtonsKeepQuantitiesWithinLimits)
     review.sgClickCell(row, 7); // plus: 98 -> 99
     review.sgClickCell(row, 7); // plus at 99: nothing
     EXPECT_EQ(grid->GetCell("QTY", row), "99");
-    EXPECT_EQ(Sql::scalar(site.db(), "select QTY from TB_TRANSACTION_LINES where TALID = :L", {{"L", blt}}).toInt(), 99);
-    EXPECT_EQ(review.lbTotalPrice->text(), totalBefore); // the total follows at the next reload
+    EXPECT_EQ(Sql::scalar(site.db(), "select QTY from TB_TRANSACTION_LINES where TALID = :L", {{"L", blt}}).toInt(),
+              99);
+    EXPECT_EQ(review.lbTotalPrice->text(), totalBefore);    // the total follows at the next reload
     EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), 99 * 4.50); // but the stored total is right
-    review.sgClickCell(location, 7); // taps on the location line do nothing
+    review.sgClickCell(location, 7);                        // taps on the location line do nothing
     OrderReview::setLineQuantity(site.db(), blt, 1);
     review.ReloadGrid();
     review.sgClickCell(row, 5); // minus at 1: nothing
@@ -196,7 +204,11 @@ TEST_F(ReviewTest, TwoTapsOnConfirmConfirmOnce)
     review.cmConfirm->click();
     EXPECT_EQ(results, 1);
     EXPECT_EQ(review.result(), TfmTransactionDetails::ResultConfirmed);
-    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where TAID = :T and JTYPE = 10", {{"T", taid}}).toInt(), 1);
+    EXPECT_EQ(
+        Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where TAID = :T and JTYPE = 10", {{"T", taid}}).toInt(),
+        1);
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID in (1,2)",
-                          {{"T", taid}}).toInt(), 1);
+                          {{"T", taid}})
+                  .toInt(),
+              1);
 }

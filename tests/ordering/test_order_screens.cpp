@@ -22,14 +22,15 @@ namespace {
 
 QStringList lineProducts(const QSqlDatabase& db, int taid)
 {
-    QSqlQuery q = Sql::exec(db, "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
-                                "where l.TAID = :T order by l.TALID", {{"T", taid}});
+    QSqlQuery q = Sql::exec(db,
+                            "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
+                            "where l.TAID = :T order by l.TALID",
+                            {{"T", taid}});
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
     return names;
 }
-
 
 } // namespace
 
@@ -53,7 +54,8 @@ TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
     const int choice = runModal(script, [&] { return ShowProductTypes(testArea(), orderKey); });
     EXPECT_EQ(choice, 10);
     ASSERT_GT(orderKey, 0);
-    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(), 0);
+    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(),
+              0);
 
     const int cheese = site.productKey(1007); // no remarks: added at once
     UiScript products;
@@ -150,7 +152,8 @@ TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
     int sameOrder = orderKey;
     EXPECT_EQ(runModal(leave, [&] { return ShowProductTypes(testArea(), sameOrder); }), ProductTypeResult::Cancelled);
     EXPECT_EQ(sameOrder, 0);
-    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(), 99);
+    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(),
+              99);
 }
 
 TEST(OrderScreens, ALineThatCannotBeStoredIsReportedAndTheScreenCloses)
@@ -171,7 +174,8 @@ TEST(OrderScreens, ADepartmentWithoutProductsIsAnEmptyScreen)
 {
     DemoSite site;
     ScriptedDialogs dialogs;
-    Sql::exec(site.db(), "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (99, 'Specials', 502, 'Y')");
+    Sql::exec(site.db(),
+              "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (99, 'Specials', 502, 'Y')");
     UiScript script;
     script.with("fmShowDepartment", [](QWidget* screen) {
         EXPECT_TRUE(screen->findChildren<TouchButton*>().isEmpty());

@@ -22,8 +22,14 @@ protected:
         SiteDatabases::runScript(site.db(), QString::fromUtf8(file.readAll()));
         transaction.commit();
     }
-    int pid(int sid) { return Sql::scalar(site.db(), "select PID from TB_PRODUCTS where SID = :S", {{"S", sid}}).toInt(); }
-    int iid(int sid) { return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(); }
+    int pid(int sid)
+    {
+        return Sql::scalar(site.db(), "select PID from TB_PRODUCTS where SID = :S", {{"S", sid}}).toInt();
+    }
+    int iid(int sid)
+    {
+        return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt();
+    }
     double orderTotal(int taid)
     {
         return Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toDouble();
@@ -41,7 +47,9 @@ TEST_F(OrderStorageTest, DemoCatalogueIsComplete)
     EXPECT_EQ(Sql::scalar(db, "select min(PID) from TB_PRODUCTS where PID > 2").toInt(), 3);
     EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_GROUPS").toInt(), 3);
     EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_PRODUCT_INGREDIENTS").toInt(), 14);
-    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_PRODUCTS where PID > 2 and (VATID is null or DID is null)").toInt(), 0);
+    EXPECT_EQ(
+        Sql::scalar(db, "select count(*) from TB_PRODUCTS where PID > 2 and (VATID is null or DID is null)").toInt(),
+        0);
 }
 
 TEST_F(OrderStorageTest, LinesArePricedByOption)
@@ -55,9 +63,10 @@ TEST_F(OrderStorageTest, LinesArePricedByOption)
                           Case{psRegularMeal, 6.95}, Case{psLargeMeal, 7.95}}) {
         const int taid = OrderStorage::createOrder(site.db());
         const int talid = OrderStorage::addProductLine(site.db(), taid, blt, c.option);
-        EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTION_LINES where TALID = :L", {{"L", talid}})
-                             .toDouble(),
-                         c.price)
+        EXPECT_DOUBLE_EQ(
+            Sql::scalar(site.db(), "select PRICE from TB_TRANSACTION_LINES where TALID = :L", {{"L", talid}})
+                .toDouble(),
+            c.price)
             << c.option;
         EXPECT_DOUBLE_EQ(orderTotal(taid), c.price);
     }
@@ -73,8 +82,11 @@ TEST_F(OrderStorageTest, MealComponentsIngredientsAndLocationLine)
     EXPECT_EQ(Sql::scalar(db, "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt(), 0);
     const int main = OrderStorage::addProductLine(db, taid, pid(1001), psRegularMeal);
     const int crisps = OrderStorage::addProductLine(db, taid, pid(1701), psRegularMeal, main);
-    EXPECT_EQ(Sql::scalar(db, "select LINKED_TALID from TB_TRANSACTION_LINES where TALID = :L", {{"L", crisps}}).toInt(), main);
-    EXPECT_TRUE(Sql::scalar(db, "select LINKED_TALID from TB_TRANSACTION_LINES where TALID = :L", {{"L", main}}).isNull());
+    EXPECT_EQ(
+        Sql::scalar(db, "select LINKED_TALID from TB_TRANSACTION_LINES where TALID = :L", {{"L", crisps}}).toInt(),
+        main);
+    EXPECT_TRUE(
+        Sql::scalar(db, "select LINKED_TALID from TB_TRANSACTION_LINES where TALID = :L", {{"L", main}}).isNull());
     EXPECT_DOUBLE_EQ(orderTotal(taid), 6.95 + 0.70);
 
     OrderStorage::addIngredient(db, main, iid(325), qdExtra);   // extra bacon: 0.80
@@ -87,9 +99,14 @@ TEST_F(OrderStorageTest, MealComponentsIngredientsAndLocationLine)
     OrderStorage::addLocationLine(db, taid, 1);
     OrderStorage::addLocationLine(db, taid, 2); // asked once only
     EXPECT_EQ(OrderStorage::lineCount(db, taid), 3);
-    EXPECT_EQ(Sql::scalar(db, "select DELIVERY_LOCATION from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt(), 1);
-    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID = 1 and STATUS = 5 "
-                              "and QTY = 1 and PRICE = 0", {{"T", taid}}).toInt(), 1);
+    EXPECT_EQ(Sql::scalar(db, "select DELIVERY_LOCATION from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt(),
+              1);
+    EXPECT_EQ(Sql::scalar(db,
+                          "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID = 1 and STATUS = 5 "
+                          "and QTY = 1 and PRICE = 0",
+                          {{"T", taid}})
+                  .toInt(),
+              1);
 
     OrderStorage::cancelOrder(db, taid);
     EXPECT_EQ(Sql::scalar(db, "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt(), 99);

@@ -12,10 +12,14 @@ namespace {
 class SandwichTest : public ::testing::Test {
 protected:
     void SetUp() override { taid = OrderStorage::createOrder(site.db()); }
-    int iid(int sid) { return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(); }
+    int iid(int sid)
+    {
+        return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt();
+    }
     int rows(int line)
     {
-        return Sql::scalar(site.db(), "select count(*) from TB_LINE_INGREDIENTS where TALID = :L", {{"L", line}}).toInt();
+        return Sql::scalar(site.db(), "select count(*) from TB_LINE_INGREDIENTS where TALID = :L", {{"L", line}})
+            .toInt();
     }
     DemoSite site;
     int taid = 0;
@@ -73,17 +77,19 @@ TEST_F(SandwichTest, TheDatabasePricesAndCompletesTheSandwich)
     builder.addIngredient(iid(302)); // bread only: not complete yet (fillings need one)
     EXPECT_EQ(line("STATUS").toInt(), 0);
     EXPECT_DOUBLE_EQ(line("PRICE").toDouble(), 3.50);
-    EXPECT_EQ(Sql::scalar(site.db(), "select DESCRIPTION from TB_PRODUCTS where PID = :P", {{"P", line("PID")}}).toString(),
-              "Build Your Own Sandwich");
+    EXPECT_EQ(
+        Sql::scalar(site.db(), "select DESCRIPTION from TB_PRODUCTS where PID = :P", {{"P", line("PID")}}).toString(),
+        "Build Your Own Sandwich");
 
     builder.addIngredient(iid(321)); // a filling: complete (a sauce is optional)
     EXPECT_GT(line("STATUS").toInt(), 4);
-    builder.addIngredient(iid(322)); // second meat: one beyond the free one, 0.80
+    builder.addIngredient(iid(322));          // second meat: one beyond the free one, 0.80
     for (int sid : {341, 342, 343, 344, 345}) // five salads, three free, 0.30 each beyond
         builder.addIngredient(iid(sid));
     EXPECT_DOUBLE_EQ(line("PRICE").toDouble(), 3.50 + 0.80 + 0.60);
     EXPECT_DOUBLE_EQ(line("LINE_TOTAL").toDouble(), 4.90);
-    EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toDouble(), 4.90);
+    EXPECT_DOUBLE_EQ(
+        Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toDouble(), 4.90);
 
     for (int sid : {321, 322, 341, 342, 343, 344})
         builder.removeIngredient(iid(sid));

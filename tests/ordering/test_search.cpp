@@ -66,8 +66,12 @@ TEST(ProductSearch, TypingOnTheKeyboardFindsAndAddsTheProduct)
     ASSERT_TRUE(script.runUntil([&] { return done; }));
     EXPECT_TRUE(added);
     EXPECT_EQ(refreshes, 1); // five keys, one refresh half a second after the last
-    EXPECT_EQ(Sql::scalar(site.db(), "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p "
-                                     "on p.PID = l.PID where l.TAID = :T", {{"T", taid}}).toString(), "Latte");
+    EXPECT_EQ(Sql::scalar(site.db(),
+                          "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p "
+                          "on p.PID = l.PID where l.TAID = :T",
+                          {{"T", taid}})
+                  .toString(),
+              "Latte");
 }
 
 TEST(ProductSearch, OkWithoutAMatchReportsNoProduct)

@@ -13,8 +13,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -81,8 +81,8 @@ TEST(ServiceOptionDialog, TablesInUseAreRedAndAskBeforeSeating)
     auto tap = [](const char* name) {
         return [name](QWidget* d) {
             QWidget* t = d->findChild<QWidget*>(name);
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), t->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), t->mapToGlobal(QPointF(5, 5)),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(t, &release);
         };
     };
@@ -92,7 +92,8 @@ TEST(ServiceOptionDialog, TablesInUseAreRedAndAskBeforeSeating)
     EXPECT_EQ(runModal(script, [&] { return EatInOrOut(testArea(), 0, table); }), 1);
     EXPECT_EQ(table, 3);
     ASSERT_EQ(dialogs.questions.size(), 2);
-    EXPECT_EQ(dialogs.questions.first(), "Table 3 is already in use.\r\nAre you sure you want to seat the customers here?");
+    EXPECT_EQ(dialogs.questions.first(),
+              "Table 3 is already in use.\r\nAre you sure you want to seat the customers here?");
 }
 
 TEST(LineNotesDialog, TypedNoteIsStoredWithItsLineBreaks)

@@ -28,14 +28,14 @@ TEST(Wizard, StepsUnlockInOrderAndTheConfirmedLineStays)
         EXPECT_FALSE(wizard->cmConfirmProduct->isEnabled());
         EXPECT_EQ(w->findChild<QPushButton*>("cmX02")->text(), "Bread");
     });
-    script.click("fmProductWizard", QString("ingredient%1").arg(iid(303)));  // sourdough
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(303))); // sourdough
     script.with("fmProductWizard", [](QWidget* w) {
         EXPECT_EQ(static_cast<TfmProductWizard*>(w)->pcMain->currentIndex(), 1); // on to the sauce
     });
-    script.click("fmProductWizard", QString("ingredient%1").arg(iid(312)));  // chipotle mayo
-    script.click("fmProductWizard", QString("ingredient%1").arg(iid(321)));  // roast chicken (toggle)
-    script.click("fmProductWizard", QString("ingredient%1").arg(iid(322)));  // honey ham
-    script.click("fmProductWizard", QString("ingredient%1").arg(iid(322)));  // released again
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(312))); // chipotle mayo
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(321))); // roast chicken (toggle)
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(322))); // honey ham
+    script.click("fmProductWizard", QString("ingredient%1").arg(iid(322))); // released again
     script.with("fmProductWizard", [](QWidget* w) {
         auto* wizard = static_cast<TfmProductWizard*>(w);
         EXPECT_TRUE(w->findChild<QPushButton*>("cmX04")->isEnabled());
@@ -52,7 +52,9 @@ TEST(Wizard, StepsUnlockInOrderAndTheConfirmedLineStays)
         return 0;
     });
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and STATUS = 5",
-                          {{"T", taid}}).toInt(), 1);
+                          {{"T", taid}})
+                  .toInt(),
+              1);
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_LINE_INGREDIENTS").toInt(), 3);
 
     // Cancel deletes the sandwich being built.

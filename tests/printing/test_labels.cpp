@@ -52,7 +52,8 @@ TEST_F(LabelTest, SingleLabelForTheWholeOrder)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].product, "Deli Products");
     EXPECT_EQ(rows[0].price, Currency::fromDouble(13.50 + 2.80 + 1.10));
-    const QString barcode = Sql::scalar(site.db(), "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toString();
+    const QString barcode =
+        Sql::scalar(site.db(), "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toString();
     EXPECT_EQ(rows[0].barcode, barcode);
     ASSERT_TRUE(LoadResourceFont("BAR128"));
     const LabelPrintout label(rows, false, "Orvanta Deli", QDateTime());
@@ -67,9 +68,9 @@ TEST_F(LabelTest, TicketLabelCountsItemsAndScans)
         const int line = OrderStorage::addProductLine(site.db(), taid2, site.productKey(1002));
         Sql::exec(site.db(), "update TB_TRANSACTION_LINES set QTY = :Q where TALID = :L", {{"Q", qty}, {"L", line}});
         for (int sid : {301, 311, 321, 341})
-            OrderStorage::addIngredient(site.db(), line,
-                                        Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(),
-                                        -1);
+            OrderStorage::addIngredient(
+                site.db(), line,
+                Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(), -1);
     }
     OrderStorage::addLocationLine(site.db(), taid2, 2);
     const OrderTicketData data = OrderTicket::load(site.db(), taid2);

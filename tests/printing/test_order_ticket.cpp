@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(OrderTicket, BuildYourOwnLineGetsBasePriceAndSurchargeRows)
 {
     DemoSite site;
@@ -22,11 +21,13 @@ TEST(OrderTicket, BuildYourOwnLineGetsBasePriceAndSurchargeRows)
     const int sandwich = OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
     // Salad allows 3 free, charges 0.30: five salad items are two extra.
     for (int sid : {301, 341, 342, 343, 344, 345})
-        OrderStorage::addIngredient(site.db(), sandwich,
-                                    Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(),
-                                    -1);
+        OrderStorage::addIngredient(
+            site.db(), sandwich,
+            Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt(), -1);
     const OrderTicketData data = OrderTicket::load(site.db(), taid);
-    EXPECT_EQ(data.barcode, Sql::scalar(site.db(), "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toString());
+    EXPECT_EQ(
+        data.barcode,
+        Sql::scalar(site.db(), "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toString());
     QStringList ingredients;
     for (const OrderTicketRow& r : data.rows)
         ingredients << r.ingredient;

@@ -19,7 +19,8 @@ class ReceiptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (3, 'Sam', 'x', 2, 'Y')");
+        Sql::exec(site.db(),
+                  "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (3, 'Sam', 'x', 2, 'Y')");
         op = Sql::scalar(site.db(), "select OPID from TB_OPERATORS where OPNAME = 'Sam'").toInt();
         taid = OrderStorage::createOrder(site.db());
         Sql::exec(site.db(), "update TB_TRANSACTIONS set OPID = :O where TAID = :T", {{"O", op}, {"T", taid}});
@@ -35,9 +36,9 @@ protected:
 
 TEST_F(ReceiptTest, PaidReceiptLineByLine)
 {
-    const int blt = line(1001, 4);  // BLT Meal 6.95
-    line(1701, 4, blt);             // crisps in the meal 0.70
-    const int latte = line(1603);   // Latte 2.80 (5% VAT)
+    const int blt = line(1001, 4); // BLT Meal 6.95
+    line(1701, 4, blt);            // crisps in the meal 0.70
+    const int latte = line(1603);  // Latte 2.80 (5% VAT)
     Sql::exec(site.db(), "update TB_TRANSACTION_LINES set QTY = 2 where TALID = :L", {{"L", latte}});
     OrderStorage::addLocationLine(site.db(), taid, 1);
     Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 10, COMMITTED = '2026-12-14 12:30:05' where TAID = :T",
@@ -47,7 +48,8 @@ TEST_F(ReceiptTest, PaidReceiptLineByLine)
     Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED, CARD_DETAILS) values (:T, 20, 0, :C)",
               {{"T", taid}, {"C", QString("ACD:12345:x\r\nMCD:9988\r\nPAN:************1234\r\nTID:T-01\r\nXYZ:skip")}});
 
-    const int day = Sql::scalar(site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt();
+    const int day =
+        Sql::scalar(site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt();
     const QStringList lines = ReceiptText::paidReceipt(site.db(), taid, {"<h3>Orvanta Deli", "<h3>1 High Street"});
     const QStringList expected = {
         "<h3>Orvanta Deli",
@@ -95,12 +97,14 @@ TEST_F(ReceiptTest, PreparationTicketPrintsNewLinesOnceAndSumsEqualOnes)
     const int notes = line(1005);
     OrderStorage::setLineNotes(site.db(), notes, "No mustard\r\nToasted");
     OrderStorage::addLocationLine(site.db(), taid, 2);
-    const int day = Sql::scalar(site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt();
+    const int day =
+        Sql::scalar(site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toInt();
 
     const QStringList first = ReceiptText::preparationTicket(site.db(), taid, now);
     ASSERT_GE(first.size(), 8);
     EXPECT_EQ(first[3], QString("<h2>Order #%1").arg(day));
-    EXPECT_EQ(first.mid(5, 4), (QStringList{rpad("  2 BLT", 28), rpad("  1 Ham & Cheddar", 28), "No mustard", "Toasted"}));
+    EXPECT_EQ(first.mid(5, 4),
+              (QStringList{rpad("  2 BLT", 28), rpad("  1 Ham & Cheddar", 28), "No mustard", "Toasted"}));
     EXPECT_EQ(first.last(), " ");
     ReceiptText::markLinesPrinted(site.db(), taid);
 
@@ -129,7 +133,9 @@ TEST_F(ReceiptTest, PrintingThePreparationTicketMarksTheLinesAndSavesThePrintout
     line(1001);
     printReceipt(taid, ptPrepPrinter);
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and LINE_PRINTED = 1",
-                          {{"T", taid}}).toInt(), 1);
+                          {{"T", taid}})
+                  .toInt(),
+              1);
     const QStringList saved = QDir(site.folder() + "Data/Printouts").entryList({"*_ticket.pdf"});
     EXPECT_EQ(saved.size(), 1);
     printReceipt(taid, ptPrepPrinter); // nothing new: nothing printed

@@ -37,8 +37,8 @@ TEST(TicketLayout, HeadingsAdvanceTwoLinesAndTheRollGrows)
     EXPECT_LT(TicketPrintout(QStringList(10, "x")).contentHeight(probe),
               TicketPrintout(QStringList(40, "x")).contentHeight(probe));
 
-    const QImage page = renderTicket({"<h1>Orvanta Deli", "<h2>Order #42", "<h3>Take Out", "1 x BLT        4.50",
-                                      "Total <h1>"});
+    const QImage page =
+        renderTicket({"<h1>Orvanta Deli", "<h2>Order #42", "<h3>Take Out", "1 x BLT        4.50", "Total <h1>"});
     page.save(artifactFolder() + "ticket.png");
     // The black band of the second heading.
     bool band = false;

@@ -22,12 +22,16 @@ protected:
     void SetUp() override
     {
         site.start();
-        QSqlDatabase admin = SiteDatabases::open("scripts", site.dm().settings().adminDatabase(), "SYSDBA", "quartzpin");
+        QSqlDatabase admin =
+            SiteDatabases::open("scripts", site.dm().settings().adminDatabase(), "SYSDBA", "quartzpin");
         base = Sql::scalar(site.db(), "select DB_VERSION from TB_SETUP").toInt();
-        Sql::exec(admin, "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, 0, "
-                         "'create table TB_NEW (A integer)^')", {{"V", base + 1}});
+        Sql::exec(admin,
+                  "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, 0, "
+                  "'create table TB_NEW (A integer)^')",
+                  {{"V", base + 1}});
         Sql::exec(admin, "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, 0, :S)",
-                  {{"V", base + 2}, {"S", failing ? "insert into TB_MISSING values (1)^" : "insert into TB_NEW values (1)^"}});
+                  {{"V", base + 2},
+                   {"S", failing ? "insert into TB_MISSING values (1)^" : "insert into TB_NEW values (1)^"}});
         admin.close();
     }
     bool run(UiScript& script)
@@ -96,9 +100,7 @@ TEST_F(FailingUpdateTest, FailureIsShownAndKeepsTheLastGoodVersion)
     ScriptedDialogs dialogs;
     UiScript script;
     QString status;
-    script.with("fmDBUpdates", [](QWidget* w) {
-        w->findChild<QCheckBox*>("cbDoBackup")->setChecked(false);
-    });
+    script.with("fmDBUpdates", [](QWidget* w) { w->findChild<QCheckBox*>("cbDoBackup")->setChecked(false); });
     script.click("fmDBUpdates", "cmProceed");
     script.with("fmDBUpdates", [&](QWidget* w) { status = w->findChild<QLabel*>("lbStatus")->text(); });
     script.click("fmDBUpdates", "cmCancel");

@@ -29,7 +29,7 @@ TEST(CustomerDisplay, OneInstanceMirroringTheMainWindow)
         EXPECT_EQ(customerDisplay(), first);
         EXPECT_EQ(first->size(), main.size());
         EXPECT_EQ(first->pos(), QPoint(main.width(), 0)); // to the right of the main window
-        UiScript().runUntil([] { return false; }, 300);  // a quarter of a second and more
+        UiScript().runUntil([] { return false; }, 300);   // a quarter of a second and more
         const QImage shown = first->Image1->pixmap().toImage();
         ASSERT_FALSE(shown.isNull());
         const QPoint padCentre = pad->geometry().center() - main.geometry().topLeft();
@@ -60,9 +60,8 @@ TEST(ManagerMenu, EndsAreOnlyAllowedFromTheStaffBoard)
         dialogs.infos.clear();
         UiScript script;
         bool dayEnd = !c.dayEndEnabled;
-        script.with("fmManager", [&](QWidget* menu) {
-            dayEnd = menu->findChild<QPushButton*>("cmDayEnd")->isEnabled();
-        });
+        script.with("fmManager",
+                    [&](QWidget* menu) { dayEnd = menu->findChild<QPushButton*>("cmDayEnd")->isEnabled(); });
         script.click("fmManager", "cmShiftEnd");
         script.click("fmManager", "cmDayEnd");
         script.click("fmManager", "cmClose");

@@ -9,8 +9,8 @@
 #include "data/dm_main.h"
 
 #include <QLineEdit>
-#include <QSqlRecord>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,24 +29,26 @@ TEST(DataGrid, ColumnSourcesFillTheRows)
     TempSite site;
     site.start();
     Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE, BARCODE) values (1, 'Latte', 2.8, null)");
-    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE, BARCODE) values (1, 'Big Cake', 1234.5, '99')");
+    Sql::exec(site.db(),
+              "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE, BARCODE) values (1, 'Big Cake', 1234.5, '99')");
 
     TQN40StringGrid grid;
     grid.setObjectName("sgTest");
     TAdvColumn image = column("ICON", ctImage);
     image.ImageAssgnments = QStringList{"1:1:Has barcode", "0:-1:"};
-    grid.setColumns({column("DESCRIPTION"), column("PRICE", ctFloat), column("BARCODE"), column("ALT"),
-                     column("NEG"), column("CALC"), column("LIT"), column("RAW"), image});
+    grid.setColumns({column("DESCRIPTION"), column("PRICE", ctFloat), column("BARCODE"), column("ALT"), column("NEG"),
+                     column("CALC"), column("LIT"), column("RAW"), image});
     QSqlQuery q = Sql::exec(site.db(), "select * from TB_PRODUCTS where PID > 2 order by PID");
-    const qint64 records = grid.FillFromDS(
-        q, {"DESCRIPTION", "PRICE", "BARCODE", "BARCODE@DESCRIPTION", "-PRICE", "#C@-DOUBLE", "#fixed", "#B@BARCODE",
-            "#C@HASBARCODE"},
-        [](const QSqlQuery& ds, const QSqlRecord& record, const QString& name, QString& value) {
-            if (name == "DOUBLE")
-                value = QString::number(ds.value(record.indexOf("PRICE")).toDouble() * 2);
-            else if (name == "HASBARCODE")
-                value = ds.value(record.indexOf("BARCODE")).isNull() ? "0" : "1";
-        });
+    const qint64 records =
+        grid.FillFromDS(q,
+                        {"DESCRIPTION", "PRICE", "BARCODE", "BARCODE@DESCRIPTION", "-PRICE", "#C@-DOUBLE", "#fixed",
+                         "#B@BARCODE", "#C@HASBARCODE"},
+                        [](const QSqlQuery& ds, const QSqlRecord& record, const QString& name, QString& value) {
+                            if (name == "DOUBLE")
+                                value = QString::number(ds.value(record.indexOf("PRICE")).toDouble() * 2);
+                            else if (name == "HASBARCODE")
+                                value = ds.value(record.indexOf("BARCODE")).isNull() ? "0" : "1";
+                        });
     EXPECT_EQ(records, 2);
     EXPECT_EQ(grid.RecordCount(), 2);
     EXPECT_EQ(grid.GetCell("DESCRIPTION", 0), "Latte");
@@ -128,7 +130,8 @@ TEST(DataGrid, FindWindowKeyWalkAndLocatedRow)
     site.start();
     ScriptedDialogs dialogs;
     for (const char* name : {"Latte", "Tea", "Iced Latte"})
-        Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE) values (1, :D, 2)", {{"D", QString(name)}});
+        Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE) values (1, :D, 2)",
+                  {{"D", QString(name)}});
     TQN40StringGrid grid;
     TAdvColumn id = column("PID", ctText, 0);
     TAdvColumn name = column("DESCRIPTION", ctText, 200);

@@ -76,8 +76,8 @@ TEST_F(LogonTest, WrongPinBeepsClearsAndStaysOnThePad)
     script.with("fmLogon", [&](QWidget* pad) {
         QObject::connect(static_cast<TfmLogon*>(pad), &TfmLogon::pinRefused, [&] { ++refused; });
     });
-    script.clickAll("fmLogon", {"cmOk"});          // empty PIN
-    script.clickAll("fmLogon", {"cm9", "cmOk"});   // wrong PIN
+    script.clickAll("fmLogon", {"cmOk"});               // empty PIN
+    script.clickAll("fmLogon", {"cm9", "cmOk"});        // wrong PIN
     script.clickAll("fmLogon", {"cm5", "cm5", "cmOk"}); // what was typed before was cleared
     int key = 0;
     EXPECT_EQ(runPad(script, key), ltOperator);

@@ -23,7 +23,8 @@ protected:
 
     void addOperator(const QString& name, const QString& pin, int type)
     {
-        Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (5, :N, :P, :T, 'Y')",
+        Sql::exec(site.db(),
+                  "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (5, :N, :P, :T, 'Y')",
                   {{"N", name}, {"P", site.dm().storedPin(pin)}, {"T", type}});
     }
     // Shows the main window and runs the script until the window has closed.
@@ -93,13 +94,13 @@ TEST_F(MainWindowTest, CompanionHandshakeAndOperatorReports)
     MessageBus companion;
     ASSERT_TRUE(companion.isListening());
     QList<Received> inbox;
-    QObject::connect(&companion, &MessageBus::received,
-                     [&](const QString& n, qint64 w, qint64 l) { inbox << Received{n, w, l}; });
+    QObject::connect(&companion, &MessageBus::received, [&](const QString& n, qint64 w, qint64 l) {
+        inbox << Received{n, w, l};
+    });
 
     UiScript script;
-    script.with("fmLogon", [&](QWidget*) {
-        companion.post(main.bus()->handle(), "WM_OVWHEREAREYOU", companion.handle(), 0);
-    });
+    script.with("fmLogon",
+                [&](QWidget*) { companion.post(main.bus()->handle(), "WM_OVWHEREAREYOU", companion.handle(), 0); });
     script.type("fmLogon", "33\n");
     script.click("fmDeliStaff", "cmBack");
     script.click("fmLogon", "cmBack");

@@ -21,5 +21,6 @@ DemoSite::DemoSite(const QString& settings)
 
 int DemoSite::productKey(int headOfficeNumber) const
 {
-    return Sql::scalar(db(), QStringLiteral("select PID from TB_PRODUCTS where SID = :S"), {{"S", headOfficeNumber}}).toInt();
+    return Sql::scalar(db(), QStringLiteral("select PID from TB_PRODUCTS where SID = :S"), {{"S", headOfficeNumber}})
+        .toInt();
 }

@@ -4,8 +4,8 @@
 
 #include "printing/PrintOutput.h"
 
-#include <QPainter>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 
 QImage renderPrintout(const Printout& printout, int page, int dotsPerMetre)
@@ -43,9 +43,8 @@ QString scanPdf(const QString& pdfFile)
 {
     const QString stem = artifactFolder() + QFileInfo(pdfFile).completeBaseName();
     QProcess raster;
-    raster.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
-                  pdfFile, stem});
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"),
+                                              QStringLiteral("-singlefile"), pdfFile, stem});
     if (!raster.waitForFinished(30000) || raster.exitCode() != 0)
         return QStringLiteral("pdftoppm failed");
     return scanBarcodeFile(stem + QStringLiteral(".png"));

@@ -13,9 +13,21 @@ public:
     QStringList errors, warnings, infos, questions;
     QList<int> answers; // next answers to DlgAsk (6 yes, 7 no)
 
-    int dlgError(const QString& m) override { errors << m; return 1; }
-    int dlgWarning(const QString& m) override { warnings << m; return 1; }
-    int dlgInfo(const QString& m) override { infos << m; return 1; }
+    int dlgError(const QString& m) override
+    {
+        errors << m;
+        return 1;
+    }
+    int dlgWarning(const QString& m) override
+    {
+        warnings << m;
+        return 1;
+    }
+    int dlgInfo(const QString& m) override
+    {
+        infos << m;
+        return 1;
+    }
     int dlgAsk(const QString& m) override
     {
         questions << m;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QElapsedTimer>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <functional>
 #include <deque>
+#include <functional>
+#include <gtest/gtest.h>
 
 class QWidget;
 
@@ -61,7 +61,8 @@ auto runModal(UiScript& script, F show, int timeoutMs = 20000)
         result = show();
         done = true;
     });
-    EXPECT_TRUE(script.runUntil([&] { return done; }, timeoutMs)) << "waiting for " << script.waitingFor().toStdString();
+    EXPECT_TRUE(script.runUntil([&] { return done; }, timeoutMs))
+        << "waiting for " << script.waitingFor().toStdString();
     return result;
 }
 
