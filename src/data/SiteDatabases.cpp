@@ -83,12 +83,6 @@ void SiteDatabases::runScript(const QSqlDatabase& db, const QString& script)
         Sql::execDirect(db, statement.sql);
 }
 
-void SiteDatabases::ensure(const SiteSettings& settings, const QList<ShippedScript>& scripts)
-{
-    ensureMain(settings, scripts);
-    ensureAdmin(settings, scripts, QLatin1String(kAdminConnectionName));
-}
-
 void SiteDatabases::ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts)
 {
     if (!createIfMissing(settings.mainDatabase(), settings))

@@ -26,16 +26,14 @@ QSqlDatabase prepare(const QString& name, const QString& databaseName, const QSt
 QList<ShippedScript> shippedScripts();
 
 // Creates the main database of a site when it does not exist yet: the baseline schema plus
-// every shipped script, its TB_SETUP row recording the version reached.
+// every shipped script, its TB_SETUP row recording the version reached. Throws DbError (or
+// std::runtime_error from the engine) on failure.
 void ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts);
 // Creates the admin database from its schema when it does not exist yet, copies any shipped
 // script it lacks into TB_SQLUPDATES (so an older site is offered the new scripts at this start)
 // and returns the newest script version it holds. Works on the connection `connectionName`,
-// which it leaves open.
+// which it leaves open. Throws as ensureMain does.
 int ensureAdmin(const SiteSettings& settings, const QList<ShippedScript>& scripts, const QString& connectionName);
-// Both of the above, the admin database on kAdminConnectionName.
-// Each throws DbError (or std::runtime_error from the engine) on failure.
-void ensure(const SiteSettings& settings, const QList<ShippedScript>& scripts);
 
 // Runs every statement of a "^"-separated script on `db`, each committed on its own.
 void runScript(const QSqlDatabase& db, const QString& script);

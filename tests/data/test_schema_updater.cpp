@@ -172,7 +172,11 @@ TEST(ShippedScripts, ReachTheAdminDatabaseOfAnExistingSiteWithoutOverwritingItsO
         admin.close();
     }
     QSqlDatabase::removeDatabase("older");
-    SiteDatabases::ensure(settings, {{901, "create table S1 (A integer)^"}, {902, "create table S2 (A integer)^"}});
+    EXPECT_EQ(SiteDatabases::ensureAdmin(
+                  settings, {{901, "create table S1 (A integer)^"}, {902, "create table S2 (A integer)^"}}, "shipped"),
+              902);
+    QSqlDatabase::database("shipped", false).close();
+    QSqlDatabase::removeDatabase("shipped");
 
     QSqlDatabase admin = SiteDatabases::open("check", settings.adminDatabase(), "SYSDBA", "quartzpin");
     EXPECT_EQ(Sql::scalar(admin, "select count(*) from TB_SQLUPDATES where DB_VERSION > 900").toInt(), 2);
@@ -186,7 +190,7 @@ TEST(ShippedScripts, NewSiteIsCreatedAtTheNewestScript)
     TempSite site;
     AppPaths::setSiteFolder(site.folder());
     SiteSettings settings = SiteSettings::read(IniFile(), site.folder());
-    SiteDatabases::ensure(settings, {{4, "create table S4 (A integer)^"}, {7, "create table S7 (A integer)^"}});
+    SiteDatabases::ensureMain(settings, {{4, "create table S4 (A integer)^"}, {7, "create table S7 (A integer)^"}});
     QSqlDatabase db = SiteDatabases::open("fresh", settings.mainDatabase(), "SYSDBA", "quartzpin");
     EXPECT_EQ(Sql::scalar(db, "select DB_VERSION from TB_SETUP").toInt(), 7);
     EXPECT_EQ(Sql::scalar(db, "select count(*) from rdb$relations where rdb$relation_name in ('S4', 'S7')").toInt(), 2);
