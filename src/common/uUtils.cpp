@@ -456,29 +456,35 @@ int64_t GetFileSize(const QString& pathOrMask)
 
 QString uu_getModuleName() { return QCoreApplication::applicationFilePath(); }
 
+QString startDetachedProgram(const QString& file, const QStringList& arguments, const QString& workingFolder)
+{
+    QProcess process;
+    process.setProgram(file);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached() ? QString() : process.errorString();
+}
+
+void showStartFailure(const QString& error) { ShowPlainMessage(QStringLiteral("Offira"), error); }
+
 bool uu_ShellExecEx(const QString& file, const QString& parameters, const QString& workingFolder, bool wait,
                     bool hidden)
 {
     const QStringList args = QProcess::splitCommand(parameters);
     if (!wait) {
-        QProcess process;
-        process.setProgram(file);
-        process.setArguments(args);
-        process.setWorkingDirectory(workingFolder);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        if (process.startDetached())
-            return true;
-        if (!hidden)
-            ShowPlainMessage(QStringLiteral("Offira"), process.errorString());
-        return false;
+        const QString error = startDetachedProgram(file, args, workingFolder);
+        if (!error.isEmpty() && !hidden)
+            showStartFailure(error);
+        return error.isEmpty();
     }
     QProcess process;
     process.setWorkingDirectory(workingFolder);
     process.start(file, args);
     if (!process.waitForStarted()) {
         if (!hidden)
-            ShowPlainMessage(QStringLiteral("Offira"), process.errorString());
+            showStartFailure(process.errorString());
         return false;
     }
     // Keep the screens alive while waiting; stop waiting when the program is closing.

@@ -63,6 +63,11 @@ QString uu_getModuleName();
 bool uu_ShellExecEx(const QString& file, const QString& parameters, const QString& workingFolder, bool wait,
                     bool hidden);
 bool ExecAndWait(const QString& file, const QString& parameters);
+// Starts `file` detached from this program with its output discarded; the error text, empty
+// when it started. Safe on any thread.
+QString startDetachedProgram(const QString& file, const QStringList& arguments, const QString& workingFolder);
+// The message a program that cannot be started shows (screen thread only).
+void showStartFailure(const QString& error);
 // Shared components are plugins found by file: "registered" means the library loads.
 bool uu_IsClassRegistered(const QString& pluginFile);
 void uu_RegisterOCX(const QString& fileName);

@@ -1,7 +1,6 @@
 #include "shell/fm_main.h"
 
 #include "common/Clock.h"
-#include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_branding.h"
@@ -22,7 +21,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -125,15 +123,10 @@ void TfmMain::startCompanion()
     // Starting a second program copies this one's memory map, which takes a few milliseconds:
     // it is done beside the screens so the logon pad does not wait for it.
     m_companionStart = std::async(std::launch::async, [this, companion, folder] {
-        QProcess process;
-        process.setProgram(companion);
-        process.setWorkingDirectory(folder);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        if (!process.startDetached())
+        const QString error = startDetachedProgram(companion, {}, folder);
+        if (!error.isEmpty())
             QMetaObject::invokeMethod(
-                this, [error = process.errorString()] { ShowPlainMessage(QStringLiteral("Offira"), error); },
-                Qt::QueuedConnection);
+                this, [error] { showStartFailure(error); }, Qt::QueuedConnection);
     });
 }
 

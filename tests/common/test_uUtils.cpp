@@ -6,7 +6,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Currency, FtsFormatsWithRoundingThousandsAndBrackets)
 {
@@ -173,6 +175,23 @@ TEST(Processes, StartAndWait)
     EXPECT_TRUE(ExecAndWait("/bin/sh", "-c \"echo done > " + dir.path() + "/out.txt\""));
     EXPECT_TRUE(QFile::exists(dir.path() + "/out.txt"));
     EXPECT_FALSE(uu_ShellExecEx(dir.path() + "/no-such-program", "", dir.path(), true, true));
+}
+
+TEST(Processes, DetachedStartRunsInItsFolderOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    // Started from a worker thread, as the display companion is.
+    QString error = "not run";
+    std::thread([&] { error = startDetachedProgram("/bin/sh", {"-c", "pwd > started.txt"}, dir.path()); }).join();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    QFile started(dir.path() + "/started.txt");
+    for (int i = 0; i < 200 && started.size() == 0; ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(started.readAll()).trimmed(), QDir(dir.path()).canonicalPath());
+
+    EXPECT_FALSE(startDetachedProgram(dir.path() + "/no-such-program", {}, dir.path()).isEmpty());
+    EXPECT_FALSE(uu_ShellExecEx(dir.path() + "/no-such-program", "", dir.path(), false, true));
 }
 
 TEST(Xml, AttributesAndChildTexts)
