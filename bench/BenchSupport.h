@@ -8,6 +8,13 @@
 #include <memory>
 #include <vector>
 
+// Benchmarks run headless unless a platform is chosen (QT_QPA_PLATFORM).
+inline void useOffscreenScreensUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 // The middle value of a series of timings.
 inline double medianMs(std::vector<double> values)
 {

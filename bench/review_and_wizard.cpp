@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    useOffscreenScreensUnlessSet();
     QApplication app(argc, argv);
     BenchSite site;
     const auto module = prepareSite(site);

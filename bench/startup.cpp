@@ -35,7 +35,7 @@ double timeProcess(const QString& program, const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    useOffscreenScreensUnlessSet();
     QApplication app(argc, argv);
     BenchSite site;
     const QString binDir = QCoreApplication::applicationDirPath();

@@ -60,7 +60,7 @@ QString displayText(TAdvColumnType type, const QString& raw)
     if (raw == TQN40StringGrid::NullText)
         return {};
     switch (type) {
-    case ctFloat: return raw.isEmpty() ? QString() : fts(Currency::fromDouble(stf(raw, 0)), 2, true);
+    case ctFloat: return raw.isEmpty() ? QString() : ftsDecimal(stf(raw, 0), 2, true);
     case ctNumber: return QString::number(sti(raw, 0));
     case ctDate: return raw.isEmpty() ? QString() : dtsEx(std_(raw));
     case ctText:

@@ -30,7 +30,8 @@ QString lpad(const QString& text, int width, QChar fill = QLatin1Char(' '), bool
 
 // --- Numbers and flags ---------------------------------------------------------------------
 QString fts(Currency value, int decimals = 2, bool thousands = false, bool brackets = false);
-// fts for values with more decimals than money has (for example day numbers with a time part).
+// fts for a floating value: money as read from the database, or a value with more decimals
+// than money has (for example a day number with a time part).
 QString ftsDecimal(double value, int decimals, bool thousands = false, bool brackets = false);
 double stf(const QString& text, double def = 0.0);
 QString its(int64_t value);

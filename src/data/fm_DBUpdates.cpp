@@ -183,17 +183,6 @@ void TfmDBUpdates::cmProceedClick()
 
 bool ApplyDBUpdates()
 {
-    {
-        // Most starts find nothing to do: check before building the dialog.
-        SchemaUpdater check(dm->conx(), dm->conxAdmin());
-        if (!dm->conxAdmin().isOpen() && !dm->conxAdmin().open())
-            throw DbError(dm->conxAdmin().lastError().databaseText());
-        check.load();
-        if (check.upToDate()) {
-            dm->conxAdmin().close();
-            return true;
-        }
-    }
     TfmDBUpdates form;
     return form.exec() == QDialog::Accepted;
 }

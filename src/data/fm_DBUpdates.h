@@ -42,6 +42,6 @@ private:
     bool m_done = false;
 };
 
-// True when the main database is (now) up to date; false when the user closed the dialog or
-// an update failed. Shows nothing when no script is pending.
+// Shows the update dialog (the start calls it only when a script is pending). True when the
+// main database is now up to date; false when the user closed the dialog or an update failed.
 bool ApplyDBUpdates();

@@ -91,7 +91,7 @@ QString OrderReview::orderFileText(const QSqlDatabase& db, int orderKey)
                                  "  order by LINETYPE, li.TALID, li.LIID"),
                   {{"TAID", orderKey}}));
     QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")};
-    auto money = [](double v) { return fts(Currency::fromDouble(v), 2, true); };
+    auto money = [](double v) { return ftsDecimal(v, 2, true); };
     bool first = true, inProduct = false, hasIngredients = false;
     int lastLine = -1;
     auto closeProduct = [&] {

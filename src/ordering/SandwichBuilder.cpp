@@ -96,7 +96,7 @@ QString SandwichBuilder::chargeText(const QString& subgroup, int freeItems, doub
 {
     if (charge == 0)
         return {};
-    const QString amount = fts(Currency::fromDouble(charge), 2);
+    const QString amount = ftsDecimal(charge, 2);
     if (freeItems != 0)
         return QStringLiteral("     ") + its(freeItems) + QStringLiteral(" free, each additional item ") + amount +
                QStringLiteral(" extra");

@@ -139,7 +139,7 @@ void TfmProductDetails::loadMultipartProduct(int lineKey)
                            q.value(QStringLiteral("PRD")).toString());
     }
     lbDetails->addItem(QString());
-    lbDetails->addItem(QStringLiteral("     ") + QLocale().currencySymbol() + fts(Currency::fromDouble(price), 2));
+    lbDetails->addItem(QStringLiteral("     ") + QLocale().currencySymbol() + ftsDecimal(price, 2));
 }
 
 int ShowSimpleProductDetails(int productKey)

@@ -295,7 +295,7 @@ void TfmProductWizard::LoadTransactionLineData()
                                  {{"TALID", m_builder.lineKey()}}));
         if (line.next()) {
             cmConfirmProduct->setEnabled(line.integer(QStringLiteral("STATUS")) > 4);
-            lbPrice->setText(fts(Currency::fromDouble(line.number(QStringLiteral("PRICE"))), 2));
+            lbPrice->setText(ftsDecimal(line.number(QStringLiteral("PRICE")), 2));
         }
         QMap<int, QStringList> chosen;
         for (const SandwichBuilder::Chosen& c : m_builder.chosen())

@@ -75,7 +75,7 @@ void TfmShowDepartment::WMLoadControls()
         if (!b->icon().isNull() && s.productButtonGlyphSuppressesText)
             caption.clear();
         if (s.productButtonShowPrice)
-            caption += (caption.isEmpty() ? QString() : QStringLiteral("\r\n")) + fts(Currency::fromDouble(p.price), 2);
+            caption += (caption.isEmpty() ? QString() : QStringLiteral("\r\n")) + ftsDecimal(p.price, 2);
         b->setText(caption);
         b->setToolTip(p.remarks);
         connect(b, &TouchButton::clicked, this, [this, b] { cmButtonClick(b); });

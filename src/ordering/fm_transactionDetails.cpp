@@ -142,7 +142,7 @@ void TfmTransactionDetails::ReloadGrid()
     if (head.next()) {
         lbTicketName->setText(QStringLiteral("Ticket # ") + head.text(QStringLiteral("DAY_ORDER_NUMBER")));
         lbTotalPrice->setText(QStringLiteral("Total: ") + QLocale().currencySymbol() +
-                              fts(Currency::fromDouble(head.number(QStringLiteral("TOTAL"))), 2));
+                              ftsDecimal(head.number(QStringLiteral("TOTAL")), 2));
         cmConfirm->setEnabled(head.integer(QStringLiteral("TALID")) != 0);
     }
     QSqlQuery& q = head.query();

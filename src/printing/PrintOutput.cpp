@@ -16,9 +16,15 @@ namespace {
 
 constexpr int kPdfResolution = 203; // the dots per inch of a receipt printer
 
+// [Printing] OutputFolder: when set, every printout goes there as a PDF.
+QString configuredOutputFolder()
+{
+    return readIniString(QStringLiteral("Printing"), QStringLiteral("OutputFolder"), QString());
+}
+
 QString printoutFolder()
 {
-    const QString configured = readIniString(QStringLiteral("Printing"), QStringLiteral("OutputFolder"), QString());
+    const QString configured = configuredOutputFolder();
     if (!configured.isEmpty())
         return mkFolder(configured, true);
     const QString local = dm ? dm->settings().localDataFolder : QString();
@@ -82,8 +88,7 @@ PrintResult printOnPrinter(const Printout& printout, QPrinter& printer, const QS
 
 PrintResult printOut(const Printout& printout, const QString& printerName)
 {
-    const bool toFolder =
-        !readIniString(QStringLiteral("Printing"), QStringLiteral("OutputFolder"), QString()).isEmpty();
+    const bool toFolder = !configuredOutputFolder().isEmpty();
     QPrinterInfo target = QPrinterInfo::printerInfo(printerName);
     if (target.isNull())
         target = QPrinterInfo::defaultPrinter();

@@ -15,7 +15,7 @@ namespace {
 const QString kEmpty = QStringLiteral(" ");
 const QString kRule = QString(40, QLatin1Char('-'));
 
-QString money(double value) { return fts(Currency::fromDouble(value), 2, true); }
+QString money(double value) { return ftsDecimal(value, 2, true); }
 
 QString quantityText(double qty) { return lpad(its(std::llround(qty)), 3); }
 
