@@ -319,9 +319,7 @@ QString makeSQLTime(const QDateTime& when, bool dateOnly)
 
 QString mkFolder(const QString& path, bool create)
 {
-    QString p = path;
-    if (!p.endsWith(QLatin1Char('/')))
-        p += QLatin1Char('/');
+    const QString p = AppPaths::withSlash(path);
     if (create)
         QDir().mkpath(p);
     return p;

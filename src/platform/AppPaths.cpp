@@ -15,7 +15,6 @@ QString& nameOverride()
     static QString name;
     return name;
 }
-QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
 } // namespace
 
 void AppPaths::initialise(int argc, char** argv)
@@ -44,6 +43,11 @@ QString AppPaths::executableFolder()
 {
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return withSlash(dir);
+}
+
+QString AppPaths::withSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 QString AppPaths::programFolder() { return siteFolder().isEmpty() ? executableFolder() : siteFolder(); }

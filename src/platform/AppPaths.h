@@ -13,4 +13,5 @@ QString programFolder();                   // ends with "/"
 QString executableFolder();                // ends with "/"
 QString programName();                     // file name without extension, e.g. "Orvanta"
 void setProgramName(const QString& name);
+QString withSlash(const QString& path); // the path, ending with "/"
 } // namespace AppPaths

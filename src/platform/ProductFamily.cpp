@@ -16,21 +16,20 @@ QString& root()
 // The family's main program marks its installation folder.
 const QLatin1String kFamilyMainProgram("QN40Main");
 
-QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
 } // namespace
 
 void ProductFamily::InitUUtils()
 {
     QString folder = TQN40Reg().readString(QString(), QStringLiteral("ProgramFolder"));
-    if (!QFileInfo::exists(withSlash(folder) + kFamilyMainProgram)) {
+    if (!QFileInfo::exists(AppPaths::withSlash(folder) + kFamilyMainProgram)) {
         folder = AppPaths::executableFolder();
-        if (!QFileInfo::exists(withSlash(folder) + kFamilyMainProgram)) {
+        if (!QFileInfo::exists(AppPaths::withSlash(folder) + kFamilyMainProgram)) {
             QDir parent(folder);
             parent.cdUp();
             folder = parent.absolutePath();
         }
     }
-    folder = withSlash(folder);
+    folder = AppPaths::withSlash(folder);
     QDir().mkpath(folder);
     root() = folder;
 }
@@ -48,7 +47,7 @@ QString DataFolder()
 {
     const QString local = LastUsedGDBLocal();
     QString folder = local.isEmpty() ? AppPaths::programFolder() : QFileInfo(local).absolutePath();
-    folder = withSlash(folder);
+    folder = AppPaths::withSlash(folder);
     QDir().mkpath(folder);
     return folder;
 }
