@@ -1,5 +1,7 @@
 #include "common/AdvDialogs.h"
 
+#include "common/Palette.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -55,9 +57,7 @@ TMessageForm::TMessageForm(const QString& messageIn, const QStringList& captions
     QFont font(QStringLiteral("Segoe UI"), 13);
     setFont(font);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, Qt::white}});
 
     // A trailing line break is dropped.
     QString message = messageIn;
@@ -82,9 +82,7 @@ TMessageForm::TMessageForm(const QString& messageIn, const QStringList& captions
     QFont bold = font;
     bold.setBold(true);
     m_label->setFont(bold);
-    QPalette labelPalette = m_label->palette();
-    labelPalette.setColor(QPalette::WindowText, QColor(0x00, 0x5A, 0xBF));
-    m_label->setPalette(labelPalette);
+    setColours(m_label, {{QPalette::WindowText, QColor(0x00, 0x5A, 0xBF)}});
     m_label->setAccessibleName(message);
 
     // Auto-size the label, wrapping it when it grows wider than half the screen + 100.

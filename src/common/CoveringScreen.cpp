@@ -1,5 +1,7 @@
 #include "common/CoveringScreen.h"
 
+#include "common/Palette.h"
+
 #include <QDialog>
 
 void setUpCoveringScreen(QDialog& screen, QWidget* area, const QString& formName, const QColor& background)
@@ -8,9 +10,7 @@ void setUpCoveringScreen(QDialog& screen, QWidget* area, const QString& formName
     screen.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     screen.setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
     screen.setAutoFillBackground(true);
-    QPalette pal = screen.palette();
-    pal.setColor(QPalette::Window, background);
-    screen.setPalette(pal);
+    setColours(&screen, {{QPalette::Window, background}});
     if (area)
         screen.setGeometry(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
     else

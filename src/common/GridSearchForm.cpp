@@ -1,5 +1,6 @@
 #include "common/GridSearchForm.h"
 
+#include "common/Palette.h"
 #include "common/QN40StringGrid.h"
 #include "common/uDialogs.h"
 
@@ -21,10 +22,7 @@ TSearchForm::TSearchForm(TQN40StringGrid* grid) : QWidget(grid->window()), m_gri
     layout->setContentsMargins(0, 0, 0, 4);
     auto* title = new QLabel(QStringLiteral("   Find Text in List"), this);
     title->setAutoFillBackground(true);
-    QPalette bar = title->palette();
-    bar.setColor(QPalette::Window, QColor(39, 94, 167));
-    bar.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(bar);
+    setColours(title, {{QPalette::Window, QColor(39, 94, 167)}, {QPalette::WindowText, Qt::white}});
     layout->addWidget(title);
 
     auto* row = new QHBoxLayout;

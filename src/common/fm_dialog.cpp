@@ -1,5 +1,6 @@
 #include "common/fm_dialog.h"
 
+#include "common/Palette.h"
 #include "data/dm_branding.h"
 
 #include <QApplication>
@@ -15,9 +16,7 @@ TfmDialog::TfmDialog(QWidget* parentArea) : QDialog(parentArea ? parentArea->win
     setFixedSize(512, 315);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold"), 19));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, Qt::white}});
 
     lbMain = new QLabel(this);
     lbMain->setObjectName(QStringLiteral("lbMain"));

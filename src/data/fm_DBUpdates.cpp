@@ -1,5 +1,6 @@
 #include "data/fm_DBUpdates.h"
 
+#include "common/Palette.h"
 #include "common/uLog.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -26,9 +27,7 @@ QLabel* whiteLabel(const QString& text, QWidget* parent, const char* name)
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
+    setColours(label, {{QPalette::WindowText, Qt::white}});
     return label;
 }
 } // namespace
@@ -40,10 +39,7 @@ TfmDBUpdates::TfmDBUpdates(QWidget* parent) : QDialog(parent), m_updater(dm->con
     setFixedSize(408, 309);
     setFont(QFont(QStringLiteral("Segoe UI"), 9));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackground);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, kBackground}, {QPalette::WindowText, Qt::white}});
 
     if (!dm->conxAdmin().isOpen() && !dm->conxAdmin().open())
         throw DbError(dm->conxAdmin().lastError().databaseText());

@@ -1,5 +1,6 @@
 #include "ordering/fm_EatInOrOut.h"
 
+#include "common/Palette.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
@@ -26,9 +27,7 @@ TfmEatInOrOut::TfmEatInOrOut(QWidget* area) : QDialog(area ? area->window() : nu
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(646, 583);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 64, 128));
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, QColor(0, 64, 128)}});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -38,9 +37,7 @@ TfmEatInOrOut::TfmEatInOrOut(QWidget* area) : QDialog(area ? area->window() : nu
     QFont titleFont(QStringLiteral("Arial Rounded MT Bold"));
     titleFont.setPixelSize(32);
     title->setFont(titleFont);
-    QPalette white = title->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(white);
+    setColours(title, {{QPalette::WindowText, Qt::white}});
     layout->addWidget(title);
 
     auto makeButton = [this](const char* name, const QString& caption) {
@@ -94,9 +91,7 @@ void TfmEatInOrOut::buildTables(int count)
     QFont headerFont = header->font();
     headerFont.setPointSize(16);
     header->setFont(headerFont);
-    QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::WindowText, Qt::white);
-    header->setPalette(headerPalette);
+    setColours(header, {{QPalette::WindowText, Qt::white}});
     grid->addWidget(header, 0, 0, 1, 7);
     const int side = (ScrollBox1->width() > 100 ? ScrollBox1->width() : 580) / 7 - 8;
     for (int i = 1; i <= count; ++i) {

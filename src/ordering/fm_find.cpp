@@ -1,6 +1,7 @@
 #include "ordering/fm_find.h"
 
 #include "common/OnScreenKeyboard.h"
+#include "common/Palette.h"
 #include "common/QN40StringGrid.h"
 #include "common/uDialogs.h"
 #include "data/dm_main.h"
@@ -104,10 +105,9 @@ bool TfmFind::eventFilter(QObject* watched, QEvent* event)
 
 void TfmFind::eb1Change()
 {
-    QPalette pal = eb1->palette();
-    pal.setColor(QPalette::Text, eb1->text() == ProductSearch::Placeholder ? QColor(Qt::lightGray)
-                                                                           : palette().color(QPalette::WindowText));
-    eb1->setPalette(pal);
+    const QColor text =
+        eb1->text() == ProductSearch::Placeholder ? QColor(Qt::lightGray) : palette().color(QPalette::WindowText);
+    setColours(eb1, {{QPalette::Text, text}});
     tm1->stop();
     tm1->start(500);
 }

@@ -1,5 +1,6 @@
 #include "ordering/fm_productDetails.h"
 
+#include "common/Palette.h"
 #include "common/uUtils.h"
 #include "data/PictureLoaders.h"
 #include "data/Sql.h"
@@ -24,9 +25,7 @@ TfmProductDetails::TfmProductDetails(TDisplayType displayType, int id, QWidget* 
     setFixedSize(640, 560);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold"), 14));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, Qt::white}});
 
     auto* layout = new QVBoxLayout(this);
     lbProduct = new QLabel(this);
@@ -34,10 +33,7 @@ TfmProductDetails::TfmProductDetails(TDisplayType displayType, int id, QWidget* 
     lbProduct->setAlignment(Qt::AlignCenter);
     lbProduct->setAutoFillBackground(true);
     lbProduct->setMinimumHeight(56);
-    QPalette title = lbProduct->palette();
-    title.setColor(QPalette::Window, Branding::current());
-    title.setColor(QPalette::WindowText, Qt::white);
-    lbProduct->setPalette(title);
+    setColours(lbProduct, {{QPalette::Window, Branding::current()}, {QPalette::WindowText, Qt::white}});
     QFont titleFont = lbProduct->font();
     titleFont.setPointSize(22);
     lbProduct->setFont(titleFont);

@@ -1,6 +1,7 @@
 #include "ordering/fm_productWizard.h"
 
 #include "common/CoveringScreen.h"
+#include "common/Palette.h"
 #include "common/TouchButton.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
@@ -28,9 +29,7 @@ const char* const kStepCaptions[] = {"Select\r\nBread", "Select\r\nSauce", "Sele
 QLabel* whiteLabel(const QString& text, QWidget* parent, int points, bool italic = false)
 {
     auto* label = new QLabel(text, parent);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(pal);
+    setColours(label, {{QPalette::WindowText, Qt::white}});
     QFont f = label->font();
     f.setPointSize(points);
     f.setItalic(italic);
@@ -46,9 +45,7 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
 
     pnButtons = new QWidget(this);
     pnButtons->setAutoFillBackground(true);
-    QPalette white = pnButtons->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    pnButtons->setPalette(white);
+    setColours(pnButtons, {{QPalette::Window, Qt::white}});
     auto* steps = new QHBoxLayout(pnButtons);
     for (int group = 1; group <= kGroups; ++group) {
         auto* step = new QPushButton(QLatin1String(kStepCaptions[group - 1]), pnButtons);
@@ -69,9 +66,7 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
     pnDetails = new QWidget(this);
     pnDetails->setObjectName(QStringLiteral("pnDetails"));
     pnDetails->setAutoFillBackground(true);
-    QPalette details = pnDetails->palette();
-    details.setColor(QPalette::Window, QColor(0xC5, 0xD8, 0xEB));
-    pnDetails->setPalette(details);
+    setColours(pnDetails, {{QPalette::Window, QColor(0xC5, 0xD8, 0xEB)}});
     auto* detailLayout = new QVBoxLayout(pnDetails);
     for (int group = 1; group <= kGroups; ++group) {
         auto* title = new QLabel(pnDetails);

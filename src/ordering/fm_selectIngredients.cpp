@@ -1,5 +1,6 @@
 #include "ordering/fm_selectIngredients.h"
 
+#include "common/Palette.h"
 #include "common/uUtils.h"
 #include "data/dm_branding.h"
 #include "data/dm_main.h"
@@ -24,9 +25,7 @@ TfmSelectIngredients::TfmSelectIngredients(int productKey, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(600, 600);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Branding::current());
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, Branding::current()}});
 
     auto* layout = new QVBoxLayout(this);
     sg = new QTableWidget(this);
@@ -52,9 +51,7 @@ TfmSelectIngredients::TfmSelectIngredients(int productKey, QWidget* parent)
 
     lbLinePrice = new QLabel(this);
     lbLinePrice->setObjectName(QStringLiteral("lbLinePrice"));
-    QPalette white = lbLinePrice->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    lbLinePrice->setPalette(white);
+    setColours(lbLinePrice, {{QPalette::WindowText, Qt::white}});
     QFont priceFont = lbLinePrice->font();
     priceFont.setPointSize(16);
     lbLinePrice->setFont(priceFont);

@@ -1,5 +1,6 @@
 #include "ordering/fm_showDepartment.h"
 
+#include "common/Palette.h"
 #include "common/TouchButton.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
@@ -23,10 +24,7 @@ TfmShowDepartment::TfmShowDepartment(QWidget* area, int department, int orderKey
     pnDepartmentName = new QLabel(this);
     pnDepartmentName->setObjectName(QStringLiteral("pnDepartmentName"));
     pnDepartmentName->setAutoFillBackground(true);
-    QPalette title = pnDepartmentName->palette();
-    title.setColor(QPalette::Window, QColor(0, 128, 192));
-    title.setColor(QPalette::WindowText, Qt::white);
-    pnDepartmentName->setPalette(title);
+    setColours(pnDepartmentName, {{QPalette::Window, QColor(0, 128, 192)}, {QPalette::WindowText, Qt::white}});
     QFont titleFont = pnDepartmentName->font();
     titleFont.setPixelSize(21);
     pnDepartmentName->setFont(titleFont);

@@ -1,5 +1,6 @@
 #include "ordering/fm_startNewTransaction.h"
 
+#include "common/Palette.h"
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_main.h"
 
@@ -13,9 +14,7 @@ TfmStartNewTransaction::TfmStartNewTransaction(QWidget* area) : QDialog(area ? a
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowOpacity(230.0 / 255.0);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, QColor(0x30, 0x30, 0x30)}});
 
     auto* layout = new QVBoxLayout(this);
     cmNewOrder = new QPushButton(QStringLiteral("New Order"), this);

@@ -1,6 +1,7 @@
 #include "ordering/fm_transactionDetails.h"
 
 #include "common/CoveringScreen.h"
+#include "common/Palette.h"
 #include "common/QN40StringGrid.h"
 #include "common/fm_dialog.h"
 #include "common/uDialogs.h"
@@ -71,9 +72,7 @@ TfmTransactionDetails::TfmTransactionDetails(QWidget* area, int orderKey, int op
     sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
     sg->setAlternatingRowColors(true);
-    QPalette gridPalette = sg->palette();
-    gridPalette.setColor(QPalette::AlternateBase, QColor(0xF0, 0xFF, 0xF0));
-    sg->setPalette(gridPalette);
+    setColours(sg, {{QPalette::AlternateBase, QColor(0xF0, 0xFF, 0xF0)}});
     sg->setImageList({QPixmap(), iconPixmap(style(), QStyle::SP_FileDialogDetailedView),
                       iconPixmap(style(), QStyle::SP_TrashIcon), iconPixmap(style(), QStyle::SP_ArrowUp),
                       iconPixmap(style(), QStyle::SP_ArrowDown)});

@@ -1,5 +1,6 @@
 #include "shell/fm_logon.h"
 
+#include "common/Palette.h"
 #include "data/dm_main.h"
 
 #include <QApplication>
@@ -20,9 +21,7 @@ TfmLogon::TfmLogon(QWidget* parent) : QDialog(parent)
     setFixedSize(217, 358);
     setFont(QFont(QStringLiteral("Tahoma")));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, Qt::white}});
 
     struct Key {
         const char* name;

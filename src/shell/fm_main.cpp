@@ -1,6 +1,7 @@
 #include "shell/fm_main.h"
 
 #include "common/Clock.h"
+#include "common/Palette.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_branding.h"
@@ -38,9 +39,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kMainColour);
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, kMainColour}});
     resize(dm->settings().screenWidth, dm->settings().screenHeight);
     fServiceHWND = 0;
 
@@ -72,9 +71,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
     QFont progressFont = lb1->font();
     progressFont.setPixelSize(29);
     lb1->setFont(progressFont);
-    QPalette white = lb1->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    lb1->setPalette(white);
+    setColours(lb1, {{QPalette::WindowText, Qt::white}});
     mainLayout->addWidget(lb1);
     layout->addWidget(pnMain, 1);
 
@@ -133,9 +130,7 @@ void TfmMain::startCompanion()
 void TfmMain::DoBranding()
 {
     imgBranding->setPixmap(Branding::image(dm->Branding()));
-    QPalette pal = pnHeader->palette();
-    pal.setColor(QPalette::Window, Branding::colour(dm->Branding()));
-    pnHeader->setPalette(pal);
+    setColours(pnHeader, {{QPalette::Window, Branding::colour(dm->Branding())}});
 }
 
 void TfmMain::showProgress(const QString& text)

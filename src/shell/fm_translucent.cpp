@@ -1,12 +1,11 @@
 #include "shell/fm_translucent.h"
 
+#include "common/Palette.h"
 TfmTranslucent::TfmTranslucent(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fmTranslucent"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::gray);
-    setPalette(pal);
+    setColours(this, {{QPalette::Window, Qt::gray}});
     setWindowOpacity(228.0 / 255.0);
 }
