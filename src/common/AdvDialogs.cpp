@@ -1,6 +1,6 @@
 #include "common/AdvDialogs.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "common/CoveringScreen.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 
 #include <QDialog>
 

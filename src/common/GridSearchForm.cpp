@@ -1,7 +1,7 @@
 #include "common/GridSearchForm.h"
 
-#include "common/Palette.h"
 #include "common/QN40StringGrid.h"
+#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 
 #include <QCheckBox>

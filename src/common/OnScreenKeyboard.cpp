@@ -1,5 +1,7 @@
 #include "common/OnScreenKeyboard.h"
 
+#include "common/WidgetLook.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -22,9 +24,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
         key->setFocusPolicy(Qt::NoFocus); // the target keeps the focus
         key->setMinimumSize(44, 44);
         key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        QFont f = key->font();
-        f.setPointSize(16);
-        key->setFont(f);
+        setFontPointSize(key, 16);
         return key;
     };
     for (int row = 0; row < 4; ++row) {

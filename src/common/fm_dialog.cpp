@@ -1,6 +1,6 @@
 #include "common/fm_dialog.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "data/dm_branding.h"
 
 #include <QApplication>
@@ -29,9 +29,7 @@ TfmDialog::TfmDialog(QWidget* parentArea) : QDialog(parentArea ? parentArea->win
         button->setObjectName(QLatin1String(name));
         button->setAccessibleName(caption);
         button->setGeometry(left, height() - 100 - 30, 200, 100);
-        QFont f = button->font();
-        f.setPointSize(27);
-        button->setFont(f);
+        setFontPointSize(button, 27);
         button->setIconSize(QSize(48, 48));
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(false);

@@ -1,6 +1,6 @@
 #include "data/fm_DBUpdates.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "common/uLog.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"

@@ -2,6 +2,7 @@
 
 #include "common/CoveringScreen.h"
 #include "common/TouchButton.h"
+#include "common/WidgetLook.h"
 #include "data/PictureLoaders.h"
 #include "ordering/ButtonGrid.h"
 #include "platform/AppPaths.h"
@@ -48,9 +49,7 @@ QPushButton* ButtonScreen::bottomButton(const char* name, const QString& caption
     button->setFixedSize(size);
     button->setIconSize(QSize(48, 48));
     button->setCursor(Qt::PointingHandCursor);
-    QFont f = button->font();
-    f.setPointSize(18);
-    button->setFont(f);
+    setFontPointSize(button, 18);
     return button;
 }
 
@@ -90,12 +89,10 @@ void ButtonScreen::placeButtons(const ButtonLook& look, int top, bool adjustSpac
     for (int i = 0; i < placed.size(); ++i) {
         TouchButton* b = placed[i];
         b->setGeometry(rects[i]);
-        QFont f = b->font();
-        f.setPointSize(look.fontSize);
-        b->setFont(f);
+        setFontPointSize(b, look.fontSize);
         b->setGlyphLayout(look.glyphLayout);
         if (adjustSpacing) {
-            const QFontMetrics metrics(f);
+            const QFontMetrics metrics(b->font());
             const QRect extent = metrics.boundingRect(QRect(0, 0, look.width - 66, 10000), Qt::TextWordWrap, b->text());
             b->setSpacing(ButtonGrid::textSpacing(look.width, extent.width()));
         }

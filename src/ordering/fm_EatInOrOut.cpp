@@ -1,6 +1,6 @@
 #include "ordering/fm_EatInOrOut.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
@@ -46,9 +46,7 @@ TfmEatInOrOut::TfmEatInOrOut(QWidget* area) : QDialog(area ? area->window() : nu
         button->setAccessibleName(caption);
         button->setMinimumHeight(110);
         button->setCursor(Qt::PointingHandCursor);
-        QFont f = button->font();
-        f.setPointSize(26);
-        button->setFont(f);
+        setFontPointSize(button, 26);
         return button;
     };
     cmTakeOut = makeButton("cmTakeOut", QStringLiteral("Take Out"));
@@ -88,9 +86,7 @@ void TfmEatInOrOut::buildTables(int count)
     auto* content = new QWidget;
     auto* grid = new QGridLayout(content);
     auto* header = new QLabel(QStringLiteral("Or Select a Table"), content);
-    QFont headerFont = header->font();
-    headerFont.setPointSize(16);
-    header->setFont(headerFont);
+    setFontPointSize(header, 16);
     setColours(header, {{QPalette::WindowText, Qt::white}});
     grid->addWidget(header, 0, 0, 1, 7);
     const int side = (ScrollBox1->width() > 100 ? ScrollBox1->width() : 580) / 7 - 8;
@@ -107,9 +103,7 @@ void TfmEatInOrOut::buildTables(int count)
         const bool inUse = ServiceOption::tableUsageCount(dm->conx(), i) > 0;
         pal.setColor(QPalette::WindowText, inUse ? kInUse : QColor(Qt::black));
         panel->setPalette(pal);
-        QFont f = panel->font();
-        f.setPointSize(18);
-        panel->setFont(f);
+        setFontPointSize(panel, 18);
         panel->setProperty("table", i);
         panel->setProperty("inUse", inUse);
         panel->installEventFilter(this);

@@ -1,8 +1,8 @@
 #include "ordering/fm_find.h"
 
 #include "common/OnScreenKeyboard.h"
-#include "common/Palette.h"
 #include "common/QN40StringGrid.h"
+#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "data/dm_main.h"
 #include "ordering/ProductSearch.h"
@@ -26,9 +26,7 @@ TfmFind::TfmFind(QWidget* owner) : QDialog(owner)
     eb1->setObjectName(QStringLiteral("eb1"));
     eb1->setAccessibleName(QStringLiteral("Product name"));
     eb1->setAlignment(Qt::AlignCenter);
-    QFont editFont = eb1->font();
-    editFont.setPixelSize(27);
-    eb1->setFont(editFont);
+    setFontPixelSize(eb1, 27);
     eb1->installEventFilter(this);
     layout->addWidget(eb1);
 

@@ -1,6 +1,6 @@
 #include "ordering/fm_productDetails.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "common/uUtils.h"
 #include "data/PictureLoaders.h"
 #include "data/Sql.h"
@@ -34,9 +34,7 @@ TfmProductDetails::TfmProductDetails(TDisplayType displayType, int id, QWidget* 
     lbProduct->setAutoFillBackground(true);
     lbProduct->setMinimumHeight(56);
     setColours(lbProduct, {{QPalette::Window, Branding::current()}, {QPalette::WindowText, Qt::white}});
-    QFont titleFont = lbProduct->font();
-    titleFont.setPointSize(22);
-    lbProduct->setFont(titleFont);
+    setFontPointSize(lbProduct, 22);
     layout->addWidget(lbProduct);
 
     imgProduct = new QLabel(this);

@@ -1,8 +1,8 @@
 #include "ordering/fm_productWizard.h"
 
 #include "common/CoveringScreen.h"
-#include "common/Palette.h"
 #include "common/TouchButton.h"
+#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/PictureLoaders.h"
@@ -101,9 +101,7 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
     for (QPushButton* b : {cmConfirmProduct, cmRestart}) {
         b->setAccessibleName(b->text());
         b->setFixedSize(200, 100);
-        QFont f = b->font();
-        f.setPointSize(18);
-        b->setFont(f);
+        setFontPointSize(b, 18);
     }
     connect(cmConfirmProduct, &QPushButton::clicked, this, [this] {
         if (m_builder.lineKey() > 0 && ConfirmMultipartProduct(m_builder.lineKey()))

@@ -1,6 +1,6 @@
 #include "ordering/fm_selectIngredients.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "common/uUtils.h"
 #include "data/dm_branding.h"
 #include "data/dm_main.h"
@@ -52,9 +52,7 @@ TfmSelectIngredients::TfmSelectIngredients(int productKey, QWidget* parent)
     lbLinePrice = new QLabel(this);
     lbLinePrice->setObjectName(QStringLiteral("lbLinePrice"));
     setColours(lbLinePrice, {{QPalette::WindowText, Qt::white}});
-    QFont priceFont = lbLinePrice->font();
-    priceFont.setPointSize(16);
-    lbLinePrice->setFont(priceFont);
+    setFontPointSize(lbLinePrice, 16);
     layout->addWidget(lbLinePrice);
 
     auto* buttons = new QHBoxLayout;

@@ -1,7 +1,7 @@
 #include "ordering/fm_showDepartment.h"
 
-#include "common/Palette.h"
 #include "common/TouchButton.h"
+#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/dm_main.h"
@@ -25,9 +25,7 @@ TfmShowDepartment::TfmShowDepartment(QWidget* area, int department, int orderKey
     pnDepartmentName->setObjectName(QStringLiteral("pnDepartmentName"));
     pnDepartmentName->setAutoFillBackground(true);
     setColours(pnDepartmentName, {{QPalette::Window, QColor(0, 128, 192)}, {QPalette::WindowText, Qt::white}});
-    QFont titleFont = pnDepartmentName->font();
-    titleFont.setPixelSize(21);
-    pnDepartmentName->setFont(titleFont);
+    setFontPixelSize(pnDepartmentName, 21);
 
     cmScrollUp = bottomButton("cmScrollUp", QString(), QStyle::SP_ArrowUp, {75, 75});
     cmScrollUp->setAccessibleName(QStringLiteral("Up"));

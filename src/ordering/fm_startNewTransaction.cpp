@@ -1,6 +1,6 @@
 #include "ordering/fm_startNewTransaction.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_main.h"
 

@@ -1,8 +1,8 @@
 #include "ordering/fm_transactionDetails.h"
 
 #include "common/CoveringScreen.h"
-#include "common/Palette.h"
 #include "common/QN40StringGrid.h"
+#include "common/WidgetLook.h"
 #include "common/fm_dialog.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
@@ -54,9 +54,7 @@ TfmTransactionDetails::TfmTransactionDetails(QWidget* area, int orderKey, int op
     auto label = [this](const char* name, int pixels) {
         auto* l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
-        QFont f = l->font();
-        f.setPixelSize(pixels);
-        l->setFont(f);
+        setFontPixelSize(l, pixels);
         return l;
     };
     lbTicketName = label("lbTicketName", 28);
@@ -93,9 +91,7 @@ TfmTransactionDetails::TfmTransactionDetails(QWidget* area, int orderKey, int op
         b->setFixedSize(200, 100);
         b->setIconSize(QSize(40, 40));
         b->setCursor(Qt::PointingHandCursor);
-        QFont f = b->font();
-        f.setPointSize(16);
-        b->setFont(f);
+        setFontPointSize(b, 16);
         return b;
     };
     cmConfirm = button("cmConfirm", QStringLiteral("Confirm Order"), QStyle::SP_DialogApplyButton);

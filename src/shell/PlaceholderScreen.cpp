@@ -1,6 +1,8 @@
 #include "shell/PlaceholderScreen.h"
 
 #include "common/CoveringScreen.h"
+#include "common/WidgetLook.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,9 +16,7 @@ PlaceholderScreen::PlaceholderScreen(QWidget* area, const QString& formName, con
     auto* caption = new QLabel(title, this);
     caption->setObjectName(QStringLiteral("lbTitle"));
     caption->setAlignment(Qt::AlignCenter);
-    QFont f = caption->font();
-    f.setPointSize(28);
-    caption->setFont(f);
+    setFontPointSize(caption, 28);
     auto* note = new QLabel(tr("This screen is not available in this version yet."), this);
     note->setAlignment(Qt::AlignCenter);
     auto* back = new QPushButton(QStringLiteral("Back"), this);

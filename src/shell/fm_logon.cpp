@@ -1,6 +1,6 @@
 #include "shell/fm_logon.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "data/dm_main.h"
 
 #include <QApplication>
@@ -42,9 +42,7 @@ TfmLogon::TfmLogon(QWidget* parent) : QDialog(parent)
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
-        QFont f = button->font();
-        f.setPointSize(24);
-        button->setFont(f);
+        setFontPointSize(button, 24);
         connect(button, &QPushButton::clicked, this, [this, tag, caption] { cmButtonClick(tag, caption); });
         return button;
     };

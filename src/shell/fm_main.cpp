@@ -1,7 +1,7 @@
 #include "shell/fm_main.h"
 
 #include "common/Clock.h"
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_branding.h"
@@ -68,9 +68,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
     lb1->setObjectName(QStringLiteral("lb1"));
     lb1->setAlignment(Qt::AlignCenter);
     lb1->setWordWrap(true);
-    QFont progressFont = lb1->font();
-    progressFont.setPixelSize(29);
-    lb1->setFont(progressFont);
+    setFontPixelSize(lb1, 29);
     setColours(lb1, {{QPalette::WindowText, Qt::white}});
     mainLayout->addWidget(lb1);
     layout->addWidget(pnMain, 1);

@@ -1,5 +1,6 @@
 #include "shell/fm_manager.h"
 
+#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "data/dm_branding.h"
 #include "shell/Screens.h"
@@ -27,9 +28,7 @@ TfmManager::TfmManager(TLogonType logonType, QWidget* activeForm) : fActiveForm(
         button->setFixedSize(200, 100);
         button->setIconSize(QSize(48, 48));
         button->setCursor(Qt::PointingHandCursor);
-        QFont f = button->font();
-        f.setPointSize(20);
-        button->setFont(f);
+        setFontPointSize(button, 20);
         layout->addWidget(button, 0, Qt::AlignHCenter);
         return button;
     };

@@ -1,6 +1,6 @@
 #include "shell/fm_translucent.h"
 
-#include "common/Palette.h"
+#include "common/WidgetLook.h"
 TfmTranslucent::TfmTranslucent(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fmTranslucent"));

@@ -7,5 +7,7 @@
 
 class QWidget;
 
-// Sets the given colour roles of a widget's palette and leaves the others as they are.
+// Small setters for how a widget looks, each leaving the rest of its palette or font as it is.
 void setColours(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours);
+void setFontPointSize(QWidget* widget, int points);
+void setFontPixelSize(QWidget* widget, int pixels);
