@@ -1,13 +1,13 @@
 // Order screen figures: the department screen with 60 departments and the product screen with
 // 120 products (pictures included) built and shown, and one touch-to-line-stored round trip.
 // Targets: each screen within 50 ms, a stored line within 10 ms.
-#include "common/TouchButton.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_productType.h"
 #include "ordering/fm_showDepartment.h"
 #include "platform/AppPaths.h"
+#include "widgets/TouchButton.h"
 
 #include "BenchSupport.h"
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     area.show();
     std::vector<double> departments, products, lines;
     for (int i = 0; i < 7; ++i) {
-        TfmProductType d(&area, 1);
+        TfmProductType d(&area, 1, nullptr);
         departments.push_back(timeScreen(d, 60 + 2));
         TfmShowDepartment p(&area, 1, 1);
         products.push_back(timeScreen(p, 120));

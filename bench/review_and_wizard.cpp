@@ -2,11 +2,11 @@
 // wizard's pages for 3 groups with 60 ingredients. Target: under 50 ms each.
 #include "BenchSupport.h"
 
-#include "common/TouchButton.h"
 #include "data/Sql.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_productWizard.h"
 #include "ordering/fm_transactionDetails.h"
+#include "widgets/TouchButton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

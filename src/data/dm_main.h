@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/SiteSettings.h"
-#include "shell/u_const.h"
+#include "data/u_const.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "ordering/ButtonScreen.h"
 
-#include "common/CoveringScreen.h"
-#include "common/TouchButton.h"
-#include "common/WidgetLook.h"
-#include "data/PictureLoaders.h"
 #include "ordering/ButtonGrid.h"
 #include "platform/AppPaths.h"
+#include "widgets/CoveringScreen.h"
+#include "widgets/PictureLoaders.h"
+#include "widgets/TouchButton.h"
+#include "widgets/WidgetLook.h"
 
 #include <QFontMetrics>
 #include <QPushButton>

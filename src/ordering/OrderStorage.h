@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/u_const.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -8,19 +10,6 @@
 // its components, the ingredient rows of a line and the sit-in/take-out line. Totals, VAT,
 // day numbers and barcodes are kept by the database. Every function that writes runs in its
 // own transaction and throws DbError after rolling back.
-
-// The line's size or meal option as stored in TB_TRANSACTION_LINES.PRODUCT_OPTION.
-enum TProductSize {
-    psUnknown = 0,
-    psNone = 1,
-    psRegularProduct = 2,
-    psLargeProduct = 3,
-    psRegularMeal = 4,
-    psLargeMeal = 5
-};
-
-// The product's PTYPE.
-enum TProductStyle { psUndefined = 0, psStandard = 1, psMultiSize = 2, psMenuOption = 3 };
 
 // A meal or ingredient choice: PID > 0 a meal component product; PID 0 and IID > 0 an
 // ingredient of the main product.

@@ -1,12 +1,12 @@
 #include "ordering/fm_EatInOrOut.h"
 
-#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
-#include "data/dm_branding.h"
 #include "data/dm_main.h"
 #include "ordering/ServiceOption.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "ordering/fm_LineNotes.h"
 
-#include "common/OnScreenKeyboard.h"
 #include "common/uDialogs.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
+#include "widgets/OnScreenKeyboard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

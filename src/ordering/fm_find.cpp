@@ -1,12 +1,12 @@
 #include "ordering/fm_find.h"
 
-#include "common/OnScreenKeyboard.h"
-#include "common/QN40StringGrid.h"
-#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "data/dm_main.h"
 #include "ordering/ProductSearch.h"
-#include "shell/fm_translucent.h"
+#include "widgets/OnScreenKeyboard.h"
+#include "widgets/QN40StringGrid.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/fm_translucent.h"
 
 #include <QEvent>
 #include <QHeaderView>

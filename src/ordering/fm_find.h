@@ -8,7 +8,6 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TQN40StringGrid;
-class TfmMain;
 
 // Finds a product by part of its name, typed on the on-screen keyboard; the list follows half
 // a second after the last key.

@@ -1,12 +1,12 @@
 #include "ordering/fm_productDetails.h"
 
-#include "common/WidgetLook.h"
 #include "common/uUtils.h"
-#include "data/PictureLoaders.h"
 #include "data/Sql.h"
-#include "data/dm_branding.h"
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
+#include "widgets/PictureLoaders.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "ordering/fm_productType.h"
 
-#include "common/TouchButton.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
@@ -9,10 +8,10 @@
 #include "ordering/ButtonGrid.h"
 #include "ordering/Catalogue.h"
 #include "ordering/OrderStorage.h"
+#include "ordering/ScreenResults.h"
 #include "ordering/fm_startNewTransaction.h"
-#include "shell/OrderingLoop.h"
-#include "shell/fm_customerDisplay.h"
-#include "shell/fm_main.h"
+#include "widgets/CustomerDisplayHost.h"
+#include "widgets/TouchButton.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,7 +23,8 @@ constexpr int kWizard = 10001;
 
 } // namespace
 
-TfmProductType::TfmProductType(QWidget* area, int orderKey) : ButtonScreen(area, QStringLiteral("fmProductType"))
+TfmProductType::TfmProductType(QWidget* area, int orderKey, CustomerDisplayHost* display)
+    : ButtonScreen(area, QStringLiteral("fmProductType")), fDisplay(display)
 {
     fTAID = orderKey;
     cm3Step = insertButton(0, new TouchButton(QStringLiteral("3-Step Sandwich")));
@@ -86,9 +86,8 @@ void TfmProductType::WMLoadControls()
         if (fTAID < 1 && !idlePrompt())
             done(ResultCancel);
     } else {
-        ShowCustomerDisplay();
-        if (fmMain)
-            fmMain->SetDisplayLeft(fmMain->DisplayLeft());
+        if (fDisplay)
+            fDisplay->showCustomerDisplay();
         cmCancel->setText(QStringLiteral("Back"));
         cmCancel->setAccessibleName(QStringLiteral("Back"));
         cmCancel->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -115,14 +114,15 @@ void TfmProductType::cmButtonClick(int tag)
     accept();
 }
 
-bool TfmProductType::idlePrompt() { return ShowStartNewTransaction(fParentControl) == 1; }
+bool TfmProductType::idlePrompt() { return ShowStartNewTransaction(fParentControl, fDisplay) == 1; }
 
 void TfmProductType::cmCancelClick()
 {
     if (!isCustomer()) {
-        if (fmMain)
-            fmMain->SetDisplayLeft(true);
-        HideCustomerDisplay();
+        if (fDisplay) {
+            fDisplay->returnToLeftMonitor();
+            fDisplay->hideCustomerDisplay();
+        }
         done(ResultBack);
         return;
     }
@@ -139,11 +139,11 @@ void TfmProductType::cmCancelClick()
         done(ResultCancel);
 }
 
-int ShowProductTypes(QWidget* area, int& orderKey)
+int ShowProductTypes(QWidget* area, int& orderKey, CustomerDisplayHost* display)
 {
     if (dm->settings().setMenuOnly)
         return ProductTypeResult::SetMenu;
-    TfmProductType screen(area, orderKey);
+    TfmProductType screen(area, orderKey, display);
     const int answer = screen.exec();
     if (answer == QDialog::Accepted) {
         orderKey = screen.fTAID;

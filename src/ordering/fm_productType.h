@@ -2,6 +2,7 @@
 
 #include "ordering/ButtonScreen.h"
 
+class CustomerDisplayHost;
 class QPushButton;
 
 // The department screen: one button per department laid out by its grid cell, with the
@@ -10,7 +11,7 @@ class QPushButton;
 class TfmProductType : public ButtonScreen {
     Q_OBJECT
 public:
-    TfmProductType(QWidget* area, int orderKey);
+    TfmProductType(QWidget* area, int orderKey, CustomerDisplayHost* display);
 
     int fResult = 0;
     int fTAID = 0;
@@ -36,8 +37,11 @@ private:
     // Shows the idle prompt; false when its staff exit was used (the screen then closes).
     bool idlePrompt();
     bool isCustomer() const;
+
+    CustomerDisplayHost* fDisplay = nullptr;
 };
 
 // The department screen over `area`. Returns a department, 10001 (wizard), 10002
-// (favourites), 10003 (find), 10004 (set-menu mode), 0 (no choice) or -20 (leave).
-int ShowProductTypes(QWidget* area, int& orderKey);
+// (favourites), 10003 (find), 10004 (set-menu mode), 0 (no choice) or -20 (leave). Staff
+// orders are mirrored on the customer display while the screen is open.
+int ShowProductTypes(QWidget* area, int& orderKey, CustomerDisplayHost* display);

@@ -1,15 +1,15 @@
 #include "ordering/fm_productWizard.h"
 
-#include "common/CoveringScreen.h"
-#include "common/TouchButton.h"
-#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
-#include "data/PictureLoaders.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/fm_productDetails.h"
 #include "platform/AppPaths.h"
+#include "widgets/CoveringScreen.h"
+#include "widgets/PictureLoaders.h"
+#include "widgets/TouchButton.h"
+#include "widgets/WidgetLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "ordering/fm_selectIngredients.h"
 
-#include "common/WidgetLook.h"
 #include "common/uUtils.h"
-#include "data/dm_branding.h"
 #include "data/dm_main.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "ordering/fm_showDepartment.h"
 
-#include "common/TouchButton.h"
-#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/dm_main.h"
 #include "ordering/Catalogue.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_productDetails.h"
+#include "widgets/TouchButton.h"
+#include "widgets/WidgetLook.h"
 
 #include <QLabel>
 #include <QPushButton>

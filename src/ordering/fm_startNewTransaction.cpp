@@ -1,14 +1,14 @@
 #include "ordering/fm_startNewTransaction.h"
 
-#include "common/WidgetLook.h"
-#include "shell/fm_customerDisplay.h"
-#include "shell/fm_main.h"
+#include "widgets/CustomerDisplayHost.h"
+#include "widgets/WidgetLook.h"
 
 #include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmStartNewTransaction::TfmStartNewTransaction(QWidget* area) : QDialog(area ? area->window() : nullptr), fParent(area)
+TfmStartNewTransaction::TfmStartNewTransaction(QWidget* area, CustomerDisplayHost* display)
+    : QDialog(area ? area->window() : nullptr), fParent(area), fDisplay(display)
 {
     setObjectName(QStringLiteral("fmStartNewTransaction"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -36,7 +36,8 @@ TfmStartNewTransaction::TfmStartNewTransaction(QWidget* area) : QDialog(area ? a
 
 void TfmStartNewTransaction::showEvent(QShowEvent* event)
 {
-    HideCustomerDisplay();
+    if (fDisplay)
+        fDisplay->hideCustomerDisplay();
     if (fParent)
         setGeometry(QRect(fParent->mapToGlobal(QPoint(0, 0)), fParent->size()));
     pnExit->move(width() - pnExit->width(), 0);
@@ -52,13 +53,12 @@ bool TfmStartNewTransaction::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-int ShowStartNewTransaction(QWidget* area)
+int ShowStartNewTransaction(QWidget* area, CustomerDisplayHost* display)
 {
-    TfmStartNewTransaction prompt(area);
+    TfmStartNewTransaction prompt(area, display);
     if (prompt.exec() != QDialog::Accepted)
         return 2;
-    ShowCustomerDisplay();
-    if (fmMain)
-        fmMain->SetDisplayLeft(fmMain->DisplayLeft());
+    if (display)
+        display->showCustomerDisplay();
     return 1;
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class CustomerDisplayHost;
+
 class QPushButton;
 class QWidget;
 
@@ -10,7 +12,7 @@ class QWidget;
 class TfmStartNewTransaction : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmStartNewTransaction(QWidget* area);
+    TfmStartNewTransaction(QWidget* area, CustomerDisplayHost* display);
 
     QPushButton* cmNewOrder = nullptr;
     QWidget* pnExit = nullptr;
@@ -21,7 +23,9 @@ protected:
 
 private:
     QWidget* fParent = nullptr;
+    CustomerDisplayHost* fDisplay = nullptr;
 };
 
-// 1 ("OK") for "New Order", 2 ("Cancel") for the hidden exit.
-int ShowStartNewTransaction(QWidget* area);
+// 1 ("OK") for "New Order", 2 ("Cancel") for the hidden exit. The customer display is hidden
+// while the prompt shows and comes back for the new order.
+int ShowStartNewTransaction(QWidget* area, CustomerDisplayHost* display);

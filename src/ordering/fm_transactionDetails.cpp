@@ -1,9 +1,5 @@
 #include "ordering/fm_transactionDetails.h"
 
-#include "common/CoveringScreen.h"
-#include "common/QN40StringGrid.h"
-#include "common/WidgetLook.h"
-#include "common/fm_dialog.h"
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
@@ -13,6 +9,10 @@
 #include "ordering/fm_productDetails.h"
 #include "printing/fm_printLabel.h"
 #include "printing/fm_printReceipt.h"
+#include "widgets/CoveringScreen.h"
+#include "widgets/QN40StringGrid.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/fm_dialog.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,7 +1,5 @@
 #include "platform/MessageBus.h"
 
-#include "common/uLog.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -61,17 +59,19 @@ MessageBus::MessageBus(QObject* parent) : QObject(parent)
     static int instances = 0;
     m_handle = qint64(getpid()) * 100 + (instances++ % 100);
     if (!privateFolder(folder())) {
-        DebugOut(QStringLiteral("Message folder is not private, no messages: ") + folder(), 0);
+        m_error = QStringLiteral("Message folder is not private, no messages: ") + folder();
         return;
     }
     m_path = socketPath(handle());
     sockaddr_un address{};
-    if (!fillAddress(address, m_path))
+    if (!fillAddress(address, m_path)) {
+        m_error = QStringLiteral("Message socket path too long: ") + m_path;
         return;
+    }
     QFile::remove(m_path);
     m_fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        DebugOut(QStringLiteral("Message socket failed: ") + QString::fromLocal8Bit(std::strerror(errno)), 0);
+        m_error = QStringLiteral("Message socket failed: ") + QString::fromLocal8Bit(std::strerror(errno));
         if (m_fd >= 0)
             close(m_fd);
         m_fd = -1;

@@ -16,6 +16,8 @@ public:
     ~MessageBus() override;
 
     bool isListening() const { return m_fd >= 0; }
+    // Why the bus is not listening; empty while it is.
+    QString errorString() const { return m_error; }
     qint64 handle() const;
     bool post(qint64 target, const QString& name, qint64 wParam, qint64 lParam) const;
     int broadcast(const QString& name, qint64 wParam, qint64 lParam) const;
@@ -33,5 +35,6 @@ private:
     qint64 m_handle = 0;
     int m_fd = -1;
     QString m_path;
+    QString m_error;
     QSocketNotifier* m_notifier = nullptr;
 };

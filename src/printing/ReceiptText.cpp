@@ -3,8 +3,7 @@
 #include "common/IniFile.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
-#include "ordering/OrderStorage.h"
-#include "shell/u_const.h"
+#include "data/u_const.h"
 
 #include <QRegularExpression>
 

@@ -5,9 +5,9 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
-#include "data/dm_branding.h"
 #include "data/dm_main.h"
 #include "printing/BarcodeEncoders.h"
+#include "widgets/dm_branding.h"
 
 #include <QLocale>
 #include <QPaintDevice>

@@ -1,7 +1,7 @@
 #include "shell/Fonts.h"
 
 #include "common/uLog.h"
-#include "data/PictureLoaders.h"
+#include "widgets/PictureLoaders.h"
 
 #include <QFont>
 #include <QStringList>

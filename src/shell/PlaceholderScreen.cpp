@@ -1,7 +1,7 @@
 #include "shell/PlaceholderScreen.h"
 
-#include "common/CoveringScreen.h"
-#include "common/WidgetLook.h"
+#include "widgets/CoveringScreen.h"
+#include "widgets/WidgetLook.h"
 
 #include <QLabel>
 #include <QPushButton>

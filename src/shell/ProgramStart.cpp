@@ -1,13 +1,13 @@
 #include "shell/ProgramStart.h"
 
-#include "common/AdvDialogs.h"
 #include "common/uLog.h"
 #include "data/dm_main.h"
-#include "data/fm_DBUpdates.h"
+#include "maintenance/fm_DBUpdates.h"
 #include "platform/AppPaths.h"
 #include "platform/ProductFamily.h"
 #include "shell/Fonts.h"
 #include "shell/fm_main.h"
+#include "widgets/AdvDialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>

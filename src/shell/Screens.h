@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/u_const.h"
+#include "data/u_const.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "shell/fm_logon.h"
 
-#include "common/WidgetLook.h"
 #include "data/dm_main.h"
+#include "widgets/WidgetLook.h"
 
 #include <QApplication>
 #include <QKeyEvent>

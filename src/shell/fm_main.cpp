@@ -1,10 +1,9 @@
 #include "shell/fm_main.h"
 
 #include "common/Clock.h"
-#include "common/WidgetLook.h"
+#include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
-#include "data/dm_branding.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_find.h"
@@ -16,7 +15,10 @@
 #include "platform/MessageBus.h"
 #include "shell/OrderingLoop.h"
 #include "shell/Screens.h"
+#include "shell/fm_customerDisplay.h"
 #include "shell/fm_logon.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -87,6 +89,8 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
     tmStatusbarTimer();
 
     m_bus = new MessageBus(this);
+    if (!m_bus->isListening())
+        DebugOut(m_bus->errorString(), 0);
     connect(m_bus, &MessageBus::received, this, &TfmMain::DefaultHandler);
     connect(dm, &Tdm::brandingChanged, this, &TfmMain::DoBranding);
 }
@@ -183,7 +187,7 @@ void TfmMain::WMShowLogonMessage()
 int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
 {
     OrderingScreens screens;
-    screens.productTypes = ShowProductTypes;
+    screens.productTypes = [this](QWidget* area, int& key) { return ShowProductTypes(area, key, this); };
     screens.department = [](QWidget* area, int department, int key) { ShowDepartment(area, department, key); };
     screens.wizard = ShowProductWizard;
     screens.search = [this](QWidget*, int key) { FindProduct(this, key); };
@@ -196,6 +200,16 @@ int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
     };
     return runOrderingLoop(screens, pnMain, dm->LogonType(), operatorKey, orderKey);
 }
+
+void TfmMain::showCustomerDisplay()
+{
+    ShowCustomerDisplay();
+    SetDisplayLeft(DisplayLeft());
+}
+
+void TfmMain::hideCustomerDisplay() { HideCustomerDisplay(); }
+
+void TfmMain::returnToLeftMonitor() { SetDisplayLeft(true); }
 
 void TfmMain::SetDisplayLeft(bool value)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/u_const.h"
+#include "data/u_const.h"
+#include "widgets/CustomerDisplayHost.h"
 
 #include <QWidget>
 
@@ -12,7 +13,7 @@ class QTimer;
 
 // The full-screen main window that hosts every other screen, runs the logon loop and answers
 // the display companion's messages.
-class TfmMain : public QWidget {
+class TfmMain : public QWidget, public CustomerDisplayHost {
     Q_OBJECT
 public:
     explicit TfmMain(QWidget* parent = nullptr);
@@ -30,6 +31,11 @@ public:
     bool DisplayLeft() const { return fDisplayLeft; }
     void SetDisplayLeft(bool value);
     void DoBranding();
+
+    void showCustomerDisplay() override;
+    void hideCustomerDisplay() override;
+    void returnToLeftMonitor() override;
+
     qint64 serviceHandle() const { return fServiceHWND; }
     MessageBus* bus() const { return m_bus; }
 

@@ -1,9 +1,9 @@
 #include "shell/fm_manager.h"
 
-#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
-#include "data/dm_branding.h"
 #include "shell/Screens.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
 
 #include <QApplication>
 #include <QPainter>

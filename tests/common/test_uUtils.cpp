@@ -1,6 +1,6 @@
 // Text, number, date, list and file helpers.
 #include "common/uUtils.h"
-#include "shell/u_const.h"
+#include "data/u_const.h"
 
 #include <QDir>
 #include <QDomDocument>

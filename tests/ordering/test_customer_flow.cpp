@@ -4,10 +4,10 @@
 #include "../support/PrintoutImages.h"
 #include "../support/UiScript.h"
 
-#include "data/PictureLoaders.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "shell/fm_main.h"
+#include "widgets/PictureLoaders.h"
 
 #include <QAbstractButton>
 #include <QDir>

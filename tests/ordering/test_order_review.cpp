@@ -3,13 +3,13 @@
 
 #include "../support/ScriptedDialogs.h"
 #include "../support/UiScript.h"
-#include "common/QN40StringGrid.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_transactionDetails.h"
+#include "widgets/QN40StringGrid.h"
 
 #include <QFile>
 #include <QLabel>

@@ -3,7 +3,6 @@
 #include "../support/ScriptedDialogs.h"
 #include "../support/UiScript.h"
 
-#include "common/TouchButton.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/Catalogue.h"
@@ -11,7 +10,8 @@
 #include "ordering/fm_productType.h"
 #include "ordering/fm_showDepartment.h"
 #include "shell/OrderingLoop.h"
-#include "shell/fm_customerDisplay.h"
+#include "widgets/CustomerDisplayHost.h"
+#include "widgets/TouchButton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,17 +32,26 @@ QStringList lineProducts(const QSqlDatabase& db, int taid)
     return names;
 }
 
+// The main window's customer display, as the order screens ask for it.
+struct RecordingDisplay : CustomerDisplayHost {
+    QStringList calls;
+    void showCustomerDisplay() override { calls << "show"; }
+    void hideCustomerDisplay() override { calls << "hide"; }
+    void returnToLeftMonitor() override { calls << "left"; }
+};
+
 } // namespace
 
 TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
 {
     DemoSite site;
     site.dm().SetLogonType(ltOperator);
+    RecordingDisplay display;
     UiScript script;
-    script.with("fmProductType", [](QWidget* screen) {
+    script.with("fmProductType", [&](QWidget* screen) {
         EXPECT_EQ(screen->findChild<QPushButton*>("cmCancel")->text(), "Back");
         EXPECT_FALSE(screen->findChild<TouchButton*>("cm3Step")->isVisible());
-        EXPECT_TRUE(customerDisplay() != nullptr); // staff orders are mirrored to the customer
+        EXPECT_EQ(display.calls, QStringList{"show"}); // staff orders are mirrored to the customer
         auto* sandwiches = screen->findChild<TouchButton*>("cmItem10");
         ASSERT_TRUE(sandwiches);
         EXPECT_TRUE(sandwiches->isVisible());
@@ -51,7 +60,7 @@ TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
     });
     script.click("fmProductType", "cmItem10"); // Sandwiches
     int orderKey = -1;
-    const int choice = runModal(script, [&] { return ShowProductTypes(testArea(), orderKey); });
+    const int choice = runModal(script, [&] { return ShowProductTypes(testArea(), orderKey, &display); });
     EXPECT_EQ(choice, 10);
     ASSERT_GT(orderKey, 0);
     EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(),
@@ -70,7 +79,7 @@ TEST(OrderScreens, StaffPickDepartmentAndProductCreatesTheOrderAndLine)
     products.click("fmShowDepartment", QString("cmItem%1").arg(cheese));
     EXPECT_EQ(runModal(products, [&] { return ShowDepartment(testArea(), 10, orderKey); }), cheese);
     EXPECT_EQ(lineProducts(site.db(), orderKey), QStringList{"Cheese & Pickle"});
-    HideCustomerDisplay();
+    EXPECT_EQ(display.calls, QStringList{"show"}); // still mirrored while the order goes on
 }
 
 TEST(OrderScreens, ProductWithRemarksNeedsAddToOrder)
@@ -112,7 +121,7 @@ TEST(OrderScreens, SettingsShapeTheDepartmentScreen)
     {
         DemoSite site("[SetMenu]\nActive=Y\n");
         int orderKey = -1;
-        EXPECT_EQ(ShowProductTypes(testArea(), orderKey), ProductTypeResult::SetMenu);
+        EXPECT_EQ(ShowProductTypes(testArea(), orderKey, nullptr), ProductTypeResult::SetMenu);
     }
     DemoSite site("[Setup]\n3StepEnabled=1\n");
     site.dm().SetLogonType(ltManager);
@@ -126,8 +135,12 @@ TEST(OrderScreens, SettingsShapeTheDepartmentScreen)
     });
     script.click("fmProductType", "cmCancel"); // staff "Back"
     int orderKey = 42;
-    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(testArea(), orderKey); }), ProductTypeResult::Done);
+    RecordingDisplay display;
+    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(testArea(), orderKey, &display); }),
+              ProductTypeResult::Done);
     EXPECT_EQ(orderKey, 42);
+    // Leaving order entry takes the main window back to the left and the mirror away.
+    EXPECT_EQ(display.calls, (QStringList{"show", "left", "hide"}));
 }
 
 TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
@@ -138,8 +151,11 @@ TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
     script.click("fmStartNewTransaction", "cmNewOrder");
     script.click("fmProductType", "cmItem65"); // Hot Drinks: creates the order
     int orderKey = -1;
-    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(testArea(), orderKey); }), 65);
+    RecordingDisplay display;
+    EXPECT_EQ(runModal(script, [&] { return ShowProductTypes(testArea(), orderKey, &display); }), 65);
     ASSERT_GT(orderKey, 0);
+    // The idle prompt hides the mirror; "New Order" brings it back.
+    EXPECT_EQ(display.calls, (QStringList{"hide", "show"}));
 
     UiScript leave;
     leave.with("fmProductType", [](QWidget* screen) {
@@ -150,8 +166,11 @@ TEST(OrderScreens, CustomerWhoWalksAwayLeavesACancelledOrder)
     leave.click("fmProductType", "cmCancel");
     leave.doubleClick("fmStartNewTransaction", "pnExit");
     int sameOrder = orderKey;
-    EXPECT_EQ(runModal(leave, [&] { return ShowProductTypes(testArea(), sameOrder); }), ProductTypeResult::Cancelled);
+    display.calls.clear();
+    EXPECT_EQ(runModal(leave, [&] { return ShowProductTypes(testArea(), sameOrder, &display); }),
+              ProductTypeResult::Cancelled);
     EXPECT_EQ(sameOrder, 0);
+    EXPECT_EQ(display.calls, QStringList{"hide"}); // the staff exit leaves it hidden
     EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orderKey}}).toInt(),
               99);
 }

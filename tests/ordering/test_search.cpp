@@ -3,12 +3,12 @@
 #include "../support/ScriptedDialogs.h"
 #include "../support/UiScript.h"
 
-#include "common/QN40StringGrid.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/ProductSearch.h"
 #include "ordering/fm_find.h"
+#include "widgets/QN40StringGrid.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -2,11 +2,11 @@
 #include "../support/DemoSite.h"
 #include "../support/UiScript.h"
 
-#include "common/TouchButton.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_productWizard.h"
+#include "widgets/TouchButton.h"
 
 #include <QLabel>
 #include <QPushButton>

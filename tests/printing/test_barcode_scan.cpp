@@ -3,8 +3,8 @@
 #include "../support/PrintoutImages.h"
 #include "../support/TempSite.h"
 
-#include "data/PictureLoaders.h"
 #include "printing/BarcodeEncoders.h"
+#include "widgets/PictureLoaders.h"
 
 #include <QFontDatabase>
 #include <QImage>

@@ -2,11 +2,11 @@
 #include "../support/DemoSite.h"
 #include "../support/PrintoutImages.h"
 
-#include "data/PictureLoaders.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
 #include "printing/fm_printLabel.h"
+#include "widgets/PictureLoaders.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,12 +3,12 @@
 #include "../support/DemoSite.h"
 #include "../support/PrintoutImages.h"
 
-#include "data/PictureLoaders.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
 #include "printing/OrderTicketData.h"
 #include "printing/OrderTicketReport.h"
+#include "widgets/PictureLoaders.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
-#include "data/fm_DBUpdates.h"
+#include "maintenance/fm_DBUpdates.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

@@ -2,8 +2,8 @@
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
-#include "common/AdvDialogs.h"
-#include "common/fm_dialog.h"
+#include "widgets/AdvDialogs.h"
+#include "widgets/fm_dialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
-#include "common/GridSearchForm.h"
-#include "common/QN40StringGrid.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "widgets/GridSearchForm.h"
+#include "widgets/QN40StringGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // Picture loading for buttons and branding.
-#include "data/PictureLoaders.h"
+#include "widgets/PictureLoaders.h"
 
 #include <QImage>
 #include <QPushButton>

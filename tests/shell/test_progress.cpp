@@ -1,7 +1,7 @@
 // The progress window: a silent no-op without its library, a real window with it.
-#include "common/uProgress1.h"
 #include "platform/ProductFamily.h"
 #include "platform/QN40Registry.h"
+#include "widgets/uProgress1.h"
 
 #include <QApplication>
 #include <QDir>

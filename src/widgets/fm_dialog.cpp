@@ -1,7 +1,7 @@
-#include "common/fm_dialog.h"
+#include "widgets/fm_dialog.h"
 
-#include "common/WidgetLook.h"
-#include "data/dm_branding.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
 
 #include <QApplication>
 #include <QLabel>

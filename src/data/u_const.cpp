@@ -1,4 +1,4 @@
-#include "shell/u_const.h"
+#include "data/u_const.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "common/GridSearchForm.h"
+#include "widgets/GridSearchForm.h"
 
-#include "common/QN40StringGrid.h"
-#include "common/WidgetLook.h"
 #include "common/uDialogs.h"
+#include "widgets/QN40StringGrid.h"
+#include "widgets/WidgetLook.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "common/WidgetLook.h"
+#include "widgets/WidgetLook.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "common/TouchButton.h"
+#include "widgets/TouchButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>

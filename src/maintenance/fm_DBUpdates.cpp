@@ -1,10 +1,10 @@
-#include "data/fm_DBUpdates.h"
+#include "maintenance/fm_DBUpdates.h"
 
-#include "common/WidgetLook.h"
 #include "common/uLog.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "platform/FirebirdAdmin.h"
+#include "widgets/WidgetLook.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "common/CoveringScreen.h"
+#include "widgets/CoveringScreen.h"
 
-#include "common/WidgetLook.h"
+#include "widgets/WidgetLook.h"
 
 #include <QDialog>
 

@@ -21,6 +21,19 @@ enum TTAStatus {
     taCancelled = 99
 };
 
+// The line's size or meal option as stored in TB_TRANSACTION_LINES.PRODUCT_OPTION.
+enum TProductSize {
+    psUnknown = 0,
+    psNone = 1,
+    psRegularProduct = 2,
+    psLargeProduct = 3,
+    psRegularMeal = 4,
+    psLargeMeal = 5
+};
+
+// The product's PTYPE.
+enum TProductStyle { psUndefined = 0, psStandard = 1, psMultiSize = 2, psMenuOption = 3 };
+
 enum TServiceOption { soNone = 0, soSitIn = 1, soTakeaway = 2 };
 
 enum TOriginator { toOrvanta = 0, toOnline = 1, toTilloraPaid = 2, toTilloraUnpaid = 3, toOrvantaPaid = 4 };

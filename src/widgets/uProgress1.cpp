@@ -1,4 +1,4 @@
-#include "common/uProgress1.h"
+#include "widgets/uProgress1.h"
 
 #include "platform/ProductFamily.h"
 

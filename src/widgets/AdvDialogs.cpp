@@ -1,6 +1,6 @@
-#include "common/AdvDialogs.h"
+#include "widgets/AdvDialogs.h"
 
-#include "common/WidgetLook.h"
+#include "widgets/WidgetLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>

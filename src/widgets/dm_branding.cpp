@@ -1,4 +1,4 @@
-#include "data/dm_branding.h"
+#include "widgets/dm_branding.h"
 
 #include "data/dm_main.h"
 

@@ -1,4 +1,4 @@
-#include "data/PictureLoaders.h"
+#include "widgets/PictureLoaders.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/fm_translucent.h"
+#include "widgets/fm_translucent.h"
 
-#include "common/WidgetLook.h"
+#include "widgets/WidgetLook.h"
 TfmTranslucent::TfmTranslucent(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fmTranslucent"));

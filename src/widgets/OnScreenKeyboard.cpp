@@ -1,6 +1,6 @@
-#include "common/OnScreenKeyboard.h"
+#include "widgets/OnScreenKeyboard.h"
 
-#include "common/WidgetLook.h"
+#include "widgets/WidgetLook.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
-#include "common/QN40StringGrid.h"
+#include "widgets/QN40StringGrid.h"
 
-#include "common/GridSearchForm.h"
 #include "common/uDialogs.h"
-#include "common/uProgress1.h"
 #include "common/uUtils.h"
+#include "widgets/GridSearchForm.h"
+#include "widgets/uProgress1.h"
 
 #include <QApplication>
 #include <QHeaderView>
