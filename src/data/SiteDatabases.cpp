@@ -85,12 +85,20 @@ void SiteDatabases::runScript(const QSqlDatabase& db, const QString& script)
 
 void SiteDatabases::ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts)
 {
-    if (!createIfMissing(settings.mainDatabase(), settings))
+    if (!isLocalPath(settings.mainDatabase()) || QFileInfo::exists(settings.mainDatabase()))
         return;
+    QDir().mkpath(QFileInfo(settings.mainDatabase()).absolutePath());
+    createMain(settings.mainDatabase(), {settings.databaseUser, settings.databasePassword}, scripts);
+}
+
+void SiteDatabases::createMain(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,
+                               const QList<ShippedScript>& scripts)
+{
+    DebugOut(QStringLiteral("Creating database ") + databaseName, 0);
+    FirebirdAdmin::createDatabase(databaseName, credentials);
     const QString setupConnection = QStringLiteral("site-setup");
     {
-        QSqlDatabase db =
-            open(setupConnection, settings.mainDatabase(), settings.databaseUser, settings.databasePassword);
+        QSqlDatabase db = open(setupConnection, databaseName, credentials.user, credentials.password);
         runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
         int version = 0;
         for (const ShippedScript& script : scripts) {

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "platform/FirebirdAdmin.h"
+
 struct SiteSettings;
 
 // A numbered schema script that ships with the program (db/updates/NNNN_name.sql).
@@ -29,6 +31,10 @@ QList<ShippedScript> shippedScripts();
 // every shipped script, its TB_SETUP row recording the version reached. Throws DbError (or
 // std::runtime_error from the engine) on failure.
 void ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts);
+// Creates the main database `databaseName` (a local path, or "host:/path" on a server): the
+// baseline schema plus every shipped script, its TB_SETUP row recording the version reached.
+void createMain(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,
+                const QList<ShippedScript>& scripts);
 // Creates the admin database from its schema when it does not exist yet, copies any shipped
 // script it lacks into TB_SQLUPDATES (so an older site is offered the new scripts at this start)
 // and returns the newest script version it holds. Works on the connection `connectionName`,

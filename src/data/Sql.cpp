@@ -2,8 +2,12 @@
 
 #include "common/uLog.h"
 
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QThread>
+
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 QString errorText(const QSqlError& error)
@@ -11,6 +15,8 @@ QString errorText(const QSqlError& error)
     const QString db = error.databaseText().trimmed();
     return db.isEmpty() ? error.text().trimmed() : db;
 }
+
+DbError dbError(const QSqlError& error) { return DbError(errorText(error), error.nativeErrorCode().toInt()); }
 } // namespace
 
 QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams params)
@@ -18,13 +24,13 @@ QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams 
     QSqlQuery query(db);
     if (!query.prepare(statement)) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
-        throw DbError(errorText(query.lastError()));
+        throw dbError(query.lastError());
     }
     for (const auto& [name, value] : params)
         query.bindValue(QLatin1Char(':') + QLatin1String(name), value);
     if (!query.exec()) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
-        throw DbError(errorText(query.lastError()));
+        throw dbError(query.lastError());
     }
     return query;
 }
@@ -39,7 +45,7 @@ void Sql::execDirect(const QSqlDatabase& db, const QString& statement)
 {
     QSqlQuery query(db);
     if (!query.exec(statement))
-        throw DbError(errorText(query.lastError()));
+        throw dbError(query.lastError());
 }
 
 SqlCursor::SqlCursor(QSqlQuery query) : m_query(std::move(query))
@@ -58,7 +64,7 @@ QVariant SqlCursor::value(const QString& column) const
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
     if (!m_db.transaction())
-        throw DbError(errorText(m_db.lastError()));
+        throw dbError(m_db.lastError());
     m_open = true;
 }
 
@@ -71,7 +77,7 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_db.commit())
-        throw DbError(errorText(m_db.lastError()));
+        throw dbError(m_db.lastError());
     m_open = false;
 }
 
@@ -80,4 +86,9 @@ void Transaction::rollback()
     if (m_open)
         m_db.rollback();
     m_open = false;
+}
+
+void Sql::pauseBeforeRetry(int attempt)
+{
+    QThread::msleep(unsigned(std::min(attempt, 10) + QRandomGenerator::global()->bounded(3)));
 }

@@ -7,13 +7,24 @@
 #include <QVariant>
 #include <initializer_list>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 // A database statement failed; the message is the driver's own text.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit DbError(const QString& message, int sqlCode = 0)
+        : std::runtime_error(message.toStdString()), m_sqlCode(sqlCode)
+    {}
     QString message() const { return QString::fromStdString(what()); }
+    // The engine's SQL code (-913 update conflict or deadlock, -803 duplicate key); 0 if none.
+    int sqlCode() const { return m_sqlCode; }
+    // Another connection changed the same row or took the same unique key first: the same work
+    // in a new transaction, which sees what the other committed, may succeed.
+    bool lostToConcurrentWork() const { return m_sqlCode == -913 || m_sqlCode == -803; }
+
+private:
+    int m_sqlCode = 0;
 };
 
 using SqlParams = std::initializer_list<std::pair<const char*, QVariant>>;
@@ -25,6 +36,12 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& statement, SqlParams param
 QVariant scalar(const QSqlDatabase& db, const QString& statement, SqlParams params = {});
 // Runs a statement without parameters exactly as written (scripts).
 void execDirect(const QSqlDatabase& db, const QString& statement);
+
+// Runs `work` in a transaction of its own and commits it. When another connection wins the
+// same row or unique key first, the work is rolled back and run again in a new transaction,
+// a bounded number of times; then, or on any other error, the DbError is thrown.
+template <typename Work>
+auto inTransaction(const QSqlDatabase& db, Work&& work) -> decltype(work());
 } // namespace Sql
 
 // Reads the rows of a query by column name. The column positions are looked up once: asking
@@ -61,3 +78,32 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
 };
+
+namespace Sql {
+// Waits a few milliseconds, longer with each attempt, so tills that collided spread out.
+void pauseBeforeRetry(int attempt);
+
+template <typename Work>
+auto inTransaction(const QSqlDatabase& db, Work&& work) -> decltype(work())
+{
+    constexpr int kAttempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction transaction(db);
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                transaction.commit();
+                return;
+            } else {
+                auto result = work();
+                transaction.commit();
+                return result;
+            }
+        } catch (const DbError& error) {
+            if (!error.lostToConcurrentWork() || attempt == kAttempts)
+                throw;
+        }
+        pauseBeforeRetry(attempt);
+    }
+}
+} // namespace Sql

@@ -15,12 +15,15 @@ QString OrderStorage::priceColumnFor(int productOption)
 
 int OrderStorage::createOrder(const QSqlDatabase& db)
 {
-    Transaction transaction(db);
-    const int orderKey = Sql::scalar(db, QStringLiteral("select next value for GEN_TAID from rdb$database")).toInt();
-    Sql::exec(db, QStringLiteral("insert into TB_TRANSACTIONS (TAID, PRICE) values (:TAID, :PRC)"),
-              {{"TAID", orderKey}, {"PRC", 0}});
-    transaction.commit();
-    return orderKey;
+    // Tills opening the trading day or taking a day number at the same moment collide in the
+    // database; the loser simply runs the insert again.
+    return Sql::inTransaction(db, [&] {
+        const int orderKey =
+            Sql::scalar(db, QStringLiteral("select next value for GEN_TAID from rdb$database")).toInt();
+        Sql::exec(db, QStringLiteral("insert into TB_TRANSACTIONS (TAID, PRICE) values (:TAID, :PRC)"),
+                  {{"TAID", orderKey}, {"PRC", 0}});
+        return orderKey;
+    });
 }
 
 int OrderStorage::addProductLine(const QSqlDatabase& db, int orderKey, int productKey, int productOption, int linkedTo)

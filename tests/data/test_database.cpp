@@ -6,6 +6,7 @@
 #include "common/Clock.h"
 #include "common/uUtils.h"
 #include "data/PinHash.h"
+#include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/uTables.h"
@@ -261,6 +262,36 @@ TEST(OrderValues, DayNumbersBarcodesAndTheTradingDay)
     EXPECT_EQ(orderValue(db, nextDay, "DAY_ORDER_NUMBER"), 1);
     EXPECT_EQ(count(db, "select count(*) from TB_TRANSACTION_PERIODS where PTYPE = 2"), 2);
     EXPECT_EQ(count(db, "select max(PNO) from TB_TRANSACTION_PERIODS where PTYPE = 2"), 2);
+}
+
+TEST(OrderValues, ASiteWithSeveralOpenDaysKeepsTheNewestAndItsCountAfterTheUpdate)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    // The state an older site can be in after tills raced on the first orders of a day: two
+    // open days and the day's count in the old generator.
+    for (const char* sql : {"drop index UX_PERIODS_OPEN_DAY", "alter trigger TB_TRANSACTION_PERIODS_BI inactive",
+                            "alter trigger TB_TRANSACTION_PERIODS_BU inactive"})
+        Sql::execDirect(db, sql);
+    for (int key : {5, 6})
+        Sql::exec(db, "insert into TB_TRANSACTION_PERIODS (TAPID, PNO, PTYPE, STARTED) values (:K, :K2, 2, 'now')",
+                  {{"K", key}, {"K2", key}});
+    Sql::execDirect(db, "alter sequence GEN_DAY_ORDER_NO restart with 7");
+
+    QString update;
+    for (const ShippedScript& script : SiteDatabases::shippedScripts())
+        if (script.version == 2)
+            update = script.sql;
+    ASSERT_FALSE(update.isEmpty());
+    SiteDatabases::runScript(db, update);
+
+    EXPECT_EQ(count(db, "select TAPID from TB_TRANSACTION_PERIODS where PTYPE = 2 and ENDED is null"), 6);
+    EXPECT_EQ(count(db, "select count(*) from TB_TRANSACTION_PERIODS where PTYPE = 2 and ENDED is null"), 1);
+    EXPECT_EQ(orderValue(db, newOrder(db), "DAY_ORDER_NUMBER"), 8);
+    // Run again (a recreated setup row runs every script anew), the count is kept.
+    SiteDatabases::runScript(db, update);
+    EXPECT_EQ(orderValue(db, newOrder(db), "DAY_ORDER_NUMBER"), 9);
 }
 
 TEST(OrderValues, CashCountTotalAndDefaults)
