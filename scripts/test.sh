@@ -5,5 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+# The multi-till tests share a database through a Firebird server on the loopback address.
+trap 'bash scripts/firebird-server.sh stop' EXIT
+bash scripts/firebird-server.sh start || true
 # A test that hangs is stopped by its own time-out; the outer limit is a last guard.
 timeout -s KILL 1500 ctest --test-dir build --output-on-failure -j 2

@@ -1,0 +1,105 @@
+// Several tills, each a process of its own, sharing one database through the Firebird server
+// on the loopback address that the test script starts (scripts/firebird-server.sh).
+#include "../support/TempSite.h"
+#include "../support/TillRace.h"
+
+#include "data/SiteDatabases.h"
+#include "data/Sql.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString serverPassword()
+{
+    const QString password = qEnvironmentVariable("ORVANTA_TEST_SERVER_PASSWORD");
+    return password.isEmpty() ? QStringLiteral("orvanta-test") : password;
+}
+
+// A site database created on the server in a folder the server's own user may write.
+class ServerSite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QFile::setPermissions(m_dir.path(), QFileDevice::Permissions(0x7777));
+        m_name = QStringLiteral("localhost:") + m_dir.path() + QStringLiteral("/Orvanta.gdb");
+        try {
+            SiteDatabases::createMain(m_name, {QStringLiteral("SYSDBA"), serverPassword()},
+                                      SiteDatabases::shippedScripts());
+            m_db =
+                SiteDatabases::open(QStringLiteral("server-test"), m_name, QStringLiteral("SYSDBA"), serverPassword());
+        } catch (const std::exception& error) {
+            FAIL() << "No Firebird server for the multi-till tests on localhost (start it with "
+                      "scripts/firebird-server.sh start): "
+                   << error.what();
+        }
+    }
+    void TearDown() override
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("server-test"));
+    }
+
+    // Starts `tills` till processes, connected before they start their orders at the same
+    // moment, and waits for them.
+    // Returns what went wrong, empty when every till placed its orders.
+    QStringList runTills(int tills, int ordersEach, int product)
+    {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        QStringList faults;
+        for (int i = 0; i < tills; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
+                           {m_name, serverPassword(), QString::number(ordersEach), QString::number(product)});
+            processes.push_back(std::move(process));
+        }
+        for (auto& process : processes)
+            if (!process->waitForReadyRead(20000) || !process->readLine().startsWith("ready"))
+                faults << QStringLiteral("a till did not connect: ") + process->readAllStandardError();
+        const QByteArray go = "go " + QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 300) + "\n";
+        for (auto& process : processes) {
+            process->write(go);
+            process->waitForBytesWritten(5000);
+        }
+        for (auto& process : processes) {
+            if (!process->waitForFinished(60000) || process->exitCode() != 0)
+                faults << QStringLiteral("a till failed: ") + process->readAllStandardError();
+        }
+        return faults;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
+TEST_F(ServerSite, TillsRacingForTheFirstOrdersOfADayGetOneDayDistinctNumbersAndBarcodes)
+{
+    const int product = TillRace::addProduct(m_db);
+    constexpr int kTills = 4, kOrdersEach = 3, kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        const int lastKey = TillRace::closeDay(m_db);
+        EXPECT_EQ(runTills(kTills, kOrdersEach, product), QStringList()) << "round " << round;
+        EXPECT_EQ(TillRace::roundFaults(m_db, lastKey, kTills * kOrdersEach), QStringList()) << "round " << round;
+    }
+    EXPECT_EQ(Sql::scalar(m_db, "select count(*) from TB_TRANSACTION_PERIODS where PTYPE = 2").toInt(), kRounds);
+}
+
+TEST_F(ServerSite, TillsPlacingManyOrdersAtOnceOnAnOpenDayNumberThemWithoutGaps)
+{
+    const int product = TillRace::addProduct(m_db);
+    const int lastKey = TillRace::closeDay(m_db);
+    EXPECT_EQ(runTills(3, 15, product), QStringList());
+    EXPECT_EQ(TillRace::roundFaults(m_db, lastKey, 45), QStringList());
+}

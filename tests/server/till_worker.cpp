@@ -1,0 +1,42 @@
+// One till of the multi-till tests, as a process of its own: connects to the database named on
+// the command line, says "ready", waits for "go TIME" on its input (TIME in milliseconds since
+// the epoch, the same for every till), places its confirmed orders at that moment and says "done". Usage: till_worker
+// DATABASE PASSWORD ORDERS PRODUCT
+#include "../support/TillRace.h"
+
+#include "data/SiteDatabases.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QThread>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT\n");
+        return 2;
+    }
+    try {
+        const QSqlDatabase db = SiteDatabases::open(QStringLiteral("till"), QString::fromLocal8Bit(argv[1]),
+                                                    QStringLiteral("SYSDBA"), QString::fromLocal8Bit(argv[2]));
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::string go;
+        std::cin >> go;
+        qint64 startAt = 0;
+        std::cin >> startAt;
+        while (QDateTime::currentMSecsSinceEpoch() < startAt)
+            QThread::usleep(100);
+        TillRace::placeConfirmedOrders(db, std::atoi(argv[3]), std::atoi(argv[4]));
+        std::printf("done\n");
+        std::fflush(stdout);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
