@@ -2,6 +2,7 @@
 
 #include "common/uLog.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QThread>
@@ -16,8 +17,39 @@ QString errorText(const QSqlError& error)
     return db.isEmpty() ? error.text().trimmed() : db;
 }
 
-DbError dbError(const QSqlError& error) { return DbError(errorText(error), error.nativeErrorCode().toInt()); }
+std::function<void(const QString&)>& connectionLostHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+DbError dbError(const QSqlError& error)
+{
+    const QString message = errorText(error);
+    // Only the screen thread's connections end the program; a start-up helper thread reports
+    // its failure to the screen thread instead.
+    if (connectionLostHandler() && Sql::isConnectionLost(message) &&
+        QThread::currentThread() == QCoreApplication::instance()->thread())
+        connectionLostHandler()(message);
+    return DbError(message, error.nativeErrorCode().toInt());
+}
 } // namespace
+
+bool Sql::isConnectionLost(const QString& message)
+{
+    const QString upper = message.toUpper();
+    for (const char* text :
+         {"UNAVAILABLE DATABASE", "CONNECTION LOST", "DATABASE SERVER NOT RUNNING PROPERLY ON SERVER PC",
+          "NETWORK REQUEST", "CONNECTION SHUTDOWN"})
+        if (upper.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+void Sql::setConnectionLostHandler(std::function<void(const QString&)> handler)
+{
+    connectionLostHandler() = std::move(handler);
+}
 
 QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams params)
 {

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <type_traits>
@@ -36,6 +37,14 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& statement, SqlParams param
 QVariant scalar(const QSqlDatabase& db, const QString& statement, SqlParams params = {});
 // Runs a statement without parameters exactly as written (scripts).
 void execDirect(const QSqlDatabase& db, const QString& statement);
+
+// True when a driver message means the connection to the database is gone (server stopped,
+// network down, attachment shut down).
+bool isConnectionLost(const QString& message);
+// Called with the message of every failed statement, transaction start or commit whose message
+// says the connection is gone, before the DbError is thrown: screens that catch database
+// errors themselves still end up in the one connection-lost handling. Empty: nothing is called.
+void setConnectionLostHandler(std::function<void(const QString& message)> handler);
 
 // Runs `work` in a transaction of its own and commits it. When another connection wins the
 // same row or unique key first, the work is rolled back and run again in a new transaction,

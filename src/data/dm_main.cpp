@@ -38,6 +38,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
         conxAdmin().close();
         return true;
     };
+    Sql::setConnectionLostHandler([this](const QString& message) { ConnectionLost(message); });
     m_timer1.setInterval(5000);
     connect(&m_timer1, &QTimer::timeout, this, &Tdm::Timer1Timer);
 
@@ -65,6 +66,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
 Tdm::~Tdm()
 {
     m_timer1.stop();
+    Sql::setConnectionLostHandler({});
     for (const char* name : {SiteDatabases::kAdminConnectionName, SiteDatabases::kMainConnectionName}) {
         if (QSqlDatabase::contains(QLatin1String(name))) {
             QSqlDatabase::database(QLatin1String(name), false).close();
@@ -187,23 +189,19 @@ void Tdm::Timer1Timer()
     DebugOut(QStringLiteral("next cleanup due: ") + makeSQLTime(m_nextCleanupDue), 0);
 }
 
-bool Tdm::isConnectionLost(const QString& message)
-{
-    const QString upper = message.toUpper();
-    for (const char* text : {"UNAVAILABLE DATABASE", "CONNECTION LOST",
-                             "DATABASE SERVER NOT RUNNING PROPERLY ON SERVER PC", "NETWORK REQUEST"})
-        if (upper.contains(QLatin1String(text)))
-            return true;
-    return false;
-}
-
 void Tdm::AppException(const QString& message)
 {
     DebugOut(QStringLiteral("Unhandled exception: ") + message, 0);
-    if (isConnectionLost(message)) {
-        DlgError(QStringLiteral("The connection to the database has been lost. The program will shut down."));
-        m_terminate(0);
+    if (Sql::isConnectionLost(message)) {
+        ConnectionLost(message);
         return;
     }
     DlgError(message);
+}
+
+void Tdm::ConnectionLost(const QString& message)
+{
+    DebugOut(QStringLiteral("Database connection lost: ") + message, 0);
+    DlgError(QStringLiteral("The connection to the database has been lost. The program will shut down."));
+    m_terminate(0);
 }

@@ -48,9 +48,11 @@ public:
 
     // Shows an error that nothing else caught; a lost connection ends the process at once.
     void AppException(const QString& message);
-    static bool isConnectionLost(const QString& message);
     // How the process ends on a lost connection (tests replace it).
     void setTerminator(std::function<void(int)> terminate) { m_terminate = std::move(terminate); }
+    // Tells the user the connection is gone and ends the process: every database error whose
+    // message says so comes here, caught by a screen or not.
+    void ConnectionLost(const QString& message);
 
 Q_SIGNALS:
     void brandingChanged(int branding);

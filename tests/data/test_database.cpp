@@ -10,6 +10,7 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/uTables.h"
+#include "ordering/OrderStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,9 +166,34 @@ TEST(SiteDatabase, ConnectionLostMessageEndsTheProcess)
     dm.AppException("Some other problem");
     EXPECT_EQ(dialogs.errors.last(), "Some other problem");
     for (const char* text : {"unavailable database", "Unable to complete network request to host",
-                             "Database server not running properly on server PC"})
-        EXPECT_TRUE(Tdm::isConnectionLost(QLatin1String(text))) << text;
-    EXPECT_FALSE(Tdm::isConnectionLost("violation of PRIMARY or UNIQUE KEY constraint"));
+                             "Database server not running properly on server PC", "connection shutdown"})
+        EXPECT_TRUE(Sql::isConnectionLost(QLatin1String(text))) << text;
+    EXPECT_FALSE(Sql::isConnectionLost("violation of PRIMARY or UNIQUE KEY constraint"));
+}
+
+TEST(SiteDatabase, ALostConnectionEndsTheProcessEvenWhenTheCallerCatchesTheError)
+{
+    TempSite site;
+    ScriptedDialogs dialogs;
+    Tdm& dm = site.start();
+    QList<int> exitCodes;
+    dm.setTerminator([&](int code) { exitCodes << code; });
+    // The database drops the till's attachment, as a stopped server does.
+    {
+        QSqlDatabase other = SiteDatabases::open("other", dm.settings().mainDatabase(), dm.settings().databaseUser,
+                                                 dm.settings().databasePassword);
+        Sql::exec(other, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    // An order screen that catches the error and shows it itself.
+    try {
+        OrderStorage::createOrder(site.db());
+        ADD_FAILURE() << "the statement on a dropped attachment succeeded";
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_EQ(dialogs.errors.value(0), "The connection to the database has been lost. The program will shut down.");
 }
 
 TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)
