@@ -1,8 +1,11 @@
-// Prepares a site from the command line: creates its databases when missing; with
+// Prepares a site from the command line: creates its databases when missing (with --create
+// also in a configured folder or on a server, where the program itself never creates one); with
 // --load FILE runs a "^"-separated SQL script (such as the demo catalogue) into a site whose
 // catalogue is still empty; with --operator NAME:PIN:TYPE (repeatable) adds an operator of that
 // logon type unless one of that name exists (the PIN is stored hashed like every other).
+#include "common/IniFile.h"
 #include "data/SiteDatabases.h"
+#include "data/SiteSettings.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
@@ -12,6 +15,26 @@
 #include <QFile>
 #include <cstdio>
 
+namespace {
+
+bool createMissingDatabases()
+{
+    const SiteSettings settings = SiteSettings::read(IniFile(siteSettingsFile()), AppPaths::programFolder());
+    const FirebirdAdmin::Credentials credentials{settings.databaseUser, settings.databasePassword};
+    try {
+        if (!SiteDatabases::exists(settings.mainDatabase(), credentials))
+            SiteDatabases::createMain(settings.mainDatabase(), credentials, SiteDatabases::shippedScripts());
+        if (!SiteDatabases::exists(settings.adminDatabase(), credentials))
+            SiteDatabases::createAdmin(settings.adminDatabase(), credentials);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "The site's databases could not be created: %s\n", error.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -20,6 +43,9 @@ int main(int argc, char** argv)
     ProductFamily::InitUUtils();
     QString script;
     QStringList operators;
+    bool create = false;
+    for (int i = 1; i < argc; ++i)
+        create = create || QLatin1String(argv[i]) == QLatin1String("--create");
     for (int i = 1; i + 1 < argc; ++i) {
         if (QLatin1String(argv[i]) == QLatin1String("--load"))
             script = QString::fromLocal8Bit(argv[i + 1]);
@@ -27,6 +53,8 @@ int main(int argc, char** argv)
             operators << QString::fromLocal8Bit(argv[i + 1]);
     }
 
+    if (create && !createMissingDatabases())
+        return 1;
     Tdm data;
     if (!data.PerformDBChecks()) {
         std::fprintf(stderr, "The site's databases could not be prepared (see its log).\n");

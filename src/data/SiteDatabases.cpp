@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSqlError>
 
+#include <functional>
+
 namespace {
 
 QString resourceText(const QString& path)
@@ -24,15 +26,71 @@ QString resourceText(const QString& path)
 
 bool isLocalPath(const QString& databaseName) { return FirebirdAdmin::splitDatabaseName(databaseName).host.isEmpty(); }
 
-// True when the database had to be created.
-bool createIfMissing(const QString& databaseName, const SiteSettings& settings)
+// Marks a database on a server while it is being built; a database that still carries it was
+// not finished.
+const QString kBeingBuilt = QStringLiteral("Orvanta: being created");
+
+// Builds a database: created, filled by `fill` and closed. A local database is built beside its
+// final name and moved into place only when complete, so a start that is killed or runs out of
+// disk leaves no half-built database (a leftover from such a start is built again). On a
+// server, where files cannot be moved, the database carries a mark until it is complete.
+void build(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,
+           const std::function<void(const QSqlDatabase&)>& fill)
+{
+    DebugOut(QStringLiteral("Creating database ") + databaseName, 0);
+    const bool local = isLocalPath(databaseName);
+    const QString target = local ? databaseName + QStringLiteral(".building") : databaseName;
+    if (local) {
+        QDir().mkpath(QFileInfo(databaseName).absolutePath());
+        QFile::remove(target);
+    }
+    FirebirdAdmin::createDatabase(target, credentials);
+    const QString connection = QStringLiteral("site-setup");
+    {
+        QSqlDatabase db = SiteDatabases::open(connection, target, credentials.user, credentials.password);
+        if (!local)
+            Sql::execDirect(db, QStringLiteral("comment on database is '%1'").arg(kBeingBuilt));
+        fill(db);
+        if (!local)
+            Sql::execDirect(db, QStringLiteral("comment on database is null"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (local && !QFile::rename(target, databaseName))
+        throw DbError(QStringLiteral("The new database could not be put in place: ") + databaseName);
+}
+
+// A database of the site that is missing: created for a brand-new site whose databases live in
+// its own data folder, an error naming the path for any other (a mistyped RemoteDataFolder or a
+// share that is not mounted must not give the till a new, empty database).
+bool mustCreate(const QString& databaseName, const SiteSettings& settings)
 {
     if (!isLocalPath(databaseName) || QFileInfo::exists(databaseName))
         return false;
-    QDir().mkpath(QFileInfo(databaseName).absolutePath());
-    DebugOut(QStringLiteral("Creating database ") + databaseName, 0);
-    FirebirdAdmin::createDatabase(databaseName, {settings.databaseUser, settings.databasePassword});
+    if (settings.remoteDataFolder != settings.ownDataFolder)
+        throw DbError(QStringLiteral("The database %1 does not exist. Check RemoteDataFolder in the settings file, "
+                                     "or create the site's databases with orvanta-site --create.")
+                          .arg(databaseName));
     return true;
+}
+
+void fillMain(const QSqlDatabase& db, const QList<ShippedScript>& scripts)
+{
+    SiteDatabases::runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
+    int version = 0;
+    for (const ShippedScript& script : scripts) {
+        SiteDatabases::runScript(db, script.sql);
+        version = script.version;
+    }
+    Sql::exec(db,
+              QStringLiteral("update or insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) "
+                             "values (1, 0, :VER) matching (SETUP_ID)"),
+              {{"VER", version}});
+}
+
+void fillAdmin(const QSqlDatabase& db)
+{
+    SiteDatabases::runScript(db, resourceText(QStringLiteral(":/db/admin/schema.sql")));
 }
 
 } // namespace
@@ -85,39 +143,54 @@ void SiteDatabases::runScript(const QSqlDatabase& db, const QString& script)
 
 void SiteDatabases::ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts)
 {
-    if (!isLocalPath(settings.mainDatabase()) || QFileInfo::exists(settings.mainDatabase()))
-        return;
-    QDir().mkpath(QFileInfo(settings.mainDatabase()).absolutePath());
-    createMain(settings.mainDatabase(), {settings.databaseUser, settings.databasePassword}, scripts);
+    if (mustCreate(settings.mainDatabase(), settings))
+        createMain(settings.mainDatabase(), {settings.databaseUser, settings.databasePassword}, scripts);
 }
 
 void SiteDatabases::createMain(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,
                                const QList<ShippedScript>& scripts)
 {
-    DebugOut(QStringLiteral("Creating database ") + databaseName, 0);
-    FirebirdAdmin::createDatabase(databaseName, credentials);
-    const QString setupConnection = QStringLiteral("site-setup");
+    build(databaseName, credentials, [&](const QSqlDatabase& db) { fillMain(db, scripts); });
+}
+
+void SiteDatabases::createAdmin(const QString& databaseName, const FirebirdAdmin::Credentials& credentials)
+{
+    build(databaseName, credentials, fillAdmin);
+}
+
+bool SiteDatabases::exists(const QString& databaseName, const FirebirdAdmin::Credentials& credentials)
+{
+    if (isLocalPath(databaseName))
+        return QFileInfo::exists(databaseName);
+    const QString connection = QStringLiteral("site-probe");
+    bool found = true;
     {
-        QSqlDatabase db = open(setupConnection, databaseName, credentials.user, credentials.password);
-        runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
-        int version = 0;
-        for (const ShippedScript& script : scripts) {
-            runScript(db, script.sql);
-            version = script.version;
+        QSqlDatabase db = prepare(connection, databaseName, credentials.user, credentials.password);
+        if (!db.open()) {
+            const QString message = db.lastError().databaseText();
+            if (!message.contains(QLatin1String("No such file or directory")))
+                throw DbError(message.isEmpty() ? db.lastError().text() : message);
+            found = false;
         }
-        Sql::exec(db,
-                  QStringLiteral("update or insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) "
-                                 "values (1, 0, :VER) matching (SETUP_ID)"),
-                  {{"VER", version}});
         db.close();
     }
-    QSqlDatabase::removeDatabase(setupConnection);
+    QSqlDatabase::removeDatabase(connection);
+    return found;
+}
+
+void SiteDatabases::checkFinished(const QSqlDatabase& db)
+{
+    if (Sql::scalar(db, QStringLiteral("select rdb$description from rdb$database")).toString() == kBeingBuilt)
+        throw DbError(QStringLiteral("The database %1 was not finished when it was created. Create it again "
+                                     "(orvanta-site --create) after removing it.")
+                          .arg(db.databaseName()));
 }
 
 int SiteDatabases::ensureAdmin(const SiteSettings& settings, const QList<ShippedScript>& scripts,
                                const QString& connectionName)
 {
-    createIfMissing(settings.adminDatabase(), settings);
+    if (mustCreate(settings.adminDatabase(), settings))
+        createAdmin(settings.adminDatabase(), {settings.databaseUser, settings.databasePassword});
     QSqlDatabase admin =
         open(connectionName, settings.adminDatabase(), settings.databaseUser, settings.databasePassword);
     const bool hasTable = Sql::scalar(admin, QStringLiteral("select count(*) from rdb$relations "

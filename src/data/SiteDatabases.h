@@ -27,15 +27,22 @@ QSqlDatabase prepare(const QString& name, const QString& databaseName, const QSt
 
 QList<ShippedScript> shippedScripts();
 
-// Creates the main database of a site when it does not exist yet: the baseline schema plus
-// every shipped script, its TB_SETUP row recording the version reached. Throws DbError (or
-// std::runtime_error from the engine) on failure.
+// Creates the main database of a brand-new site, whose databases live in its own data folder
+// (see createMain); a configured database that is missing throws a DbError naming its path.
+// Throws DbError (or std::runtime_error from the engine) on failure.
 void ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts);
 // Creates the main database `databaseName` (a local path, or "host:/path" on a server): the
 // baseline schema plus every shipped script, its TB_SETUP row recording the version reached.
+// A local database appears under its name only when complete.
 void createMain(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,
                 const QList<ShippedScript>& scripts);
-// Creates the admin database from its schema when it does not exist yet, copies any shipped
+// Creates the admin database `databaseName` with its script table, the same way.
+void createAdmin(const QString& databaseName, const FirebirdAdmin::Credentials& credentials);
+// Whether the database exists (on a server: whether the server finds its file).
+bool exists(const QString& databaseName, const FirebirdAdmin::Credentials& credentials);
+// Throws a DbError when `db` was left unfinished by a creation on a server that was interrupted.
+void checkFinished(const QSqlDatabase& db);
+// Creates the admin database of a brand-new site as ensureMain does, copies any shipped
 // script it lacks into TB_SQLUPDATES (so an older site is offered the new scripts at this start)
 // and returns the newest script version it holds. Works on the connection `connectionName`,
 // which it leaves open. Throws as ensureMain does.

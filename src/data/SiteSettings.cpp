@@ -70,8 +70,8 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
     s.screenWidth = width;
     s.screenHeight = height;
 
-    s.localDataFolder =
-        mkFolder(readText(ini, "Setup", "LocalDataFolder", programFolder + QStringLiteral("Data/")), true);
+    s.ownDataFolder = mkFolder(programFolder + QStringLiteral("Data/"), false);
+    s.localDataFolder = mkFolder(readText(ini, "Setup", "LocalDataFolder", s.ownDataFolder), true);
     s.remoteDataFolder = readText(ini, "Setup", "RemoteDataFolder", s.localDataFolder);
 
     s.siteName = readText(ini, "Setup", "SiteName");

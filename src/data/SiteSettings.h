@@ -40,6 +40,7 @@ struct SiteSettings {
     int screenHeight = 768;
     QString localDataFolder;  // ends with "/", created
     QString remoteDataFolder; // as written: a folder or "host:/path/"
+    QString ownDataFolder;    // the site's own "Data/" folder beside the program
     QString siteName;
     bool printStaffOrderTicket = false;
     bool printIndividualLabels = false;

@@ -50,8 +50,9 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
         SiteDatabases::ensureMain(m_settings, scripts);
         // The admin database is brought up to date beside the main connection.
         m_adminCheck = std::make_unique<AdminDatabaseCheck>(m_settings, scripts);
-        SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName), m_settings.mainDatabase(),
-                            m_settings.databaseUser, m_settings.databasePassword);
+        SiteDatabases::checkFinished(SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName),
+                                                         m_settings.mainDatabase(), m_settings.databaseUser,
+                                                         m_settings.databasePassword));
     } catch (const std::exception& error) {
         AppException(QString::fromStdString(error.what()));
     }

@@ -10,7 +10,6 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/uTables.h"
-#include "ordering/OrderStorage.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,31 +168,6 @@ TEST(SiteDatabase, ConnectionLostMessageEndsTheProcess)
                              "Database server not running properly on server PC", "connection shutdown"})
         EXPECT_TRUE(Sql::isConnectionLost(QLatin1String(text))) << text;
     EXPECT_FALSE(Sql::isConnectionLost("violation of PRIMARY or UNIQUE KEY constraint"));
-}
-
-TEST(SiteDatabase, ALostConnectionEndsTheProcessEvenWhenTheCallerCatchesTheError)
-{
-    TempSite site;
-    ScriptedDialogs dialogs;
-    Tdm& dm = site.start();
-    QList<int> exitCodes;
-    dm.setTerminator([&](int code) { exitCodes << code; });
-    // The database drops the till's attachment, as a stopped server does.
-    {
-        QSqlDatabase other = SiteDatabases::open("other", dm.settings().mainDatabase(), dm.settings().databaseUser,
-                                                 dm.settings().databasePassword);
-        Sql::exec(other, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("other");
-    // An order screen that catches the error and shows it itself.
-    try {
-        OrderStorage::createOrder(site.db());
-        ADD_FAILURE() << "the statement on a dropped attachment succeeded";
-    } catch (const DbError&) {
-    }
-    EXPECT_EQ(exitCodes, QList<int>{0});
-    EXPECT_EQ(dialogs.errors.value(0), "The connection to the database has been lost. The program will shut down.");
 }
 
 TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)

@@ -1,10 +1,13 @@
 // Several tills, each a process of its own, sharing one database through the Firebird server
 // on the loopback address that the test script starts (scripts/firebird-server.sh).
+#include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 #include "../support/TillRace.h"
 
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
+#include "data/dm_main.h"
+#include "ordering/OrderStorage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -102,4 +105,28 @@ TEST_F(ServerSite, TillsPlacingManyOrdersAtOnceOnAnOpenDayNumberThemWithoutGaps)
     const int lastKey = TillRace::closeDay(m_db);
     EXPECT_EQ(runTills(3, 15, product), QStringList());
     EXPECT_EQ(TillRace::roundFaults(m_db, lastKey, 45), QStringList());
+}
+
+TEST_F(ServerSite, ALostServerConnectionEndsTheTillEvenWhenTheScreenCatchesTheError)
+{
+    SiteDatabases::createAdmin(QStringLiteral("localhost:") + m_dir.path() + QStringLiteral("/OVAdmin.gdb"),
+                               {QStringLiteral("SYSDBA"), serverPassword()});
+    TempSite site;
+    site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=localhost:%1/\n[Database]\nPassword=%2\n")
+                           .arg(m_dir.path(), serverPassword()));
+    ScriptedDialogs dialogs;
+    Tdm& dm = site.start();
+    QList<int> exitCodes;
+    dm.setTerminator([&](int code) { exitCodes << code; });
+
+    // The server drops the till's attachment, as it does when it is shut down.
+    Sql::exec(m_db, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
+    // An order screen that catches the error and shows it itself.
+    try {
+        OrderStorage::createOrder(site.db());
+        ADD_FAILURE() << "the statement on a dropped attachment succeeded";
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_EQ(dialogs.errors.value(0), "The connection to the database has been lost. The program will shut down.");
 }

@@ -1,0 +1,109 @@
+// Creating a site's databases: only for a brand-new site in its own data folder, never half.
+#include "../support/ScriptedDialogs.h"
+#include "../support/TempSite.h"
+
+#include "data/SiteDatabases.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// orvanta-site run on `folder`, with an engine lock folder of its own (it may be killed).
+QProcessEnvironment siteToolEnvironment(const QString& folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", folder + "/lock");
+    env.insert("ORVANTA_REGISTRY_DIR", folder + "/registry");
+    return env;
+}
+
+QString siteTool() { return QStringLiteral(ORVANTA_BINARY_DIR "/bin/orvanta-site"); }
+
+} // namespace
+
+TEST(SiteCreation, AMissingConfiguredDatabaseIsAnErrorNamingItAndNothingIsCreated)
+{
+    struct Case {
+        const char* name;
+        QString folder; // RemoteDataFolder, relative to the site
+    };
+    for (const Case& c : {Case{"another folder", "elsewhere/"}, Case{"trailing slash missing", "Data"},
+                          Case{"share not mounted", "mnt/share/"}}) {
+        TempSite site;
+        QDir().mkpath(site.folder() + "elsewhere");
+        site.writeSettings("[Setup]\nRemoteDataFolder=" + site.folder() + c.folder + "\n");
+        ScriptedDialogs dialogs;
+        Tdm& dm = site.start(false);
+        EXPECT_FALSE(dm.PerformDBChecks()) << c.name;
+        ASSERT_FALSE(dialogs.errors.isEmpty()) << c.name;
+        EXPECT_TRUE(dialogs.errors.first().contains(site.folder() + c.folder + "Orvanta.gdb"))
+            << c.name << ": " << dialogs.errors.first().toStdString();
+        EXPECT_TRUE(dialogs.errors.first().contains("does not exist")) << c.name;
+        site.stop();
+        for (const QString& file : {site.folder() + c.folder + "Orvanta.gdb", site.folder() + c.folder + "OVAdmin.gdb",
+                                    site.folder() + "Data/Orvanta.gdb"})
+            EXPECT_FALSE(QFileInfo::exists(file)) << c.name << ": " << file.toStdString();
+    }
+}
+
+TEST(SiteCreation, AConfiguredFolderGetsItsDatabasesWhenAskedFor)
+{
+    QTemporaryDir dir;
+    QFile settings(dir.path() + "/Orvanta.dat");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(("[Setup]\nRemoteDataFolder=" + dir.path() + "/shared/\n").toUtf8());
+    settings.close();
+    QProcess tool;
+    tool.setProcessEnvironment(siteToolEnvironment(dir.path()));
+    tool.start(siteTool(), {"--site", dir.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_NE(tool.exitCode(), 0); // not without being asked
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/shared/Orvanta.gdb"));
+    tool.start(siteTool(), {"--site", dir.path(), "--create"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/shared/Orvanta.gdb"));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/shared/OVAdmin.gdb"));
+}
+
+TEST(SiteCreation, AFirstStartKilledAtAnyPointLeavesNoHalfBuiltDatabase)
+{
+    for (int delay : {0, 40, 120, 220, 320, 450, 600}) {
+        QTemporaryDir dir;
+        const QProcessEnvironment env = siteToolEnvironment(dir.path());
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(siteTool(), {"--site", dir.path()});
+        ASSERT_TRUE(first.waitForStarted());
+        QThread::msleep(delay);
+        first.kill();
+        first.waitForFinished();
+
+        // Whatever the first start left, the next one ends with a complete site.
+        QProcess next;
+        next.setProcessEnvironment(env);
+        next.start(siteTool(), {"--site", dir.path()});
+        ASSERT_TRUE(next.waitForFinished(60000));
+        ASSERT_EQ(next.exitCode(), 0) << "killed after " << delay
+                                      << " ms: " << next.readAllStandardError().toStdString();
+        EXPECT_EQ(QDir(dir.path() + "/Data").entryList({"*.building"}, QDir::Files), QStringList()) << delay;
+
+        const QString connection = QStringLiteral("created-%1").arg(delay);
+        {
+            QSqlDatabase db = SiteDatabases::open(connection, dir.path() + "/Data/Orvanta.gdb", "SYSDBA", "quartzpin");
+            Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE) values (next value for GEN_TAID, 0)");
+            EXPECT_EQ(Sql::scalar(db, "select DAY_ORDER_NUMBER from TB_TRANSACTIONS").toInt(), 1) << delay;
+            EXPECT_EQ(Sql::scalar(db, "select char_length(TA_BARCODE) from TB_TRANSACTIONS").toInt(), 13) << delay;
+            EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_OPERATORS").toInt(), 2) << delay; // engineer, display
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+}
