@@ -178,12 +178,14 @@ bool SiteDatabases::exists(const QString& databaseName, const FirebirdAdmin::Cre
     return found;
 }
 
-void SiteDatabases::checkFinished(const QSqlDatabase& db)
+void SiteDatabases::checkFinished(QSqlDatabase db)
 {
-    if (Sql::scalar(db, QStringLiteral("select rdb$description from rdb$database")).toString() == kBeingBuilt)
-        throw DbError(QStringLiteral("The database %1 was not finished when it was created. Create it again "
-                                     "(orvanta-site --create) after removing it.")
-                          .arg(db.databaseName()));
+    if (Sql::scalar(db, QStringLiteral("select rdb$description from rdb$database")).toString() != kBeingBuilt)
+        return;
+    db.close();
+    throw DbError(QStringLiteral("The database %1 was not finished when it was created. Create it again "
+                                 "(orvanta-site --create) after removing it.")
+                      .arg(db.databaseName()));
 }
 
 int SiteDatabases::ensureAdmin(const SiteSettings& settings, const QList<ShippedScript>& scripts,

@@ -40,8 +40,9 @@ void createMain(const QString& databaseName, const FirebirdAdmin::Credentials& c
 void createAdmin(const QString& databaseName, const FirebirdAdmin::Credentials& credentials);
 // Whether the database exists (on a server: whether the server finds its file).
 bool exists(const QString& databaseName, const FirebirdAdmin::Credentials& credentials);
-// Throws a DbError when `db` was left unfinished by a creation on a server that was interrupted.
-void checkFinished(const QSqlDatabase& db);
+// Closes `db` and throws a DbError when it was left unfinished by an interrupted creation on a
+// server.
+void checkFinished(QSqlDatabase db);
 // Creates the admin database of a brand-new site as ensureMain does, copies any shipped
 // script it lacks into TB_SQLUPDATES (so an older site is offered the new scripts at this start)
 // and returns the newest script version it holds. Works on the connection `connectionName`,

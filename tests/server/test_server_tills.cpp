@@ -130,3 +130,31 @@ TEST_F(ServerSite, ALostServerConnectionEndsTheTillEvenWhenTheScreenCatchesTheEr
     EXPECT_EQ(exitCodes, QList<int>{0});
     EXPECT_EQ(dialogs.errors.value(0), "The connection to the database has been lost. The program will shut down.");
 }
+
+TEST_F(ServerSite, ASiteToolCreatesTheDatabasesOnTheServerWhenAskedAndAnUnfinishedOneIsRefused)
+{
+    QTemporaryDir serverFolder;
+    QFile::setPermissions(serverFolder.path(), QFileDevice::Permissions(0x7777));
+    TempSite site;
+    site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=localhost:%1/\n[Database]\nPassword=%2\n")
+                           .arg(serverFolder.path(), serverPassword()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANTA_REGISTRY_DIR", site.folder() + "registry");
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/orvanta-site"), {"--site", site.folder(), "--create"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(site.start().PerformDBChecks());
+        EXPECT_EQ(dialogs.errors, QStringList());
+        // A creation on the server that was interrupted leaves its mark on the database.
+        Sql::execDirect(site.db(), "comment on database is 'Orvanta: being created'");
+        site.stop();
+    }
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(site.start(false).PerformDBChecks());
+    ASSERT_FALSE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.errors.first().contains("was not finished")) << dialogs.errors.first().toStdString();
+}
