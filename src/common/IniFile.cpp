@@ -2,18 +2,32 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 IniFile::IniFile(const QString& fileName) { load(fileName); }
 
 bool IniFile::load(const QString& fileName)
 {
     m_sections.clear();
+    m_problem.clear();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            m_problem = QStringLiteral("it cannot be opened: ") + file.errorString();
         return false;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        m_problem = QStringLiteral("it cannot be read: ") + file.errorString();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (m_problem.isEmpty() && (utf8.hasError() || bytes.contains('\0')))
+        m_problem = QStringLiteral("it is not a text file");
+    const QStringList lines = text.split(QLatin1Char('\n'));
     Section* current = nullptr;
+    int lineNumber = 0;
     for (QString line : lines) {
+        ++lineNumber;
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
@@ -23,8 +37,13 @@ bool IniFile::load(const QString& fileName)
             continue;
         }
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || !current)
-            continue; // garbage outside a section or without a key is ignored
+        if (eq <= 0 || !current) {
+            // Garbage outside a section or without a key is skipped, and reported ("#" starts a
+            // remark some sites write).
+            if (m_problem.isEmpty() && !line.startsWith(QLatin1Char('#')))
+                m_problem = QStringLiteral("line %1 is not a setting").arg(lineNumber);
+            continue;
+        }
         current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
     }
     return true;

@@ -14,6 +14,10 @@ public:
     explicit IniFile(const QString& fileName);
 
     bool load(const QString& fileName); // a missing or unreadable file leaves it empty
+    // Why the file last loaded is not a settings file: it exists but cannot be read, is not
+    // text, or has a line that is neither a comment, a section nor a setting (a file cut off
+    // mid-line). Empty for a good or a missing file; the readable part is loaded either way.
+    QString problem() const { return m_problem; }
     bool save(const QString& fileName) const;
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
@@ -29,4 +33,5 @@ private:
     };
     const Section* find(const QString& section) const;
     QList<Section> m_sections;
+    QString m_problem;
 };

@@ -42,10 +42,16 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
     m_timer1.setInterval(5000);
     connect(&m_timer1, &QTimer::timeout, this, &Tdm::Timer1Timer);
 
-    m_settings = SiteSettings::read(IniFile(siteSettingsFile()), AppPaths::programFolder());
+    const IniFile settingsFile(siteSettingsFile());
+    m_settings = SiteSettings::read(settingsFile, AppPaths::programFolder());
     SetBranding(m_settings.branding);
 
     try {
+        // A settings file that cannot be read must not send the till to a new, empty database.
+        if (!settingsFile.problem().isEmpty())
+            throw DbError(QStringLiteral("The settings file %1 cannot be used: %2. Correct it or put back a good "
+                                         "copy, then start the program again.")
+                              .arg(siteSettingsFile(), settingsFile.problem()));
         const QList<ShippedScript> scripts = SiteDatabases::shippedScripts();
         SiteDatabases::ensureMain(m_settings, scripts);
         // The admin database is brought up to date beside the main connection.

@@ -107,3 +107,22 @@ TEST(SiteCreation, AFirstStartKilledAtAnyPointLeavesNoHalfBuiltDatabase)
         QSqlDatabase::removeDatabase(connection);
     }
 }
+
+TEST(SiteCreation, ASettingsFileThatCannotBeReadStopsTheStartWithoutTouchingADatabase)
+{
+    TempSite site;
+    {
+        QFile file(site.settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Setup]\nRemoteDataFolder=dbhost:/srv/orvanta/\nScreenSi"); // cut off while being copied
+    }
+    ScriptedDialogs dialogs;
+    Tdm& dm = site.start(false);
+    EXPECT_FALSE(dm.PerformDBChecks());
+    ASSERT_FALSE(dialogs.errors.isEmpty());
+    EXPECT_EQ(dialogs.errors.first(), "The settings file " + site.settingsFile() +
+                                          " cannot be used: line 3 is not a setting. Correct it or put back a good "
+                                          "copy, then start the program again.");
+    site.stop();
+    EXPECT_FALSE(QFileInfo::exists(site.folder() + "Data/Orvanta.gdb"));
+}
