@@ -18,3 +18,5 @@ QString hashPin(const QString& pin, const QString& salt)
                       EVP_sha256(), kKeyLength, key);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key), kKeyLength).toHex());
 }
+
+QString storedPinText(const QString& pin, const QString& salt) { return salt + QLatin1Char('$') + hashPin(pin, salt); }

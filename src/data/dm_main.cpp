@@ -105,7 +105,7 @@ QString Tdm::pinSalt() const
     return Sql::scalar(conx(), QStringLiteral("select PIN_SALT from TB_SETUP where SETUP_ID = 1")).toString();
 }
 
-QString Tdm::storedPin(const QString& pin) const { return hashPin(pin, pinSalt()); }
+QString Tdm::storedPin(const QString& pin) const { return storedPinText(pin, pinSalt()); }
 
 bool Tdm::PerformDBChecks()
 {

@@ -1,5 +1,6 @@
 #include "shell/OperatorLogon.h"
 
+#include "data/PinHash.h"
 #include "data/Sql.h"
 
 LogonResult findOperator(const QSqlDatabase& db, const QString& storedPin)
@@ -17,6 +18,18 @@ LogonResult findOperator(const QSqlDatabase& db, const QString& storedPin)
     result.type = (type >= ltNone && type <= ltPrepScreen) ? TLogonType(type) : ltNone;
     result.name = query.value(QStringLiteral("OPNAME")).toString();
     return result;
+}
+
+LogonResult findOperatorByPin(const QSqlDatabase& db, const QString& pin)
+{
+    QSqlQuery salts = Sql::exec(db, QStringLiteral("select distinct substring(PASS from 1 for position('$', PASS) - 1) "
+                                                   "from TB_OPERATORS where position('$', PASS) > 1"));
+    while (salts.next()) {
+        const LogonResult who = findOperator(db, storedPinText(pin, salts.value(0).toString()));
+        if (who.opId > 0)
+            return who;
+    }
+    return {};
 }
 
 void recordSignOn(const QSqlDatabase& db, const LogonResult& who)

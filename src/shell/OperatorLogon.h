@@ -17,6 +17,9 @@ struct LogonResult {
 // like a wrong PIN; engineer and preparation-display logons stay usable so that an operator
 // import can never lock a site out.
 LogonResult findOperator(const QSqlDatabase& db, const QString& storedPin);
+// Finds the operator whose PIN is `pin`, as typed: the PIN is hashed with each salt that the
+// stored PINs carry (normally one, the site's) and looked up as findOperator does.
+LogonResult findOperatorByPin(const QSqlDatabase& db, const QString& pin);
 
 // Records the sign-on in the journal, in its own transaction.
 void recordSignOn(const QSqlDatabase& db, const LogonResult& who);

@@ -65,7 +65,7 @@ void TfmLogon::cmButtonClick(int tag, const QString& caption)
         fPass += caption;
         return;
     }
-    const LogonResult who = findOperator(dm->conx(), dm->storedPin(fPass));
+    const LogonResult who = findOperatorByPin(dm->conx(), fPass);
     fOpID = who.opId;
     fLogonType = who.type;
     if (fOpID <= 0) {

@@ -10,6 +10,7 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/uTables.h"
+#include "shell/OperatorLogon.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +88,7 @@ TEST(SiteDatabase, FirstStartCreatesBothDatabasesAndTheStartupRowsOnce)
     // The PIN is kept only as a salted hash.
     const QString stored = Sql::scalar(db, "select PASS from TB_OPERATORS where OP_TYPE = 4").toString();
     EXPECT_NE(stored, "*7130#");
-    EXPECT_EQ(stored, hashPin("*7130#", site.dm().pinSalt()));
+    EXPECT_EQ(stored, storedPinText("*7130#", site.dm().pinSalt()));
 
     site.stop();
     site.start();
@@ -111,6 +112,48 @@ TEST(SiteDatabase, EmptySetupRowIsRecreatedAndExistingProductsAreLeftAlone)
     EXPECT_EQ(count(db, "select gen_id(GEN_PID, 0) from rdb$database"), 0);
 }
 
+TEST(SiteDatabase, OperatorsSignOnAfterTheSetupRowAndItsSaltAreRecreated)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    Sql::exec(db, "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (7, 'Anna', :P, 2, 'Y')",
+              {{"P", site.dm().storedPin("1234")}});
+    const QString oldSalt = site.dm().pinSalt();
+    Sql::exec(db, "delete from TB_SETUP");
+    site.stop();
+    site.start(); // the start-up checks recreate the row, with a new salt
+    ASSERT_NE(site.dm().pinSalt(), oldSalt);
+    EXPECT_EQ(findOperatorByPin(site.db(), "1234").name, "Anna");
+    EXPECT_EQ(findOperatorByPin(site.db(), "*7130#").type, ltEngineer);
+    EXPECT_EQ(findOperatorByPin(site.db(), "4321").opId, 0);
+    // An operator added now gets the new salt; both kinds sign on.
+    Sql::exec(site.db(),
+              "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (8, 'Ben', :P, 3, 'Y')",
+              {{"P", site.dm().storedPin("5678")}});
+    EXPECT_EQ(findOperatorByPin(site.db(), "5678").name, "Ben");
+    EXPECT_EQ(findOperatorByPin(site.db(), "1234").name, "Anna");
+}
+
+TEST(SiteDatabase, PinsStoredBeforeTheUpdateKeepWorking)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    // The form an older site stored: the bare hash, its salt only in the setup row.
+    Sql::exec(db, "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (7, 'Anna', :P, 2, 'Y')",
+              {{"P", hashPin("1234", site.dm().pinSalt())}});
+    QString update;
+    for (const ShippedScript& script : SiteDatabases::shippedScripts())
+        if (script.version == 3)
+            update = script.sql;
+    ASSERT_FALSE(update.isEmpty());
+    SiteDatabases::runScript(db, update);
+    SiteDatabases::runScript(db, update); // a second run changes nothing
+    EXPECT_EQ(findOperatorByPin(db, "1234").name, "Anna");
+    EXPECT_EQ(findOperatorByPin(db, "*7130#").type, ltEngineer);
+}
+
 TEST(SiteDatabase, StartupPinsComeFromTheSettingsFile)
 {
     TempSite site;
@@ -118,10 +161,10 @@ TEST(SiteDatabase, StartupPinsComeFromTheSettingsFile)
     site.start();
     const QString salt = site.dm().pinSalt();
     EXPECT_EQ(count(site.db(), QStringLiteral("select count(*) from TB_OPERATORS where PASS = '%1' and OP_TYPE = 4")
-                                   .arg(hashPin("4242", salt))),
+                                   .arg(storedPinText("4242", salt))),
               1);
     EXPECT_EQ(count(site.db(), QStringLiteral("select count(*) from TB_OPERATORS where PASS = '%1' and OP_TYPE = 5")
-                                   .arg(hashPin("*99#", salt))),
+                                   .arg(storedPinText("*99#", salt))),
               1);
 }
 
