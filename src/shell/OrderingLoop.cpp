@@ -5,8 +5,13 @@ int runOrderingLoop(const OrderingScreens& screens, QWidget* area, TLogonType lo
     if (screens.checkForUpdates)
         screens.checkForUpdates();
     int result = -1;
+    const auto ending = [&] { return screens.ending && screens.ending(); };
     for (;;) {
+        if (ending())
+            return result;
         const int choice = screens.productTypes(area, orderKey);
+        if (ending())
+            return result;
         switch (choice) {
         case ProductTypeResult::Done:
             if (screens.lineCount(orderKey) == 0)

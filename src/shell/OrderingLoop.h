@@ -18,6 +18,7 @@ struct OrderingScreens {
     std::function<void()> checkForUpdates;
     std::function<int(int orderKey)> lineCount;
     std::function<bool()> stayAfterOrder; // Setup/StayInProductScreenAfterOrder
+    std::function<bool()> ending;         // the program is ending: leave once the open screen closes
 };
 
 // One order at a time: departments, products, wizard, search or set menu, then the review

@@ -5,6 +5,7 @@
 #include "maintenance/fm_DBUpdates.h"
 #include "platform/AppPaths.h"
 #include "platform/ProductFamily.h"
+#include "platform/TerminationSignals.h"
 #include "shell/Fonts.h"
 #include "shell/fm_main.h"
 #include "widgets/AdvDialogs.h"
@@ -34,6 +35,11 @@ int runOrvanta(int argc, char** argv)
     Tdm data;
     data.setSchemaUpdateRunner(ApplyDBUpdates);
     TfmMain mainWindow;
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&](int signalNumber) {
+        DebugOut(QStringLiteral("Asked to end (signal %1)").arg(signalNumber), 0);
+        mainWindow.endSession();
+    });
     const bool ready = data.PerformDBChecks();
     barcodeFonts.wait();
     int code = 0;

@@ -21,6 +21,7 @@
 #include "widgets/dm_branding.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,7 +157,7 @@ void TfmMain::WMShowLogonMessage()
     for (;;) {
         lb1->hide();
         int operatorKey = -1;
-        const TLogonType type = logon(operatorKey, this);
+        const TLogonType type = m_ending ? ltNone : logon(operatorKey, this);
         dm->SetLogonType(type);
         lb1->show();
         tellCompanionOperatorType(type);
@@ -198,7 +199,24 @@ int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
         return stb(readIniString(QStringLiteral("Setup"), QStringLiteral("StayInProductScreenAfterOrder"),
                                  QStringLiteral("N")));
     };
+    screens.ending = [this] { return m_ending; };
     return runOrderingLoop(screens, pnMain, dm->LogonType(), operatorKey, orderKey);
+}
+
+void TfmMain::endSession()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    // Screens are modal dialogs, each with its own loop: close the top one, then the one below
+    // it once control is back, until the logon loop sees the end.
+    m_closeScreens = new QTimer(this);
+    m_closeScreens->setInterval(10);
+    connect(m_closeScreens, &QTimer::timeout, this, [] {
+        if (auto* screen = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            screen->done(QDialog::Rejected);
+    });
+    m_closeScreens->start();
 }
 
 void TfmMain::showCustomerDisplay()

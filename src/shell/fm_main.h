@@ -31,6 +31,10 @@ public:
     bool DisplayLeft() const { return fDisplayLeft; }
     void SetDisplayLeft(bool value);
     void DoBranding();
+    // Ends the program the way "Back" on the PIN pad does: every open screen is closed as if
+    // cancelled, the logon loop ends and the database is closed. For the system's request to end
+    // (shutdown, logout).
+    void endSession();
 
     void showCustomerDisplay() override;
     void hideCustomerDisplay() override;
@@ -55,6 +59,8 @@ private:
     bool fDisplayLeft = true;
     qint64 fServiceHWND = 0;
     bool m_shown = false;
+    bool m_ending = false;
+    QTimer* m_closeScreens = nullptr;
     std::future<void> m_companionStart;
     MessageBus* m_bus = nullptr;
 };

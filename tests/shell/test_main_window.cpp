@@ -7,7 +7,9 @@
 #include "platform/MessageBus.h"
 #include "shell/fm_main.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,4 +148,36 @@ TEST_F(MainWindowTest, WindowTakesTheSiteScreenSizeAndBranding)
     EXPECT_FALSE(main.imgBranding->pixmap().isNull());
     EXPECT_EQ(main.pnHeader->palette().color(QPalette::Window),
               main.imgBranding->pixmap().toImage().pixelColor(219, 71));
+}
+
+TEST_F(MainWindowTest, AskedToEndItClosesTheOpenScreensAndTheDatabaseLikeBack)
+{
+    addOperator("Cust", "11", ltCustomer);
+    addOperator("Olga", "22", ltOperator);
+    struct Case {
+        const char* name;
+        std::function<void(UiScript&, TfmMain&)> reach;
+    };
+    const Case cases[] = {
+        {"at the PIN pad", [](UiScript& s, TfmMain& m) { s.with("fmLogon", [&](QWidget*) { m.endSession(); }); }},
+        {"customer choosing a department",
+         [](UiScript& s, TfmMain& m) {
+             s.type("fmLogon", "11\n").click("fmStartNewTransaction", "cmNewOrder");
+             s.with("fmProductType", [&](QWidget*) { m.endSession(); });
+         }},
+        {"operator on the staff screen",
+         [](UiScript& s, TfmMain& m) {
+             s.type("fmLogon", "22\n").with("fmDeliStaff", [&](QWidget*) { m.endSession(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        if (!site.db().isOpen())
+            site.db().open();
+        TfmMain main;
+        UiScript script;
+        c.reach(script, main);
+        runToEnd(main, script);
+        EXPECT_FALSE(site.db().isOpen()) << c.name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
+    }
 }

@@ -1,0 +1,58 @@
+// The program itself, asked by the system to end (shutdown, logout): it ends as "Back" does.
+#include "../support/UiScript.h"
+
+#include "platform/TerminationSignals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+TEST(ProgramEnd, TerminationSignalsArriveInTheEventLoop)
+{
+    TerminationSignals terminationSignals;
+    QList<int> received;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, [&](int n) { received << n; });
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        std::raise(signalNumber); // without the handler each would end this test program
+    EXPECT_TRUE(UiScript().runUntil([&] { return received.size() == 3; }, 5000));
+    EXPECT_EQ(received, (QList<int>{SIGTERM, SIGINT, SIGHUP}));
+}
+
+TEST(ProgramEnd, SigtermEndsTheRunningProgramCleanly)
+{
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        QTemporaryDir site;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FIREBIRD_LOCK", site.path() + "/lock");
+        env.insert("ORVANTA_REGISTRY_DIR", site.path() + "/registry");
+        env.insert("ORVANTA_BUS_DIR", site.path() + "/bus");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess prepare;
+        prepare.setProcessEnvironment(env);
+        prepare.start(ORVANTA_BINARY_DIR "/bin/orvanta-site", {"--site", site.path()});
+        ASSERT_TRUE(prepare.waitForFinished(60000));
+        ASSERT_EQ(prepare.exitCode(), 0);
+
+        QProcess orvanta;
+        orvanta.setProcessEnvironment(env);
+        orvanta.start(ORVANTA_BINARY_DIR "/bin/Orvanta", {"--site", site.path()});
+        ASSERT_TRUE(orvanta.waitForStarted());
+        UiScript().runUntil([] { return false; }, 2500); // at the PIN pad
+        ASSERT_EQ(orvanta.state(), QProcess::Running);
+        ::kill(pid_t(orvanta.processId()), signalNumber);
+        ASSERT_TRUE(orvanta.waitForFinished(15000)) << "still running after signal " << signalNumber;
+        EXPECT_EQ(orvanta.exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(orvanta.exitCode(), 0) << signalNumber;
+
+        QString log;
+        for (const QString& name : QDir(site.path() + "/logs").entryList({"Orvanta_*.log"})) {
+            QFile file(site.path() + "/logs/" + name);
+            if (file.open(QIODevice::ReadOnly))
+                log += QString::fromUtf8(file.readAll());
+        }
+        EXPECT_TRUE(log.contains(QString("Asked to end (signal %1)").arg(signalNumber))) << log.toStdString();
+    }
+}
