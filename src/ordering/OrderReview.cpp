@@ -1,10 +1,10 @@
 #include "ordering/OrderReview.h"
 
+#include "common/WholeFile.h"
+#include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/uTables.h"
-
-#include <QSaveFile>
 
 void OrderReview::setLineQuantity(const QSqlDatabase& db, int lineKey, int quantity)
 {
@@ -154,9 +154,11 @@ QString OrderReview::writeOrderFile(const QSqlDatabase& db, int orderKey, const 
                                         {{"TAID", orderKey}})
                                 .toString();
     const QString file = mkFolder(localDataFolder + QStringLiteral("Export"), true) + barcode + QStringLiteral(".xml");
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(orderFileText(db, orderKey).toUtf8()) < 0 || !out.commit())
-        throw std::runtime_error(
-            QStringLiteral("The order file %1 could not be written: %2").arg(file, out.errorString()).toStdString());
+    QString error;
+    if (!writeWholeFile(file, orderFileText(db, orderKey).toUtf8(), &error)) {
+        const QString message = QStringLiteral("The order file %1 could not be written: %2").arg(file, error);
+        DebugOut(message, 0);
+        throw std::runtime_error(message.toStdString());
+    }
     return file;
 }

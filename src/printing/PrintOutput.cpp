@@ -7,6 +7,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -49,16 +50,40 @@ bool render(QPrinter& printer, const Printout& printout)
     return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
+// A whole PDF starts with its header and ends with its end-of-file marker; a disk that filled
+// up while it was written leaves it short.
+bool isCompletePdf(const QString& file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < 16 || !pdf.read(5).startsWith("%PDF-"))
+        return false;
+    pdf.seek(std::max<qint64>(0, pdf.size() - 32));
+    return pdf.readAll().contains("%%EOF");
+}
+
+// The PDF is drawn into a file beside its name and given the name only when it is complete, so
+// the folder never holds an empty or cut-off printout (a program killed while drawing leaves
+// a ".part" file at most).
 QString saveAsPdf(const Printout& printout)
 {
     const QString file = printoutFolder() + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz_")) +
                          printout.kind() + QStringLiteral(".pdf");
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setResolution(kPdfResolution);
-    pdf.setOutputFileName(file);
-    if (!render(pdf, printout))
-        throw std::runtime_error(QStringLiteral("The printout could not be saved to %1").arg(file).toStdString());
+    const QString part = file + QStringLiteral(".part");
+    bool drawn = false;
+    {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setResolution(kPdfResolution);
+        pdf.setOutputFileName(part);
+        drawn = render(pdf, printout);
+    }
+    if (!drawn || !isCompletePdf(part) || !QFile::rename(part, file)) {
+        QFile::remove(part);
+        const QString message =
+            QStringLiteral("The %1 could not be saved to %2 (is the disk full?)").arg(printout.kind(), file);
+        DebugOut(message, 0);
+        throw std::runtime_error(message.toStdString());
+    }
     return file;
 }
 
