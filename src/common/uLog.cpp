@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 
 QString CLog::GetFileName(const QString& moduleName)
 {
@@ -31,7 +32,9 @@ void CLog::logMessage(const QString& text)
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return; // an unwritable log loses the line, nothing else
     QString body = text.trimmed();
-    body.replace(QLatin1String("\r\n"), QLatin1String("\r\n") + QString(18, QLatin1Char(' ')));
+    // Continuation lines, broken by CR LF or by LF alone, are indented under the text.
+    static const QRegularExpression lineBreak(QStringLiteral("(\r?\n)"));
+    body.replace(lineBreak, QStringLiteral("\\1") + QString(18, QLatin1Char(' ')));
     const QString line = Clock::now().toString(QStringLiteral("yy-MM-dd HH:mm:ss ")) + body + QLatin1Char('\n');
     file.write(line.toUtf8());
 }

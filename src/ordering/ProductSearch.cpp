@@ -18,13 +18,13 @@ QList<QPair<int, QString>> ProductSearch::matching(const QStringList& products, 
     const bool everything = typed.isEmpty() || typed == Placeholder;
     const QString wanted = typed.toUpper();
     QList<QPair<int, QString>> listed;
-    pushSIS(QStringLiteral("@"));
     for (const QString& entry : products) {
-        const QString description = item(1, entry);
+        // The key ends at the first "@"; the description may hold more of them ("Fish @ Chips").
+        const int at = entry.indexOf(QLatin1Char('@'));
+        const QString description = entry.mid(at + 1);
         if (everything || description.toUpper().contains(wanted))
-            listed << qMakePair(int(sti(item(0, entry), 0)), description);
+            listed << qMakePair(int(sti(entry.left(at), 0)), description);
     }
-    popSIS();
     return listed;
 }
 

@@ -49,7 +49,10 @@ TEST_F(LogTest, FileNameFollowsTheIsoWeek)
 TEST_F(LogTest, LinesAreStampedTrimmedAndContinuationLinesIndented)
 {
     DebugOut("  first line\r\nsecond  ", 0);
-    EXPECT_EQ(read("Orvanta_2024_07.log"), "24-02-14 09:05:03 first line\r\n                  second\n");
+    DebugOut("third\nfourth\n\nsixth", 0); // LF alone breaks lines too
+    EXPECT_EQ(read("Orvanta_2024_07.log"), "24-02-14 09:05:03 first line\r\n                  second\n"
+                                           "24-02-14 09:05:03 third\n                  fourth\n"
+                                           "                  \n                  sixth\n");
 }
 
 TEST_F(LogTest, LevelsSelectWhatIsWritten)

@@ -24,6 +24,11 @@ TEST(ProductSearch, ListsEverythingForThePlaceholderAndMatchesAnyCase)
     EXPECT_EQ(found[0], qMakePair(4, QString("Latte")));
     EXPECT_EQ(found[2].second, "Chocolate Brownie");
     EXPECT_TRUE(ProductSearch::matching(products, "xyz").isEmpty());
+
+    // A name may hold the list's own separator.
+    const QStringList withAt = {"7@Fish @ Chips", "8@Tea"};
+    EXPECT_EQ(ProductSearch::matching(withAt, "chips"), (QList<QPair<int, QString>>{{7, "Fish @ Chips"}}));
+    EXPECT_EQ(ProductSearch::matching(withAt, "").value(0), qMakePair(7, QString("Fish @ Chips")));
 }
 
 TEST(ProductSearch, SearchableProductsSkipTheServiceOptions)
