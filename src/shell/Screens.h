@@ -10,4 +10,5 @@ int ShowOperatorScreen(QWidget* area, int operatorKey);
 void ShowEngineerScreen(QWidget* area);
 void ShowPrepScreen(QWidget* area);
 int ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);
-void ShowManagerScreen(TLogonType logonType);
+// The manager menu, centred on `mainWindow`.
+void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow);

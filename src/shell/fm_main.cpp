@@ -253,9 +253,9 @@ void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
     } else if (name == QLatin1String(OvMessages::SwitchDisplay)) {
         SetDisplayLeft(!fDisplayLeft);
     } else if (name == QLatin1String(OvMessages::ManagerScreen)) {
-        ShowManagerScreen(ltManager);
+        ShowManagerScreen(ltManager, this);
     } else if (name == QLatin1String(OvMessages::OperatorScreen)) {
-        ShowManagerScreen(ltOperator);
+        ShowManagerScreen(ltOperator, this);
     }
 }
 

@@ -11,7 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TfmManager::TfmManager(TLogonType logonType, QWidget* activeForm) : fActiveForm(activeForm)
+TfmManager::TfmManager(TLogonType logonType, QWidget* activeForm, QWidget* mainWindow)
+    : fActiveForm(activeForm), fMainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("fmManager"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -64,11 +65,18 @@ void TfmManager::paintEvent(QPaintEvent* event)
     p.drawRect(rect().adjusted(2, 2, -2, -2));
 }
 
-void ShowManagerScreen(TLogonType logonType)
+void TfmManager::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (fMainWindow)
+        move(fMainWindow->geometry().center() - rect().center());
+}
+
+void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow)
 {
     QWidget* active = QApplication::activeModalWidget();
     if (!active)
         active = QApplication::activeWindow();
-    TfmManager menu(logonType, active);
+    TfmManager menu(logonType, active, mainWindow);
     menu.exec();
 }

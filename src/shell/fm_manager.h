@@ -12,7 +12,7 @@ class QPushButton;
 class TfmManager : public QDialog {
     Q_OBJECT
 public:
-    TfmManager(TLogonType logonType, QWidget* activeForm);
+    TfmManager(TLogonType logonType, QWidget* activeForm, QWidget* mainWindow);
 
     QPushButton* cmShiftEnd = nullptr;
     QPushButton* cmDayEnd = nullptr;
@@ -20,10 +20,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Runs the board's `method` ("ShiftEnd" or "DayEnd") when the board is the active form.
     void runOnBoard(const char* method, const QString& refusal);
 
     QPointer<QWidget> fActiveForm;
+    QWidget* fMainWindow = nullptr;
 };

@@ -56,22 +56,29 @@ TEST(ManagerMenu, EndsAreOnlyAllowedFromTheStaffBoard)
         TLogonType type;
         bool dayEndEnabled;
     };
+    QWidget mainWindow;
+    mainWindow.setGeometry(30, 20, 1024, 768);
+    mainWindow.show();
     for (const Case& c : {Case{ltManager, true}, Case{ltOperator, false}}) {
         dialogs.infos.clear();
         UiScript script;
         bool dayEnd = !c.dayEndEnabled;
-        script.with("fmManager",
-                    [&](QWidget* menu) { dayEnd = menu->findChild<QPushButton*>("cmDayEnd")->isEnabled(); });
+        QPoint centre;
+        script.with("fmManager", [&](QWidget* menu) {
+            dayEnd = menu->findChild<QPushButton*>("cmDayEnd")->isEnabled();
+            centre = menu->geometry().center();
+        });
         script.click("fmManager", "cmShiftEnd");
         script.click("fmManager", "cmDayEnd");
         script.click("fmManager", "cmClose");
         bool done = false;
         QTimer::singleShot(0, [&] {
-            ShowManagerScreen(c.type);
+            ShowManagerScreen(c.type, &mainWindow);
             done = true;
         });
         ASSERT_TRUE(script.runUntil([&] { return done; }));
         EXPECT_EQ(dayEnd, c.dayEndEnabled);
+        EXPECT_EQ(centre, mainWindow.geometry().center()); // centred on the main window
         QStringList expected{"Shift End only allowed from Main Screen"};
         if (c.dayEndEnabled)
             expected << "Day End only allowed from Main Screen";
