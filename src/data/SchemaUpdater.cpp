@@ -7,9 +7,13 @@
 #include "platform/FirebirdAdmin.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 SchemaUpdater::SchemaUpdater(QSqlDatabase mainDb, QSqlDatabase adminDb)
     : m_main(std::move(mainDb)), m_admin(std::move(adminDb))
@@ -40,6 +44,36 @@ QString SchemaUpdater::backupFileName() const
     const QDateTime now = Clock::now();
     return QFileInfo(path).path() + QStringLiteral("/Backup/") + now.toString(QStringLiteral("yyMM")) +
            QLatin1Char('/') + now.toString(QStringLiteral("dd_HHmmss")) + QStringLiteral(".gbk");
+}
+
+bool SchemaUpdater::makeBackupFolder(const QString& backupFile) const
+{
+    const FirebirdAdmin::DatabaseLocation location = FirebirdAdmin::splitDatabaseName(m_main.databaseName());
+    const QString host = location.host.toLower();
+    const bool thisMachine = host.isEmpty() || host == QLatin1String("localhost") ||
+                             host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
+                             host == QSysInfo::machineHostName().toLower();
+    if (!thisMachine)
+        return false;
+    const QString folder = QFileInfo(backupFile).path();
+    if (QFileInfo::exists(folder))
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    if (location.host.isEmpty())
+        return true;
+    // Each new level below the database's folder takes that folder's owner and rights.
+    struct stat databaseFolder {};
+    const QString base = QFileInfo(location.path).path();
+    if (::stat(QFile::encodeName(base).constData(), &databaseFolder) != 0)
+        return false;
+    for (QString level = folder; level.length() > base.length(); level = QFileInfo(level).path()) {
+        const QByteArray name = QFile::encodeName(level);
+        if (::chown(name.constData(), databaseFolder.st_uid, databaseFolder.st_gid) != 0 ||
+            ::chmod(name.constData(), databaseFolder.st_mode & 07777) != 0)
+            return false;
+    }
+    return true;
 }
 
 void SchemaUpdater::apply(const std::function<void(const Progress&)>& onProgress)

@@ -23,6 +23,11 @@ public:
 
     // The backup file for a backup taken now: <database folder>/Backup/yymm/dd_hhnnss.gbk
     QString backupFileName() const;
+    // Makes the folder of `backupFile` when it is missing. A database on a server of this
+    // machine ("localhost:/path") gets it too, owned like the database's own folder so that the
+    // server, which writes the backup, may write there. False when it cannot be made (a server
+    // on another machine makes its own folders).
+    bool makeBackupFolder(const QString& backupFile) const;
 
     struct Progress {
         int percent = 0;

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -126,8 +125,8 @@ void TfmDBUpdates::backup()
     pnBackup->show();
 
     const QString file = m_updater.backupFileName();
-    if (FirebirdAdmin::splitDatabaseName(database).host.isEmpty())
-        QDir().mkpath(QFileInfo(file).path());
+    if (!m_updater.makeBackupFolder(file))
+        DebugOut(QStringLiteral("Backup folder not made here: ") + QFileInfo(file).path(), 0);
     memo1->appendPlainText(QStringLiteral("Creating backup...") + file);
     try {
         FirebirdAdmin::backupDatabase(database, file, {dm->settings().databaseUser, dm->settings().databasePassword},

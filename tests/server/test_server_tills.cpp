@@ -4,6 +4,7 @@
 #include "../support/TempSite.h"
 #include "../support/TillRace.h"
 
+#include "data/SchemaUpdater.h"
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -157,4 +159,22 @@ TEST_F(ServerSite, ASiteToolCreatesTheDatabasesOnTheServerWhenAskedAndAnUnfinish
     EXPECT_FALSE(site.start(false).PerformDBChecks());
     ASSERT_FALSE(dialogs.errors.isEmpty());
     EXPECT_TRUE(dialogs.errors.first().contains("was not finished")) << dialogs.errors.first().toStdString();
+}
+
+TEST_F(ServerSite, ThePreUpdateBackupOfAServerDatabaseMakesItsFolder)
+{
+    QSqlDatabase admin = SiteDatabases::open(QStringLiteral("server-admin"), m_name, QStringLiteral("SYSDBA"),
+                                             serverPassword()); // stands in for the admin connection
+    SchemaUpdater updater(m_db, admin);
+    const QString file = updater.backupFileName();
+    ASSERT_TRUE(file.startsWith(m_dir.path() + "/Backup/")) << file.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
+    EXPECT_TRUE(updater.makeBackupFolder(file));
+    QStringList lines;
+    EXPECT_NO_THROW(FirebirdAdmin::backupDatabase(m_name, file, {QStringLiteral("SYSDBA"), serverPassword()},
+                                                  [&](const QString& line) { lines << line; }));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    admin.close();
+    admin = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("server-admin"));
 }
