@@ -33,7 +33,8 @@ void OrderReview::cancelOrder(const QSqlDatabase& db, int orderKey)
     transaction.commit();
 }
 
-void OrderReview::confirmOrder(const QSqlDatabase& db, int orderKey, int serviceOption, int tableNo)
+void OrderReview::confirmOrder(const QSqlDatabase& db, int orderKey, int serviceOption, int tableNo,
+                               const QList<PendingOutputs::Kind>& outputs)
 {
     Transaction transaction(db);
     const int products =
@@ -59,6 +60,7 @@ void OrderReview::confirmOrder(const QSqlDatabase& db, int orderKey, int service
     }
     Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 10, COMMITTED = 'now' where TAID = :TAID"),
               {{"TAID", orderKey}});
+    PendingOutputs::record(db, orderKey, outputs);
     transaction.commit();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering/PendingOutputs.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -20,8 +22,10 @@ void cancelOrder(const QSqlDatabase& db, int orderKey);
 
 // Confirms the order: its sit-in/take-out line (written once; an existing one is kept), the
 // table chosen for a sit-in, status 10 and the confirmation time. An order without product
-// lines cannot be confirmed (DbError).
-void confirmOrder(const QSqlDatabase& db, int orderKey, int serviceOption, int tableNo);
+// lines cannot be confirmed (DbError). The outputs the confirmation makes due (`outputs`) are
+// recorded in the same transaction.
+void confirmOrder(const QSqlDatabase& db, int orderKey, int serviceOption, int tableNo,
+                  const QList<PendingOutputs::Kind>& outputs = {});
 
 // Records the operator on a confirmed (status 10) order; changes nothing else.
 void recordOperator(const QSqlDatabase& db, int orderKey, int operatorKey);

@@ -4,11 +4,10 @@
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "ordering/OrderOutputs.h"
 #include "ordering/OrderReview.h"
 #include "ordering/fm_EatInOrOut.h"
 #include "ordering/fm_productDetails.h"
-#include "printing/fm_printLabel.h"
-#include "printing/fm_printReceipt.h"
 #include "widgets/CoveringScreen.h"
 #include "widgets/QN40StringGrid.h"
 #include "widgets/WidgetLook.h"
@@ -206,15 +205,44 @@ bool TfmTransactionDetails::ConfirmOrder()
     const int location = EatInOrOut(this, fTAID, tableNo);
     if (location == 0)
         return false;
-    OrderReview::confirmOrder(dm->conx(), fTAID, location, tableNo);
-    if (dm->LogonType() == ltCustomer) {
-        printReceipt(fTAID, ptTicket);
+    // Every output the confirmation makes due is recorded with it, so a crash before it is done
+    // loses none of them.
+    QList<PendingOutputs::Kind> outputs;
+    if (dm->LogonType() == ltCustomer)
+        outputs << PendingOutputs::Ticket;
+    else if (dm->LogonType() == ltOperator && dm->settings().printStaffOrderTicket)
+        outputs << PendingOutputs::StaffTicket;
+    const QList<PendingOutputs::Kind> advanceOutputs = advancing() ? AdvanceOutputs() : QList<PendingOutputs::Kind>();
+    OrderReview::confirmOrder(dm->conx(), fTAID, location, tableNo, outputs + advanceOutputs);
+    for (PendingOutputs::Kind kind : outputs)
+        produceOutput(fTAID, kind);
+    if (dm->LogonType() == ltCustomer)
         ShowDialog(fParentControl, QStringLiteral("Thank you for your order.\r\n\r\nPlease take your ticket."));
-    } else if (dm->LogonType() == ltOperator && dm->settings().printStaffOrderTicket) {
-        printReceipt(fTAID, ptStaffTicket);
-    }
     setResult(ResultConfirmed);
     return true;
+}
+
+namespace {
+bool advanceSetting()
+{
+    return stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
+}
+} // namespace
+
+bool TfmTransactionDetails::advancing() const { return fOpID > 0 && advanceSetting(); }
+
+QList<PendingOutputs::Kind> TfmTransactionDetails::AdvanceOutputs() const
+{
+    QList<PendingOutputs::Kind> outputs{PendingOutputs::OrderFile};
+    if (dm->settings().posType == 1) {
+        if (dm->settings().printTicketAsLabel)
+            outputs << PendingOutputs::TicketLabel;
+        else if (dm->settings().printIndividualLabels)
+            outputs << PendingOutputs::Label;
+        else
+            outputs << PendingOutputs::Ticket;
+    }
+    return outputs;
 }
 
 void TfmTransactionDetails::ConfirmAdvanceOrder()
@@ -222,18 +250,14 @@ void TfmTransactionDetails::ConfirmAdvanceOrder()
     if (fTAID <= 0 || fOpID <= 0)
         return;
     OrderReview::recordOperator(dm->conx(), fTAID, fOpID);
-    try {
-        OrderReview::writeOrderFile(dm->conx(), fTAID, dm->settings().localDataFolder);
-    } catch (const std::exception& error) {
-        DlgError(QString::fromStdString(error.what()));
-    }
-    if (dm->settings().posType == 1) {
-        if (dm->settings().printTicketAsLabel)
-            printLabel2(fTAID);
-        else if (dm->settings().printIndividualLabels)
-            printLabel(fTAID);
-        else
-            printReceipt(fTAID, ptTicket);
+    for (PendingOutputs::Kind kind : AdvanceOutputs()) {
+        try {
+            produceOutput(fTAID, kind);
+        } catch (const std::exception& error) {
+            if (kind != PendingOutputs::OrderFile)
+                throw;
+            DlgError(QString::fromStdString(error.what())); // written again at the next start
+        }
     }
 }
 
@@ -253,14 +277,12 @@ void TfmTransactionDetails::cmConfirmClick()
         ReloadGrid();
         return;
     }
-    const bool advance =
-        stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
-    if (advance && fOpID > 0) {
+    if (advancing()) {
         ConfirmAdvanceOrder();
         done(ResultClosed);
         return;
     }
-    done(advance ? ResultClosed : ResultConfirmed);
+    done(advanceSetting() ? ResultClosed : ResultConfirmed);
 }
 
 int ConfirmTransaction(QWidget* area, int orderKey, int operatorKey)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ordering/PendingOutputs.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -39,6 +41,10 @@ private:
     void removeCurrentLine();
     bool ConfirmOrder();
     void ConfirmAdvanceOrder();
+    // AdvanceOrderAfterConfirmation is set and an operator confirms.
+    bool advancing() const;
+    // The order file and the ticket or label an advanced order gets.
+    QList<PendingOutputs::Kind> AdvanceOutputs() const;
 
     QWidget* fParentControl = nullptr;
     int fTAID = 0;

@@ -5,6 +5,7 @@
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
+#include "ordering/OrderOutputs.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_find.h"
 #include "ordering/fm_productType.h"
@@ -154,6 +155,8 @@ void TfmMain::tellCompanionOperatorType(TLogonType type)
 void TfmMain::WMShowLogonMessage()
 {
     showProgress(QStringLiteral("Connecting to database"));
+    // Tickets and order files of orders confirmed just before the program last ended.
+    finishPendingOutputs();
     for (;;) {
         lb1->hide();
         int operatorKey = -1;

@@ -9,8 +9,10 @@
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_transactionDetails.h"
+#include "widgets/PictureLoaders.h"
 #include "widgets/QN40StringGrid.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -211,4 +213,27 @@ TEST_F(ReviewTest, TwoTapsOnConfirmConfirmOnce)
                           {{"T", taid}})
                   .toInt(),
               1);
+}
+
+TEST_F(ReviewTest, AnAdvancedOrderGetsItsOrderFileAndTicketAndNothingStaysDue)
+{
+    ScriptedDialogs dialogs;
+    site.stop();
+    site.writeSettings("[Setup]\nDefaultLocation=2\nAdvanceOrderAfterConfirmation=Y\n");
+    site.start();
+    ASSERT_TRUE(LoadResourceFont("BAR128"));
+    taid = OrderStorage::createOrder(site.db());
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    site.dm().SetLogonType(ltOperator);
+    TfmTransactionDetails review(testArea(), taid, 3);
+    review.show();
+    review.ReloadGrid();
+    review.cmConfirm->click();
+    EXPECT_EQ(review.result(), TfmTransactionDetails::ResultClosed);
+    const QString barcode =
+        Sql::scalar(site.db(), "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toString();
+    EXPECT_TRUE(QFile::exists(site.folder() + "Data/Export/" + barcode + ".xml"));
+    EXPECT_EQ(QDir(site.folder() + "Data/Printouts").entryList({"*_order-ticket.pdf"}).size(), 1);
+    EXPECT_TRUE(PendingOutputs::all(site.db()).isEmpty());
+    EXPECT_EQ(dialogs.errors, QStringList());
 }
