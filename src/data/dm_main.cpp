@@ -9,13 +9,18 @@
 #include "data/SchemaUpdater.h"
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
+#include "data/StallWatchdog.h"
 #include "platform/AppPaths.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 Tdm* dm = nullptr;
 
 namespace {
+// How long the first connection may take before the log and the terminal hear of it.
+constexpr int kConnectStallMs = 15000;
+
 // Stops the timer for the duration of a tick and starts it again however the tick ends.
 struct TimerPause {
     QTimer& timer;
@@ -52,6 +57,19 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
             throw DbError(QStringLiteral("The settings file %1 cannot be used: %2. Correct it or put back a good "
                                          "copy, then start the program again.")
                               .arg(siteSettingsFile(), settingsFile.problem()));
+        // The embedded engine can wait for ever on lock files left by a process that died
+        // holding them: say so rather than hang silently.
+        const StallWatchdog watchdog(kConnectStallMs, [database = m_settings.mainDatabase()](int elapsedMs) {
+            const QString message =
+                QStringLiteral("Connecting to %1 has taken %2 seconds. If no other Orvanta program is running, a "
+                               "program that ended abnormally may have left the database engine's lock files "
+                               "behind: end all Orvanta programs, delete the folder /tmp/firebird (or the folder "
+                               "named by FIREBIRD_LOCK) and start again.")
+                    .arg(database)
+                    .arg(elapsedMs / 1000);
+            DebugOut(message, 0);
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
         const QList<ShippedScript> scripts = SiteDatabases::shippedScripts();
         SiteDatabases::ensureMain(m_settings, scripts);
         // The admin database is brought up to date beside the main connection.
