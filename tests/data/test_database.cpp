@@ -22,6 +22,15 @@ namespace {
 
 int count(const QSqlDatabase& db, const QString& sql) { return Sql::scalar(db, sql).toInt(); }
 
+// The text of a numbered update script that ships with the program; empty when there is none.
+QString shippedScript(int version)
+{
+    for (const ShippedScript& script : SiteDatabases::shippedScripts())
+        if (script.version == version)
+            return script.sql;
+    return QString();
+}
+
 int newOrder(const QSqlDatabase& db)
 {
     const int taid = Sql::scalar(db, QStringLiteral("select next value for GEN_TAID from rdb$database")).toInt();
@@ -143,10 +152,7 @@ TEST(SiteDatabase, PinsStoredBeforeTheUpdateKeepWorking)
     // The form an older site stored: the bare hash, its salt only in the setup row.
     Sql::exec(db, "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (7, 'Anna', :P, 2, 'Y')",
               {{"P", hashPin("1234", site.dm().pinSalt())}});
-    QString update;
-    for (const ShippedScript& script : SiteDatabases::shippedScripts())
-        if (script.version == 3)
-            update = script.sql;
+    const QString update = shippedScript(3);
     ASSERT_FALSE(update.isEmpty());
     SiteDatabases::runScript(db, update);
     SiteDatabases::runScript(db, update); // a second run changes nothing
@@ -322,10 +328,7 @@ TEST(OrderValues, ASiteWithSeveralOpenDaysKeepsTheNewestAndItsCountAfterTheUpdat
                   {{"K", key}, {"K2", key}});
     Sql::execDirect(db, "alter sequence GEN_DAY_ORDER_NO restart with 7");
 
-    QString update;
-    for (const ShippedScript& script : SiteDatabases::shippedScripts())
-        if (script.version == 2)
-            update = script.sql;
+    const QString update = shippedScript(2);
     ASSERT_FALSE(update.isEmpty());
     SiteDatabases::runScript(db, update);
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 class ReviewTest : public ::testing::Test {
@@ -25,6 +26,20 @@ protected:
     int iid(int sid)
     {
         return Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = :S", {{"S", sid}}).toInt();
+    }
+    // A BLT order of an operator on a site restarted with `settings`, on its review screen.
+    std::unique_ptr<TfmTransactionDetails> operatorReview(const QString& settings)
+    {
+        site.stop();
+        site.writeSettings(settings);
+        site.start();
+        taid = OrderStorage::createOrder(site.db());
+        OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+        site.dm().SetLogonType(ltOperator);
+        auto review = std::make_unique<TfmTransactionDetails>(testArea(), taid, 3);
+        review->show();
+        review->ReloadGrid();
+        return review;
     }
     QVariant order(const char* column)
     {
@@ -191,21 +206,13 @@ TEST_F(ReviewTest, EmptyOrderCannotBeConfirmed)
 TEST_F(ReviewTest, TwoTapsOnConfirmConfirmOnce)
 {
     ScriptedDialogs dialogs;
-    site.stop();
-    site.writeSettings("[Setup]\nDefaultLocation=2\n");
-    site.start();
-    taid = OrderStorage::createOrder(site.db());
-    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
-    site.dm().SetLogonType(ltOperator);
-    TfmTransactionDetails review(testArea(), taid, 3);
-    review.show();
-    review.ReloadGrid();
+    const auto review = operatorReview("[Setup]\nDefaultLocation=2\n");
     int results = 0;
-    QObject::connect(&review, &QDialog::finished, [&] { ++results; });
-    review.cmConfirm->click();
-    review.cmConfirm->click();
+    QObject::connect(review.get(), &QDialog::finished, [&] { ++results; });
+    review->cmConfirm->click();
+    review->cmConfirm->click();
     EXPECT_EQ(results, 1);
-    EXPECT_EQ(review.result(), TfmTransactionDetails::ResultConfirmed);
+    EXPECT_EQ(review->result(), TfmTransactionDetails::ResultConfirmed);
     EXPECT_EQ(
         Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where TAID = :T and JTYPE = 10", {{"T", taid}}).toInt(),
         1);
@@ -218,18 +225,10 @@ TEST_F(ReviewTest, TwoTapsOnConfirmConfirmOnce)
 TEST_F(ReviewTest, AnAdvancedOrderGetsItsOrderFileAndTicketAndNothingStaysDue)
 {
     ScriptedDialogs dialogs;
-    site.stop();
-    site.writeSettings("[Setup]\nDefaultLocation=2\nAdvanceOrderAfterConfirmation=Y\n");
-    site.start();
     ASSERT_TRUE(LoadResourceFont("BAR128"));
-    taid = OrderStorage::createOrder(site.db());
-    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
-    site.dm().SetLogonType(ltOperator);
-    TfmTransactionDetails review(testArea(), taid, 3);
-    review.show();
-    review.ReloadGrid();
-    review.cmConfirm->click();
-    EXPECT_EQ(review.result(), TfmTransactionDetails::ResultClosed);
+    const auto review = operatorReview("[Setup]\nDefaultLocation=2\nAdvanceOrderAfterConfirmation=Y\n");
+    review->cmConfirm->click();
+    EXPECT_EQ(review->result(), TfmTransactionDetails::ResultClosed);
     const QString barcode =
         Sql::scalar(site.db(), "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toString();
     EXPECT_TRUE(QFile::exists(site.folder() + "Data/Export/" + barcode + ".xml"));
