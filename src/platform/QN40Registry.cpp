@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -46,6 +47,50 @@ private:
     QSettings m_settings;
 };
 
+// The full key path ("Database/List/MAIN/LocalPath") of `key` in `section`.
+QString keyPath(const QString& section, const QString& key)
+{
+    const QString group = areaGroup(section);
+    return group.isEmpty() ? key : group + QLatin1Char('/') + key;
+}
+
+// The key as the file spells it: the area's names match ignoring case, as the registry's do.
+QString storedKey(const QSettings& settings, const QString& path)
+{
+    for (const QString& key : settings.allKeys())
+        if (key.compare(path, Qt::CaseInsensitive) == 0)
+            return key;
+    return path;
+}
+
+// The value of `path` exactly as the file has it. The INI reader splits a value with commas
+// into a list (and drops the spaces around them); the registry keeps such a value as one text.
+QString rawValue(const QString& file, const QString& path)
+{
+    QFile ini(file);
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString section;
+    while (!ini.atEnd()) {
+        const QString line = QString::fromUtf8(ini.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = QUrl::fromPercentEncoding(line.mid(1, line.size() - 2).toUtf8());
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        QString key = QUrl::fromPercentEncoding(line.left(eq).trimmed().toUtf8());
+        key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString full = section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
+                                 ? key
+                                 : section + QLatin1Char('/') + key;
+        if (full.compare(path, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
 } // namespace
 
 QString TQN40Reg::machineFile()
@@ -73,21 +118,24 @@ TQN40Reg::TQN40Reg()
 
 QString TQN40Reg::readString(const QString& section, const QString& key, const QString& def) const
 {
-    Section s(m_file, section);
-    return s->contains(key) ? s->value(key).toString() : def;
+    const QSettings settings(m_file, QSettings::IniFormat);
+    const QString path = storedKey(settings, keyPath(section, key));
+    if (!settings.contains(path))
+        return def;
+    const QVariant value = settings.value(path);
+    return value.typeId() == QMetaType::QStringList ? rawValue(m_file, path) : value.toString();
 }
 
 void TQN40Reg::writeString(const QString& section, const QString& key, const QString& value)
 {
-    Section s(m_file, section);
-    s->setValue(key, value);
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(storedKey(settings, keyPath(section, key)), value);
 }
 
 int TQN40Reg::readInteger(const QString& section, const QString& key, int def) const
 {
-    Section s(m_file, section);
     bool ok = false;
-    const int v = s->value(key).toString().trimmed().toInt(&ok);
+    const int v = readString(section, key).trimmed().toInt(&ok);
     return ok ? v : def;
 }
 
@@ -98,8 +146,7 @@ void TQN40Reg::writeInteger(const QString& section, const QString& key, int valu
 
 double TQN40Reg::readFloat(const QString& section, const QString& key) const
 {
-    Section s(m_file, section);
-    return s->value(key).toString().toDouble();
+    return readString(section, key).toDouble();
 }
 
 void TQN40Reg::writeFloat(const QString& section, const QString& key, double value)
@@ -109,8 +156,8 @@ void TQN40Reg::writeFloat(const QString& section, const QString& key, double val
 
 void TQN40Reg::deleteKey(const QString& section, const QString& key)
 {
-    Section s(m_file, section);
-    s->remove(key);
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.remove(storedKey(settings, keyPath(section, key)));
 }
 
 void TQN40Reg::deleteSection(const QString& section)

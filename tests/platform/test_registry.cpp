@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,4 +105,27 @@ TEST_F(RegistryTest, ClientRootIsTheFamilyFolderElseTheParentOfTheProgramFolder)
     familyMarker.close();
     ProductFamily::InitUUtils();
     EXPECT_EQ(clientRoot(), family + "/");
+}
+
+TEST_F(RegistryTest, NamesMatchIgnoringCaseAndValuesWithCommasReadWhole)
+{
+    TQN40Reg reg;
+    {
+        QFile file(reg.fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // As a person or another program of the family writes it.
+        file.write("[Debug]\nDebugLevel=5\n\n[Database]\nList\\Main\\LocalPath=/srv/a, b,c.gdb\n"
+                   "Printers=Kitchen,Bar\n");
+    }
+    EXPECT_EQ(reg.readInteger("DEBUG", "debuglevel", 0), 5);
+    EXPECT_EQ(reg.readString("database\\list\\MAIN", "LOCALPATH"), "/srv/a, b,c.gdb");
+    EXPECT_EQ(reg.readString("Database", "printers"), "Kitchen,Bar");
+    // Writing a name spelt another way changes the value that is there, not a second one.
+    reg.writeString("DEBUG", "DEBUGLEVEL", "7");
+    EXPECT_EQ(reg.readInteger("Debug", "DebugLevel", 0), 7);
+    QSettings written(reg.fileName(), QSettings::IniFormat);
+    EXPECT_EQ(written.allKeys().filter("debuglevel", Qt::CaseInsensitive).size(), 1);
+    // A value with commas that the program writes reads back whole as well.
+    reg.writeString("Database", "Printers", "Kitchen, Bar");
+    EXPECT_EQ(reg.readString("Database", "Printers"), "Kitchen, Bar");
 }
