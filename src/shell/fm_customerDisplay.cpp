@@ -3,11 +3,15 @@
 #include "shell/fm_main.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 TfmCustomerDisplay*& instance()
@@ -15,7 +19,53 @@ TfmCustomerDisplay*& instance()
     static TfmCustomerDisplay* display = nullptr;
     return display;
 }
+
+// The order in which top-level windows were last shown, which is how they stack here: every
+// screen and dialog comes up on top of the ones before it.
+class StackingOrder : public QObject {
+public:
+    static StackingOrder& tracker()
+    {
+        static StackingOrder* order = [] {
+            auto* o = new StackingOrder;
+            qApp->installEventFilter(o);
+            return o;
+        }();
+        return *order;
+    }
+
+    // The visible top-level windows, bottom first; windows not seen shown stay below the
+    // others, in their own order.
+    QList<QWidget*> visibleWindows() const
+    {
+        QList<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                windows << w;
+        std::stable_sort(windows.begin(), windows.end(),
+                         [this](QWidget* a, QWidget* b) { return m_shown.value(a) < m_shown.value(b); });
+        return windows;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (!m_shown.contains(window))
+                connect(window, &QObject::destroyed, this, [this, window] { m_shown.remove(window); });
+            m_shown.insert(window, ++m_counter);
+        }
+        return false;
+    }
+
+private:
+    QHash<QWidget*, quint64> m_shown;
+    quint64 m_counter = 0;
+};
 } // namespace
+
+void TrackWindowStacking() { StackingOrder::tracker(); }
 
 TfmCustomerDisplay::TfmCustomerDisplay(QWidget* mainWindow) : m_mainWindow(mainWindow)
 {
@@ -54,12 +104,18 @@ QImage ScreenShotActiveWindow(QWidget* mainWindow)
                 return image;
         }
     }
+    return ComposeWindows(mainWindow);
+}
+
+QImage ComposeWindows(QWidget* mainWindow)
+{
+    const QRect area = mainWindow->frameGeometry();
     QImage image(area.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    // Windows are listed from the bottom of the stack; the customer display itself is left out.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w->objectName() == QLatin1String("fmCustomerDisplay"))
+    // From the bottom of the stack up; the customer display itself is left out.
+    for (QWidget* w : StackingOrder::tracker().visibleWindows()) {
+        if (w->objectName() == QLatin1String("fmCustomerDisplay"))
             continue;
         const QRect overlap = w->frameGeometry().intersected(area);
         if (overlap.isEmpty())

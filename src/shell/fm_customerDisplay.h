@@ -29,5 +29,10 @@ void PositionCustomerDisplay(int top, int left);
 TfmCustomerDisplay* customerDisplay();
 
 // What the customer sees of the main window: the screen's picture of its rectangle, or, where
-// the platform cannot read the screen, the visible windows drawn over that rectangle in order.
+// the platform cannot read the screen, ComposeWindows.
 QImage ScreenShotActiveWindow(QWidget* mainWindow);
+// The visible windows drawn over the main window's rectangle from the bottom of the stack up.
+QImage ComposeWindows(QWidget* mainWindow);
+// Starts following the order in which windows are shown, which ComposeWindows stacks them by;
+// the main window calls it when it is made, so every later window is known.
+void TrackWindowStacking();

@@ -38,6 +38,7 @@ const QColor kMainColour(79, 133, 195);
 TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
 {
     fmMain = this;
+    TrackWindowStacking();
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Orvanta"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(CustomerDisplay, OneInstanceMirroringTheMainWindow)
 {
@@ -45,6 +46,33 @@ TEST(CustomerDisplay, OneInstanceMirroringTheMainWindow)
     script.click("fmLogon", "cmBack");
     main.show();
     ASSERT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }));
+}
+
+TEST(CustomerDisplay, TheComposedPictureStacksWindowsAsTheyWereShown)
+{
+    TrackWindowStacking();
+    QWidget main;
+    main.setGeometry(0, 0, 400, 300);
+    main.show();
+    auto coloured = [](QColor colour) {
+        auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        window->setAutoFillBackground(true);
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, colour);
+        window->setPalette(palette);
+        window->setGeometry(100, 100, 100, 100);
+        return window;
+    };
+    // Two windows over the same spot: the one made first is shown last, so it is on top.
+    const auto madeFirst = coloured(Qt::red);
+    const auto madeSecond = coloured(Qt::blue);
+    madeSecond->show();
+    madeFirst->show();
+    EXPECT_EQ(ComposeWindows(&main).pixelColor(150, 150), QColor(Qt::red));
+    madeSecond->hide();
+    madeSecond->show();
+    EXPECT_EQ(ComposeWindows(&main).pixelColor(150, 150), QColor(Qt::blue));
+    EXPECT_EQ(ComposeWindows(&main).pixelColor(50, 50), main.grab().toImage().pixelColor(50, 50));
 }
 
 TEST(ManagerMenu, EndsAreOnlyAllowedFromTheStaffBoard)
