@@ -11,6 +11,7 @@
 #include "data/Sql.h"
 #include "data/StallWatchdog.h"
 #include "platform/AppPaths.h"
+#include "platform/FirebirdAdmin.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,13 +61,17 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
         // The embedded engine can wait for ever on lock files left by a process that died
         // holding them: say so rather than hang silently.
         const StallWatchdog watchdog(kConnectStallMs, [database = m_settings.mainDatabase()](int elapsedMs) {
-            const QString message =
-                QStringLiteral("Connecting to %1 has taken %2 seconds. If no other Orvanta program is running, a "
-                               "program that ended abnormally may have left the database engine's lock files "
-                               "behind: end all Orvanta programs, delete the folder /tmp/firebird (or the folder "
-                               "named by FIREBIRD_LOCK) and start again.")
-                    .arg(database)
-                    .arg(elapsedMs / 1000);
+            const bool onServer = !FirebirdAdmin::splitDatabaseName(database).host.isEmpty();
+            const QString advice =
+                onServer ? QStringLiteral("Check that the database server is running and can be reached.")
+                         : QStringLiteral("If no other Orvanta program is running, a program that ended abnormally "
+                                          "may have left the database engine's lock files behind: end all Orvanta "
+                                          "programs, delete the folder /tmp/firebird (or the folder named by "
+                                          "FIREBIRD_LOCK) and start again.");
+            const QString message = QStringLiteral("Connecting to %1 has taken %2 seconds. %3")
+                                        .arg(database)
+                                        .arg(elapsedMs / 1000)
+                                        .arg(advice);
             DebugOut(message, 0);
             std::fprintf(stderr, "%s\n", qPrintable(message));
         });
