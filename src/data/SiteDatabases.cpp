@@ -164,15 +164,14 @@ bool SiteDatabases::exists(const QString& databaseName, const FirebirdAdmin::Cre
         return QFileInfo::exists(databaseName);
     const QString connection = QStringLiteral("site-probe");
     bool found = true;
-    {
-        QSqlDatabase db = prepare(connection, databaseName, credentials.user, credentials.password);
-        if (!db.open()) {
-            const QString message = db.lastError().databaseText();
-            if (!message.contains(QLatin1String("No such file or directory")))
-                throw DbError(message.isEmpty() ? db.lastError().text() : message);
-            found = false;
+    try {
+        open(connection, databaseName, credentials.user, credentials.password).close();
+    } catch (const DbError& error) {
+        found = false;
+        if (!error.message().contains(QLatin1String("No such file or directory"))) {
+            QSqlDatabase::removeDatabase(connection);
+            throw;
         }
-        db.close();
     }
     QSqlDatabase::removeDatabase(connection);
     return found;
