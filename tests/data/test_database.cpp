@@ -219,6 +219,24 @@ TEST(SiteDatabase, ConnectionLostMessageEndsTheProcess)
     EXPECT_FALSE(Sql::isConnectionLost("violation of PRIMARY or UNIQUE KEY constraint"));
 }
 
+TEST(SiteDatabase, ATransactionKeptOpenSeesWhatAnotherConnectionCommits)
+{
+    TempSite site;
+    ScriptedDialogs dialogs;
+    QSqlDatabase db = site.start().conx();
+    {
+        QSqlDatabase other =
+            SiteDatabases::open(QStringLiteral("other-till"), db.databaseName(), db.userName(), db.password());
+        ASSERT_TRUE(db.transaction());
+        const int before = count(db, "select count(*) from TB_TRANSACTIONS");
+        newOrder(other);
+        EXPECT_EQ(count(db, "select count(*) from TB_TRANSACTIONS"), before + 1);
+        db.rollback();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-till"));
+}
+
 TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)
 {
     TempSite site;

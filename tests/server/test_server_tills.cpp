@@ -109,6 +109,16 @@ TEST_F(ServerSite, TillsPlacingManyOrdersAtOnceOnAnOpenDayNumberThemWithoutGaps)
     EXPECT_EQ(TillRace::roundFaults(m_db, lastKey, 45), QStringList());
 }
 
+TEST_F(ServerSite, ATransactionKeptOpenSeesTheOrdersOtherTillsCommit)
+{
+    const int product = TillRace::addProduct(m_db);
+    ASSERT_TRUE(m_db.transaction());
+    const int before = Sql::scalar(m_db, "select count(*) from TB_TRANSACTIONS").toInt();
+    EXPECT_EQ(runTills(2, 2, product), QStringList());
+    EXPECT_EQ(Sql::scalar(m_db, "select count(*) from TB_TRANSACTIONS").toInt(), before + 4);
+    m_db.rollback();
+}
+
 TEST_F(ServerSite, ALostServerConnectionEndsTheTillEvenWhenTheScreenCatchesTheError)
 {
     SiteDatabases::createAdmin(QStringLiteral("localhost:") + m_dir.path() + QStringLiteral("/OVAdmin.gdb"),
