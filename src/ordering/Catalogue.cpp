@@ -59,7 +59,7 @@ QString Catalogue::departmentTitle(const QSqlDatabase& db, int department)
         Sql::scalar(db, QStringLiteral("select DESCRIPTION from TB_DEPARTMENTS where DID = :DID"),
                     {{"DID", department}})
             .toString();
-    return QStringLiteral("  ") + captionText(description);
+    return QStringLiteral("  ") + description; // a label: "&" is shown as it stands
 }
 
 QList<ProductItem> Catalogue::products(const QSqlDatabase& db, int department)
@@ -72,12 +72,14 @@ QList<ProductItem> Catalogue::products(const QSqlDatabase& db, int department)
 
 QList<ProductItem> Catalogue::favourites(const QSqlDatabase& db, int count)
 {
+    // Only products a customer can order: active ones, never the build-your-own sandwich's
+    // product (SID -1), which a line gets from the wizard.
     // FIRST takes a number, not a parameter: `count` is an integer, never outside text.
     SqlCursor q(
         Sql::exec(db, QStringLiteral("select first ") + QString::number(std::max(0, count)) +
                           QStringLiteral(" (select count(*) from TB_TRANSACTION_LINES t where t.PID = p.PID), p.*\r\n"
                                          "   from TB_PRODUCTS p\r\n"
-                                         "  where PID > 2\r\n"
+                                         "  where PID > 2 and IS_ACTIVE = 'Y' and SID is distinct from -1\r\n"
                                          " order by 1 desc")));
     return readProducts(q);
 }

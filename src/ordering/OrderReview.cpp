@@ -14,6 +14,12 @@ void OrderReview::setLineQuantity(const QSqlDatabase& db, int lineKey, int quant
     transaction.commit();
 }
 
+double OrderReview::orderTotal(const QSqlDatabase& db, int orderKey)
+{
+    return Sql::scalar(db, QStringLiteral("select PRICE from TB_TRANSACTIONS where TAID = :TAID"), {{"TAID", orderKey}})
+        .toDouble();
+}
+
 void OrderReview::removeLine(const QSqlDatabase& db, int lineKey)
 {
     Transaction transaction(db);

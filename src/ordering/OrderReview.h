@@ -13,6 +13,8 @@ inline constexpr int MinQuantity = 1;
 inline constexpr int MaxQuantity = 99;
 
 void setLineQuantity(const QSqlDatabase& db, int lineKey, int quantity);
+// The order's total as the database keeps it.
+double orderTotal(const QSqlDatabase& db, int orderKey);
 
 // Removes a line together with its meal components and ingredient rows, so nothing of it stays
 // on the bill.

@@ -4,6 +4,8 @@
 #include "data/Sql.h"
 #include "data/uTables.h"
 
+#include <QSet>
+
 SandwichBuilder::SandwichBuilder(QSqlDatabase db, int orderKey) : m_db(std::move(db)), m_order(orderKey) {}
 
 void SandwichBuilder::addIngredient(int ingredientKey)
@@ -72,23 +74,31 @@ QList<SandwichBuilder::Chosen> SandwichBuilder::chosen() const
     QList<Chosen> list;
     SqlCursor q(Sql::exec(
         m_db,
-        QStringLiteral("select i.DESCRIPTION as PRODUCT, g.DESCRIPTION as GRP, g.GID from TB_LINE_INGREDIENTS l\r\n"
-                       "  join TB_INGREDIENTS i on i.IID = l.IID\r\n"
-                       "  join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
-                       "  join TB_GROUPS g on g.GID = s.GID\r\n"
-                       " where TALID = :LID"),
+        QStringLiteral(
+            "select i.DESCRIPTION as PRODUCT, i.IID, g.DESCRIPTION as GRP, g.GID from TB_LINE_INGREDIENTS l\r\n"
+            "  join TB_INGREDIENTS i on i.IID = l.IID\r\n"
+            "  join TB_SUBGROUPS s on s.SGID = i.SGID\r\n"
+            "  join TB_GROUPS g on g.GID = s.GID\r\n"
+            " where TALID = :LID"),
         {{"LID", m_line}}));
     while (q.next())
         list << Chosen{q.integer(QStringLiteral("GID")), q.text(QStringLiteral("GRP")),
-                       q.text(QStringLiteral("PRODUCT"))};
+                       q.text(QStringLiteral("PRODUCT")), q.integer(QStringLiteral("IID"))};
     return list;
 }
 
 int SandwichBuilder::openSteps() const
 {
-    int steps = 1;
+    QSet<int> passed; // groups with a choice, and groups that ask for none
     for (const Chosen& c : chosen())
-        steps = std::max(steps, c.group + 1);
+        passed << c.group;
+    SqlCursor optional(Sql::exec(
+        m_db, QStringLiteral("select GID from TB_GROUPS where IS_ACTIVE = 'Y' and coalesce(MIN_ITEMS, 0) = 0")));
+    while (optional.next())
+        passed << optional.integer(QStringLiteral("GID"));
+    int steps = 1;
+    while (passed.contains(steps))
+        ++steps;
     return steps;
 }
 

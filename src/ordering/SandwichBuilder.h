@@ -23,9 +23,12 @@ public:
         int group = 0;
         QString groupName;
         QString ingredient;
+        int ingredientKey = 0;
     };
     QList<Chosen> chosen() const;
-    // The highest step that may be opened: a chosen bread opens the sauce, a sauce the fillings.
+    // The highest step that may be opened: a step opens the next once something of it is chosen,
+    // or at once when its group asks for nothing (MIN_ITEMS 0), so an optional sauce can be
+    // passed by. A chosen bread opens the sauce, a sauce or an optional one the fillings.
     int openSteps() const;
 
     // The charge text of a subgroup's bottom label.

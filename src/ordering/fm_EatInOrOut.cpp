@@ -5,6 +5,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "ordering/ServiceOption.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 
@@ -24,6 +25,7 @@ const QColor kInUse(0xCF, 0x30, 0x4B); // the number of a table in use
 TfmEatInOrOut::TfmEatInOrOut(QWidget* area) : QDialog(area ? area->window() : nullptr), fParent(area)
 {
     setObjectName(QStringLiteral("fmEatInOrOut"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(646, 583);
     setAutoFillBackground(true);
@@ -67,7 +69,7 @@ TfmEatInOrOut::TfmEatInOrOut(QWidget* area) : QDialog(area ? area->window() : nu
 
     connect(cmTakeOut, &QPushButton::clicked, this, [this] { done(ResultNo); });
     connect(cmSitIn, &QPushButton::clicked, this, [this] {
-        fSelectedTableID = 1; // a sit-in without a chosen table is table 1
+        fSelectedTableID = -1; // a plain sit-in has no table
         done(ResultYes);
     });
     connect(cmCancel, &QPushButton::clicked, this, &QDialog::reject);

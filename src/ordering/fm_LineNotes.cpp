@@ -4,6 +4,7 @@
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
 #include "widgets/OnScreenKeyboard.h"
+#include "widgets/TouchInput.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 TfmLineNotes::TfmLineNotes(int lineKey, QWidget* parent) : QDialog(parent), fLineID(lineKey)
 {
     setObjectName(QStringLiteral("fmLineNotes"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowTitle(QStringLiteral("Line Notes"));
     setFixedSize(590, 420);
     auto* layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "ordering/ProductSearch.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/QN40StringGrid.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/fm_translucent.h"
 
@@ -18,6 +19,7 @@
 TfmFind::TfmFind(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("fmFind"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(665, 660);
     auto* layout = new QVBoxLayout(this);

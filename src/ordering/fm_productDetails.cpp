@@ -5,6 +5,7 @@
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
 #include "widgets/PictureLoaders.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 
@@ -21,6 +22,7 @@
 TfmProductDetails::TfmProductDetails(TDisplayType displayType, int id, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmProductDetails"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(640, 560);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold"), 14));
@@ -30,6 +32,7 @@ TfmProductDetails::TfmProductDetails(TDisplayType displayType, int id, QWidget* 
     auto* layout = new QVBoxLayout(this);
     lbProduct = new QLabel(this);
     lbProduct->setObjectName(QStringLiteral("lbProduct"));
+    lbProduct->setTextFormat(Qt::PlainText);
     lbProduct->setAlignment(Qt::AlignCenter);
     lbProduct->setAutoFillBackground(true);
     lbProduct->setMinimumHeight(56);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,10 +26,14 @@ const QColor kChosen(0xB0, 0xD9, 0x01); // the green of a chosen filling
 constexpr int kGroups = 3;
 const char* const kStepNames[] = {"cmX02", "cmX03", "cmX04"};
 const char* const kStepCaptions[] = {"Select\r\nBread", "Select\r\nSauce", "Select\r\nFillings"};
+// How long a page takes no touch after it is shown: longer than the gap between the two taps
+// of a quick double tap, short enough that a customer who reads the page never notices.
+constexpr int kPageSettleMs = 400;
 
 QLabel* whiteLabel(const QString& text, QWidget* parent, int points, bool italic = false)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     setColours(label, {{QPalette::WindowText, Qt::white}});
     QFont f = label->font();
     f.setPointSize(points);
@@ -62,6 +67,11 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
 
     pcMain = new QStackedWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
+    m_settling = new QTimer(this);
+    m_settling->setSingleShot(true);
+    m_settling->setInterval(kPageSettleMs);
+    connect(m_settling, &QTimer::timeout, this,
+            [this] { pcMain->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
 
     pnDetails = new QWidget(this);
     pnDetails->setObjectName(QStringLiteral("pnDetails"));
@@ -78,6 +88,7 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
         title->setWordWrap(true);
         auto* content = new QLabel(pnDetails);
         content->setObjectName(QStringLiteral("lbContent%1").arg(20 + group));
+        content->setTextFormat(Qt::PlainText);
         content->setWordWrap(true);
         detailLayout->addWidget(title);
         detailLayout->addWidget(content);
@@ -234,8 +245,7 @@ void TfmProductWizard::buildPage(int group)
         }
         box->setWidget(buttons);
         panelLayout->addWidget(box, 1);
-        QLabel* charge =
-            whiteLabel(SandwichBuilder::chargeText(sub.name, sub.freeItems, sub.charge).trimmed(), panel, 11, true);
+        QLabel* charge = whiteLabel(SandwichBuilder::chargeText(sub.name, sub.freeItems, sub.charge), panel, 11, true);
         charge->setWordWrap(true);
         charge->setMinimumHeight(32);
         panelLayout->addWidget(charge);
@@ -245,8 +255,13 @@ void TfmProductWizard::buildPage(int group)
 
 void TfmProductWizard::activatePage(int group)
 {
-    if (group >= 1 && group <= pcMain->count())
-        pcMain->setCurrentIndex(group - 1);
+    if (group < 1 || group > pcMain->count() || pcMain->currentIndex() == group - 1)
+        return;
+    pcMain->setCurrentIndex(group - 1);
+    // The second tap of a double tap, or a tap made as the page moved on by itself, was meant
+    // for the page before: the new page takes no touch for a moment.
+    pcMain->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_settling->start();
 }
 
 void TfmProductWizard::addIngredient(int ingredientKey)
@@ -291,8 +306,16 @@ void TfmProductWizard::LoadTransactionLineData()
             lbPrice->setText(ftsDecimal(line.number(QStringLiteral("PRICE")), 2));
         }
         QMap<int, QStringList> chosen;
-        for (const SandwichBuilder::Chosen& c : m_builder.chosen())
+        QSet<int> chosenKeys;
+        for (const SandwichBuilder::Chosen& c : m_builder.chosen()) {
             chosen[c.group] << c.ingredient;
+            chosenKeys << c.ingredientKey;
+        }
+        // A customer who goes back to a step sees what was chosen there.
+        for (TouchButton* button : pcMain->findChildren<TouchButton*>())
+            if (!button->isCheckable())
+                button->setColours(chosenKeys.contains(button->tag()) ? std::optional<QColor>(kChosen) : std::nullopt,
+                                   std::nullopt);
         for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
             if (m_contents.contains(it.key()))
                 m_contents[it.key()]->setText(it.value().join(QLatin1Char('\n')));

@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class TouchButton;
 
 // The build-your-own wizard: a page per ingredient group (bread, sauce, fillings), steps that
@@ -45,6 +46,7 @@ private:
     QMap<int, QLabel*> m_titles;      // lbD20.. by group
     QMap<int, QLabel*> m_contents;    // content labels by group
     QMap<int, QString> m_notSelected; // DISPLAY_NOT_SELECTED by group
+    QTimer* m_settling = nullptr;     // runs while a newly shown page takes no touch
     bool m_loaded = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/uUtils.h"
 #include "data/dm_main.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 
@@ -22,6 +23,7 @@ TfmSelectIngredients::TfmSelectIngredients(int productKey, QWidget* parent)
     : QDialog(parent), fProductID(productKey), m_choices(IngredientChoices::load(dm->conx(), productKey))
 {
     setObjectName(QStringLiteral("fmSelectIngredients"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(600, 600);
     setAutoFillBackground(true);

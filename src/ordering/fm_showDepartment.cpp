@@ -23,6 +23,7 @@ TfmShowDepartment::TfmShowDepartment(QWidget* area, int department, int orderKey
 
     pnDepartmentName = new QLabel(this);
     pnDepartmentName->setObjectName(QStringLiteral("pnDepartmentName"));
+    pnDepartmentName->setTextFormat(Qt::PlainText);
     pnDepartmentName->setAutoFillBackground(true);
     setColours(pnDepartmentName, {{QPalette::Window, QColor(0, 128, 192)}, {QPalette::WindowText, Qt::white}});
     setFontPixelSize(pnDepartmentName, 21);

@@ -1,6 +1,7 @@
 #include "ordering/fm_startNewTransaction.h"
 
 #include "widgets/CustomerDisplayHost.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
 #include <QEvent>
@@ -11,6 +12,7 @@ TfmStartNewTransaction::TfmStartNewTransaction(QWidget* area, CustomerDisplayHos
     : QDialog(area ? area->window() : nullptr), fParent(area), fDisplay(display)
 {
     setObjectName(QStringLiteral("fmStartNewTransaction"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowOpacity(230.0 / 255.0);
     setAutoFillBackground(true);

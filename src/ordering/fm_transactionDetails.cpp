@@ -135,8 +135,7 @@ void TfmTransactionDetails::ReloadGrid()
                   {{"TAID", fTAID}}));
     if (head.next()) {
         lbTicketName->setText(QStringLiteral("Ticket # ") + head.text(QStringLiteral("DAY_ORDER_NUMBER")));
-        lbTotalPrice->setText(QStringLiteral("Total: ") + QLocale().currencySymbol() +
-                              ftsDecimal(head.number(QStringLiteral("TOTAL")), 2));
+        showTotal(head.number(QStringLiteral("TOTAL")));
         cmConfirm->setEnabled(head.integer(QStringLiteral("TALID")) != 0);
     }
     QSqlQuery& q = head.query();
@@ -160,6 +159,11 @@ void TfmTransactionDetails::ReloadGrid()
     connect(sg, &QTableWidget::cellClicked, this, &TfmTransactionDetails::sgClickCell);
 }
 
+void TfmTransactionDetails::showTotal(double total)
+{
+    lbTotalPrice->setText(QStringLiteral("Total: ") + QLocale().currencySymbol() + ftsDecimal(total, 2));
+}
+
 void TfmTransactionDetails::sgClickCell(int row, int column)
 {
     if (sg->CellAsInt32(QStringLiteral("TALID"), row, 0) <= 0)
@@ -174,13 +178,19 @@ void TfmTransactionDetails::sgClickCell(int row, int column)
     } else if (column == colIngredients && sg->CellAsInt32(QStringLiteral("NOINGREDIENTS"), row, 0) > 0) {
         ShowMultipartProduct(line);
     } else if (column == colDec && product && qty > OrderReview::MinQuantity) {
-        OrderReview::setLineQuantity(dm->conx(), line, qty - 1);
-        sg->SetCell(QStringLiteral("QTY"), its(qty - 1), row);
+        changeQuantity(row, line, qty - 1);
     } else if (column == colInc && product && qty >= 0 && qty < OrderReview::MaxQuantity) {
-        OrderReview::setLineQuantity(dm->conx(), line, qty + 1);
-        sg->SetCell(QStringLiteral("QTY"), its(qty + 1), row);
+        changeQuantity(row, line, qty + 1);
     }
     sg->setEnabled(true);
+}
+
+// The customer sees the new total with the new quantity, not at the next reload.
+void TfmTransactionDetails::changeQuantity(int row, int lineKey, int quantity)
+{
+    OrderReview::setLineQuantity(dm->conx(), lineKey, quantity);
+    sg->SetCell(QStringLiteral("QTY"), its(quantity), row);
+    showTotal(OrderReview::orderTotal(dm->conx(), fTAID));
 }
 
 void TfmTransactionDetails::removeCurrentLine()

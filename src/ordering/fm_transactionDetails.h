@@ -39,6 +39,8 @@ private:
     void cmConfirmClick();
     void cmCancelOrderClick();
     void removeCurrentLine();
+    void showTotal(double total);
+    void changeQuantity(int row, int lineKey, int quantity);
     bool ConfirmOrder();
     void ConfirmAdvanceOrder();
     // AdvanceOrderAfterConfirmation is set and an operator confirms.

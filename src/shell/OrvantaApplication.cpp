@@ -2,8 +2,12 @@
 
 #include "common/uDialogs.h"
 #include "data/dm_main.h"
+#include "widgets/TouchInput.h"
 
-OrvantaApplication::OrvantaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+OrvantaApplication::OrvantaApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    TouchInput::countEveryTap(*this);
+}
 
 bool OrvantaApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
-// The application object: an exception that escapes an event handler goes to the data
-// module's handler, which shows it or, when the database connection is lost, ends the program.
+// The application object: it takes touches as taps (TouchInput), and an exception that escapes
+// an event handler goes to the data module's handler, which shows it or, when the database
+// connection is lost, ends the program.
 class OrvantaApplication : public QApplication {
 public:
     OrvantaApplication(int& argc, char** argv);

@@ -1,6 +1,7 @@
 #include "shell/fm_logon.h"
 
 #include "data/dm_main.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ constexpr int kBack = 61;
 TfmLogon::TfmLogon(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmLogon"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(217, 358);
     setFont(QFont(QStringLiteral("Tahoma")));

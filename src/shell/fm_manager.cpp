@@ -2,6 +2,7 @@
 
 #include "common/uDialogs.h"
 #include "shell/Screens.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 
@@ -15,6 +16,7 @@ TfmManager::TfmManager(TLogonType logonType, QWidget* activeForm, QWidget* mainW
     : fActiveForm(activeForm), fMainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("fmManager"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(574, 553);
     setFont(QFont(QStringLiteral("Segoe UI")));

@@ -1,5 +1,6 @@
 #include "widgets/CoveringScreen.h"
 
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
 #include <QDialog>
@@ -7,6 +8,7 @@
 void setUpCoveringScreen(QDialog& screen, QWidget* area, const QString& formName, const QColor& background)
 {
     screen.setObjectName(formName);
+    TouchInput::closeOnlyThroughButtons(screen);
     screen.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     screen.setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
     screen.setAutoFillBackground(true);

@@ -1,5 +1,6 @@
 #include "widgets/fm_dialog.h"
 
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 
@@ -9,11 +10,19 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace {
+const QSize kDesignedSize(512, 315);
+constexpr int kMessageWidth = 393;
+constexpr int kMessageTop = 24;
+constexpr int kButtonBand = 100 + 30 + 16; // the buttons, their margin and a gap above them
+} // namespace
+
 TfmDialog::TfmDialog(QWidget* parentArea) : QDialog(parentArea ? parentArea->window() : nullptr), fParent(parentArea)
 {
     setObjectName(QStringLiteral("fmDialog"));
+    TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(512, 315);
+    setFixedSize(kDesignedSize);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold"), 19));
     setAutoFillBackground(true);
     setColours(this, {{QPalette::Window, Qt::white}});
@@ -22,13 +31,13 @@ TfmDialog::TfmDialog(QWidget* parentArea) : QDialog(parentArea ? parentArea->win
     lbMain->setObjectName(QStringLiteral("lbMain"));
     lbMain->setAlignment(Qt::AlignCenter);
     lbMain->setWordWrap(true);
-    lbMain->setGeometry((width() - 393) / 2, 40, 393, 67);
+    lbMain->setTextFormat(Qt::PlainText);
 
     auto makeButton = [this](const char* name, const QString& caption, int left) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QLatin1String(name));
         button->setAccessibleName(caption);
-        button->setGeometry(left, height() - 100 - 30, 200, 100);
+        button->setGeometry(left, 0, 200, 100);
         setFontPointSize(button, 27);
         button->setIconSize(QSize(48, 48));
         button->setCursor(Qt::PointingHandCursor);
@@ -41,6 +50,24 @@ TfmDialog::TfmDialog(QWidget* parentArea) : QDialog(parentArea ? parentArea->win
     cmCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(cmOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmCancel, &QPushButton::clicked, this, [this] { done(7); });
+    placeControls();
+}
+
+void TfmDialog::setMessage(const QString& message)
+{
+    lbMain->setText(QString(message).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const int needed = kMessageTop + lbMain->heightForWidth(kMessageWidth) + kButtonBand;
+    setFixedSize(kDesignedSize.width(), std::max(kDesignedSize.height(), needed));
+    placeControls();
+}
+
+// The message fills the box above the buttons, which keep to the bottom edge.
+void TfmDialog::placeControls()
+{
+    lbMain->setGeometry((width() - kMessageWidth) / 2, kMessageTop, kMessageWidth,
+                        height() - kMessageTop - kButtonBand);
+    for (QPushButton* button : {cmOk, cmCancel})
+        button->move(button->x(), height() - 100 - 30);
 }
 
 void TfmDialog::showEvent(QShowEvent* event)
@@ -64,7 +91,7 @@ void TfmDialog::paintEvent(QPaintEvent* event)
 void ShowDialog(QWidget* parentArea, const QString& message)
 {
     TfmDialog dialog(parentArea);
-    dialog.lbMain->setText(message);
+    dialog.setMessage(message);
     dialog.cmCancel->hide();
     dialog.cmOk->setText(QStringLiteral("Ok"));
     dialog.cmOk->setAccessibleName(QStringLiteral("Ok"));
@@ -75,6 +102,6 @@ void ShowDialog(QWidget* parentArea, const QString& message)
 int AskDialog(QWidget* parentArea, const QString& message)
 {
     TfmDialog dialog(parentArea);
-    dialog.lbMain->setText(message);
+    dialog.setMessage(message);
     return dialog.exec() == QDialog::Accepted ? 6 : 7;
 }

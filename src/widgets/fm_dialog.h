@@ -11,6 +11,9 @@ class TfmDialog : public QDialog {
 public:
     explicit TfmDialog(QWidget* parentArea);
 
+    // Shows `message` as plain text; the box grows beyond its designed size to fit it.
+    void setMessage(const QString& message);
+
     QLabel* lbMain = nullptr;
     QPushButton* cmOk = nullptr;
     QPushButton* cmCancel = nullptr;
@@ -20,6 +23,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeControls();
+
     QWidget* fParent = nullptr;
 };
 

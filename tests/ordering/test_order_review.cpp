@@ -2,6 +2,7 @@
 #include "../support/DemoSite.h"
 
 #include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
 #include "../support/UiScript.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
@@ -178,20 +179,48 @@ TEST_F(ReviewTest, ReviewScreenButtonsKeepQuantitiesWithinLimits)
     EXPECT_TRUE(review.cmConfirm->isEnabled());
     EXPECT_EQ(grid->GetCell("QTY", location), ""); // the location line has no quantity and no buttons
     EXPECT_EQ(grid->GetCell("DEC", location), "9");
-    const QString totalBefore = review.lbTotalPrice->text();
 
     review.sgClickCell(row, 7); // plus: 98 -> 99
     review.sgClickCell(row, 7); // plus at 99: nothing
     EXPECT_EQ(grid->GetCell("QTY", row), "99");
     EXPECT_EQ(Sql::scalar(site.db(), "select QTY from TB_TRANSACTION_LINES where TALID = :L", {{"L", blt}}).toInt(),
               99);
-    EXPECT_EQ(review.lbTotalPrice->text(), totalBefore);    // the total follows at the next reload
-    EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), 99 * 4.50); // but the stored total is right
-    review.sgClickCell(location, 7);                        // taps on the location line do nothing
+    EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), 99 * 4.50);
+    EXPECT_EQ(review.lbTotalPrice->text(), "Total: £445.50"); // the total follows at once
+    review.sgClickCell(location, 7);                          // taps on the location line do nothing
     OrderReview::setLineQuantity(site.db(), blt, 1);
     review.ReloadGrid();
     review.sgClickCell(row, 5); // minus at 1: nothing
     EXPECT_EQ(grid->GetCell("QTY", row), "1");
+}
+
+TEST_F(ReviewTest, EveryQuickTapOnPlusAndMinusCounts)
+{
+    struct Case {
+        const char* name;
+        int column, startQty, taps, intervalMs, expectedQty;
+    };
+    const Case cases[] = {
+        {"five taps on minus 50 ms apart", 5, 10, 5, 50, 5},
+        {"three taps on plus 250 ms apart", 7, 1, 3, 250, 4},
+        {"two taps on plus 120 ms apart", 7, 2, 2, 120, 4},
+    };
+    ScriptedDialogs dialogs;
+    const int blt = OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    for (const Case& c : cases) {
+        OrderReview::setLineQuantity(site.db(), blt, c.startQty);
+        TfmTransactionDetails review(testArea(), taid, -1);
+        review.show();
+        review.ReloadGrid();
+        auto* grid = review.sg;
+        const int row = grid->FindRow("TALID", QString::number(blt));
+        ASSERT_GE(row, 0) << c.name;
+        const QPoint cell = grid->visualRect(grid->model()->index(row, c.column)).center();
+        tapRepeatedly(grid->viewport(), cell, c.taps, c.intervalMs);
+        EXPECT_EQ(grid->GetCell("QTY", row), QString::number(c.expectedQty)) << c.name;
+        EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), c.expectedQty * 4.50) << c.name;
+        EXPECT_EQ(review.lbTotalPrice->text(), "Total: £" + ftsDecimal(c.expectedQty * 4.50, 2)) << c.name;
+    }
 }
 
 TEST_F(ReviewTest, EmptyOrderCannotBeConfirmed)

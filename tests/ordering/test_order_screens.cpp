@@ -7,6 +7,7 @@
 #include "data/dm_main.h"
 #include "ordering/Catalogue.h"
 #include "ordering/OrderStorage.h"
+#include "ordering/SandwichBuilder.h"
 #include "ordering/fm_productType.h"
 #include "ordering/fm_showDepartment.h"
 #include "shell/OrderingLoop.h"
@@ -114,6 +115,41 @@ TEST(OrderScreens, FavouritesAreTheMostOrderedProducts)
     EXPECT_EQ(favourites[1].description, "Latte");
     for (const ProductItem& p : Catalogue::favourites(site.db(), 100))
         EXPECT_GT(p.id, 2);
+
+    // A built sandwich (its product is inactive) and a withdrawn product, each ordered most
+    // often, never become favourites.
+    SandwichBuilder(site.db(), taid)
+        .addIngredient(Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = 302").toInt());
+    for (int i = 0; i < 5; ++i) {
+        Sql::exec(site.db(),
+                  "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) select :T, PID, 3.5, 1 "
+                  "from TB_PRODUCTS where SID = -1",
+                  {{"T", taid}});
+        OrderStorage::addProductLine(site.db(), taid, site.productKey(1002));
+    }
+    Sql::exec(site.db(), "update TB_PRODUCTS set IS_ACTIVE = 'N' where SID = 1002");
+    QStringList shown;
+    for (const ProductItem& p : Catalogue::favourites(site.db(), 100))
+        shown << p.description;
+    EXPECT_FALSE(shown.contains("Build Your Own Sandwich")) << shown.join(", ").toStdString();
+    EXPECT_FALSE(shown.contains("Chicken & Avocado")) << shown.join(", ").toStdString();
+    EXPECT_EQ(shown.value(0), "Carrot Cake");
+}
+
+TEST(OrderScreens, TheProductScreenTitleShowsTheDepartmentNameAsItStands)
+{
+    DemoSite site;
+    Sql::exec(site.db(), "update TB_DEPARTMENTS set DESCRIPTION = 'Baguettes & Paninis' where DID = 10");
+    EXPECT_EQ(Catalogue::departmentTitle(site.db(), 10), "  Baguettes & Paninis");
+    UiScript script;
+    script.with("fmShowDepartment", [](QWidget* screen) {
+        auto* title = screen->findChild<QLabel*>("pnDepartmentName");
+        EXPECT_EQ(title->text(), "  Baguettes & Paninis");
+    });
+    script.click("fmShowDepartment", "LMDSpeedButton3");
+    const int taid = OrderStorage::createOrder(site.db());
+    runModal(script, [&] { return ShowDepartment(testArea(), 10, taid); });
+    EXPECT_TRUE(script.finished());
 }
 
 TEST(OrderScreens, SettingsShapeTheDepartmentScreen)

@@ -1,6 +1,7 @@
 // The build-your-own rules on the demo catalogue (bread and sauce take one choice each).
 #include "../support/DemoSite.h"
 
+#include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
@@ -33,19 +34,25 @@ TEST_F(SandwichTest, SingleChoicesReplaceTogglesAddAndRemove)
     builder.cancel(); // nothing started: nothing deleted
     EXPECT_EQ(OrderStorage::lineCount(site.db(), taid), 0);
     EXPECT_EQ(builder.openSteps(), 1);
+    // A required sauce is passed only by choosing one.
+    Sql::exec(site.db(), "update TB_GROUPS set MIN_ITEMS = 1 where GID = 2");
+    builder.addIngredient(iid(301));
+    EXPECT_EQ(builder.openSteps(), 2);
+    Sql::exec(site.db(), "update TB_GROUPS set MIN_ITEMS = 0 where GID = 2");
+    builder.cancel();
 
     builder.addIngredient(iid(301)); // white bloomer
     const int line = builder.lineKey();
     ASSERT_GT(line, 0);
-    EXPECT_EQ(builder.openSteps(), 2);
-    builder.addIngredient(iid(303)); // sourdough replaces it
+    EXPECT_EQ(builder.openSteps(), 3); // the sauce, and past the optional sauce the fillings
+    builder.addIngredient(iid(303));   // sourdough replaces it
     EXPECT_EQ(rows(line), 1);
     EXPECT_EQ(builder.chosen().first().ingredient, "Sourdough");
 
-    builder.addIngredient(iid(312)); // a sauce opens the fillings
+    builder.addIngredient(iid(312));
     builder.addIngredient(iid(312)); // the same sauce twice writes nothing
     EXPECT_EQ(rows(line), 2);
-    EXPECT_EQ(builder.openSteps(), 3); // step 3: fillings
+    EXPECT_EQ(builder.openSteps(), 3);
 
     builder.addIngredient(iid(321));
     builder.addIngredient(iid(331));
@@ -88,6 +95,10 @@ TEST_F(SandwichTest, TheDatabasePricesAndCompletesTheSandwich)
         builder.addIngredient(iid(sid));
     EXPECT_DOUBLE_EQ(line("PRICE").toDouble(), 3.50 + 0.80 + 0.60);
     EXPECT_DOUBLE_EQ(line("LINE_TOTAL").toDouble(), 4.90);
+    // The sandwich carries the code most of the demo's products carry: 20 %, included in the price.
+    EXPECT_EQ(line("VATID").toInt(), 1);
+    EXPECT_DOUBLE_EQ(line("VAT").toDouble(), 0.82);
+    EXPECT_DOUBLE_EQ(line("NET").toDouble(), 4.08);
     EXPECT_DOUBLE_EQ(
         Sql::scalar(site.db(), "select PRICE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toDouble(), 4.90);
 
@@ -97,4 +108,26 @@ TEST_F(SandwichTest, TheDatabasePricesAndCompletesTheSandwich)
     builder.removeIngredient(iid(345));   // no filling left: incomplete again
     EXPECT_EQ(line("STATUS").toInt(), 0);
     EXPECT_DOUBLE_EQ(line("PRICE").toDouble(), 3.50);
+}
+
+TEST_F(SandwichTest, ASandwichProductWithoutAVatCodeGetsTheStandardOneFromTheUpdate)
+{
+    SandwichBuilder(site.db(), taid).addIngredient(iid(302));
+    auto sandwichVat = [&] { return Sql::scalar(site.db(), "select VATID from TB_PRODUCTS where SID = -1"); };
+    ASSERT_EQ(sandwichVat().toInt(), 1);
+
+    // A site whose sandwich product was made before the product carried a code.
+    Sql::execDirect(site.db(), "alter trigger TB_PRODUCTS_SANDWICH_VAT inactive");
+    Sql::exec(site.db(), "update TB_PRODUCTS set VATID = null where SID = -1");
+    ASSERT_TRUE(sandwichVat().isNull());
+    QString update;
+    for (const ShippedScript& script : SiteDatabases::shippedScripts())
+        if (script.sql.contains("TB_PRODUCTS_SANDWICH_VAT"))
+            update = script.sql;
+    SiteDatabases::runScript(site.db(), update);
+    EXPECT_EQ(sandwichVat().toInt(), 1);
+
+    // A code head office gives the product is kept.
+    Sql::exec(site.db(), "update TB_PRODUCTS set VATID = 3 where SID = -1");
+    EXPECT_EQ(sandwichVat().toInt(), 3);
 }

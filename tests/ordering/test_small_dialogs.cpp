@@ -1,17 +1,23 @@
 // Service option, line notes and ingredient choice, on the demo catalogue.
 #include "../support/DemoSite.h"
 #include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
 #include "../support/UiScript.h"
 
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/IngredientChoices.h"
+#include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
+#include "ordering/ServiceOption.h"
 #include "ordering/fm_EatInOrOut.h"
 #include "ordering/fm_LineNotes.h"
 #include "ordering/fm_selectIngredients.h"
+#include "ordering/fm_startNewTransaction.h"
+#include "widgets/fm_dialog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -31,7 +37,14 @@ TEST(ServiceOptionDialog, SitInTakeOutAndAnOrderAsksOnce)
         });
         script.click("fmEatInOrOut", "cmSitIn");
         EXPECT_EQ(runModal(script, [&] { return EatInOrOut(testArea(), 0, table); }), 1);
-        EXPECT_EQ(table, 1); // sit in without a chosen table is table 1
+        EXPECT_EQ(table, -1); // a plain sit-in has no table...
+        const int sitIn = OrderStorage::createOrder(site.db());
+        OrderStorage::addProductLine(site.db(), sitIn, site.productKey(1001));
+        OrderReview::confirmOrder(site.db(), sitIn, 1, table);
+        EXPECT_EQ(Sql::scalar(site.db(), "select TABLE_NO from TB_TRANSACTIONS where TAID = :T", {{"T", sitIn}})
+                      .toInt(),
+                  -1); // ...and marks none in use
+        EXPECT_EQ(ServiceOption::tableUsageCount(site.db(), 1), 0);
     }
     {
         UiScript script;
@@ -174,4 +187,32 @@ TEST(IngredientChoice, DialogConfirmsOrClosesWithNothing)
     EXPECT_TRUE(runModal(confirm, [&] { return SelectIngredients(blt, choices); }));
     ASSERT_EQ(choices.size(), 4);
     EXPECT_TRUE(choices[1].Remove);
+}
+
+TEST(TouchDialogs, CloseOnlyThroughTheirButtons)
+{
+    DemoSite site;
+    int table = 0;
+    struct Case {
+        const char* window;
+        std::function<int()> open;
+        const char* button;
+        int expected;
+    };
+    const Case cases[] = {
+        {"fmStartNewTransaction", [] { return ShowStartNewTransaction(testArea(), nullptr); }, "cmNewOrder", 1},
+        {"fmEatInOrOut", [&] { return EatInOrOut(testArea(), 0, table); }, "cmTakeOut", 2},
+        {"fmDialog", [] { return AskDialog(testArea(), "Remove BLT from the order?"); }, "cmCancel", 7},
+    };
+    for (const Case& c : cases) {
+        UiScript script;
+        script.with(c.window, [](QWidget* w) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &escape);
+            closeFromWindowSystem(w); // Alt+F4
+        });
+        script.with(c.window, [&](QWidget* w) { EXPECT_TRUE(w->isVisible()) << c.window; });
+        script.click(c.window, c.button);
+        EXPECT_EQ(runModal(script, c.open), c.expected) << c.window;
+    }
 }

@@ -1,5 +1,6 @@
 // The build-your-own wizard, driven by its buttons.
 #include "../support/DemoSite.h"
+#include "../support/Taps.h"
 #include "../support/UiScript.h"
 
 #include "data/Sql.h"
@@ -8,6 +9,8 @@
 #include "ordering/fm_productWizard.h"
 #include "widgets/TouchButton.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -82,6 +85,66 @@ TEST(Wizard, AnIngredientDeletedFromTheCatalogueWhileOpenDoesNotBreakIt)
         auto* wizard = static_cast<TfmProductWizard*>(w);
         EXPECT_FALSE(wizard->cmConfirmProduct->isEnabled());
         EXPECT_EQ(w->findChild<QLabel*>("lbContent21")->text(), "No bread chosen"); // nothing to show for it
+    });
+    script.click("fmProductWizard", "cmRestart");
+    runModal(script, [&] {
+        ShowProductWizard(testArea(), taid);
+        return 0;
+    });
+    EXPECT_EQ(OrderStorage::lineCount(site.db(), taid), 0);
+}
+
+TEST(Wizard, TapsLandOnThePageTheyWereMeantForAndChoicesShowWhenGoingBack)
+{
+    DemoSite site;
+    const int taid = OrderStorage::createOrder(site.db());
+    UiScript script;
+    script.with("fmProductWizard", [&](QWidget* w) {
+        auto* wizard = static_cast<TfmProductWizard*>(w);
+        auto* bread = wizard->pcMain->widget(0)->findChildren<TouchButton*>().value(0); // top left
+        ASSERT_NE(bread, nullptr);
+        const QPoint tap = bread->rect().center();
+        const QPoint global = bread->mapToGlobal(tap);
+
+        // A double tap on a bread: the page moves on to the sauces, and the second tap, which
+        // lands on a sauce button there, chooses nothing.
+        tapRepeatedly(bread, tap, 2, 120);
+        ASSERT_EQ(wizard->pcMain->currentIndex(), 1);
+        QWidget* saucePage = wizard->pcMain->currentWidget();
+        auto* sauceUnderTheTap = qobject_cast<TouchButton*>(saucePage->childAt(saucePage->mapFromGlobal(global)));
+        ASSERT_NE(sauceUnderTheTap, nullptr);
+        EXPECT_EQ(w->findChild<QLabel*>("lbContent22")->text(), "No sauce");
+
+        // The optional sauce can be passed by: the fillings step is open without one.
+        EXPECT_TRUE(w->findChild<QPushButton*>("cmX04")->isEnabled());
+
+        // A moment later the page takes taps again.
+        waitFor(450);
+        tapRepeatedly(sauceUnderTheTap, sauceUnderTheTap->rect().center(), 1, 0);
+        EXPECT_EQ(wizard->pcMain->currentIndex(), 2);
+        EXPECT_EQ(w->findChild<QLabel*>("lbContent22")->text(), sauceUnderTheTap->text());
+
+        // Back on the bread step the chosen bread stands out from the others.
+        w->findChild<QPushButton*>("cmX02")->click();
+        for (TouchButton* other : wizard->pcMain->currentWidget()->findChildren<TouchButton*>()) {
+            EXPECT_EQ(other->hasOwnColour(), other == bread) << other->text().toStdString();
+        }
+
+        // The charge texts keep their indent.
+        QStringList charges;
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->text().contains("extra"))
+                charges << label->text();
+        ASSERT_FALSE(charges.isEmpty());
+        for (const QString& text : charges)
+            EXPECT_TRUE(text.startsWith("     ")) << text.toStdString();
+
+        // Escape and a close request from the window system leave the wizard open.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &escape);
+        EXPECT_TRUE(w->isVisible());
+        closeFromWindowSystem(w);
+        EXPECT_TRUE(w->isVisible());
     });
     script.click("fmProductWizard", "cmRestart");
     runModal(script, [&] {

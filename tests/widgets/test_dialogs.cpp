@@ -124,3 +124,37 @@ TEST(TouchDialog, AskAndShow)
         EXPECT_TRUE(script.finished());
     }
 }
+
+TEST(TouchDialog, TheBoxFitsItsMessageShownAsPlainText)
+{
+    TempSite site;
+    site.start();
+    struct Case {
+        const char* name;
+        QString message;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"the thank-you message", "Thank you for your order.\r\n\r\nPlease take your ticket.", false},
+        {"a long question", "Remove " + QString("Chicken, Bacon & Avocado Club on Sourdough ").repeated(4) + "?", true},
+        {"a product name with markup", "Remove <b>Fish</b> & Chips from the order?", false},
+    };
+    for (const Case& c : cases) {
+        TfmDialog box(nullptr);
+        box.setMessage(c.message);
+        box.show();
+        QLabel* label = box.lbMain;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << c.name; // nothing clipped
+        EXPECT_LE(label->geometry().bottom(), box.cmOk->y()) << c.name;              // nor under the buttons
+        EXPECT_EQ(box.height() > 315, c.grows) << c.name;
+        EXPECT_EQ(box.width(), 512) << c.name;
+        // Shown as it stands: as wide as the same text laid out as plain text.
+        QLabel plain;
+        plain.setFont(label->font());
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(true);
+        plain.setText(label->text());
+        EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << c.name;
+        box.grab().save(artifactFolder() + QString("touch-dialog-%1.png").arg(&c - cases));
+    }
+}
