@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 mkdir -p demo-site
+# A new demo site shows the build-your-own wizard ("3-Step Sandwich" on the department screen).
+[ -e demo-site/Orvanta.dat ] || printf '[Setup]\n3StepEnabled=1\n' > demo-site/Orvanta.dat
 build/bin/orvanta-site --site demo-site --load db/demo/catalogue.sql \
   --operator Kiosk:1111:1 --operator Sam:2222:2 --operator Maria:3333:3
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
