@@ -2,6 +2,7 @@
 
 #include "common/uDialogs.h"
 #include "common/uUtils.h"
+#include "data/Sql.h"
 #include "widgets/GridSearchForm.h"
 #include "widgets/uProgress1.h"
 
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
@@ -211,6 +213,13 @@ QString TQN40StringGrid::specValue(const QSqlQuery& ds, const QSqlRecord& record
         // Numbers read with decimals show as written (15 significant digits, no float noise).
         if (value.typeId() == QMetaType::Double)
             return QString::number(value.toDouble(), 'g', 15);
+        // Dates and times as text the grid reads back (ISO text would carry a "T").
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (value.typeId() == QMetaType::QTime)
+            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
         return value.toString();
     };
     bool present = false;
@@ -275,13 +284,25 @@ qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, con
     CProgress progress;
     if (showProgress)
         progress.Show(parentWidget(), QString());
-    setUpdatesEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // However the filling ends, an error included, the grid paints again and the wait cursor goes.
+    struct Busy {
+        QWidget* grid;
+        explicit Busy(QWidget* g) : grid(g)
+        {
+            grid->setUpdatesEnabled(false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~Busy()
+        {
+            QApplication::restoreOverrideCursor();
+            grid->setUpdatesEnabled(true);
+        }
+    } busy(this);
     clearContents();
     clearSelection();
     setRowCount(1);
-    if (!ds.isActive())
-        ds.exec();
+    if (!ds.isActive() && !ds.exec())
+        throw DbError(ds.lastError().text());
     // Count the records (the query is rewound afterwards).
     qint64 total = 0;
     while (ds.next())
@@ -311,8 +332,6 @@ qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, con
             setCurrentCell(0, c);
             break;
         }
-    QApplication::restoreOverrideCursor();
-    setUpdatesEnabled(true);
     if (cbfProgress)
         cbfProgress(0);
     return count;

@@ -62,6 +62,7 @@ public:
     const QList<QPixmap>& imageList() const { return m_images; }
 
     // Fills the grid from the query (executed already or ready to run); returns the records.
+    // A query that cannot run throws DbError; after any error the grid is usable again.
     qint64 FillFromDS(QSqlQuery& ds, const QStringList& fNames, const TCbfCalculatedData& cbfCalculateData = {},
                       bool showProgress = false, bool closeDS = true, const TCbfProgress& cbfProgress = {},
                       const TCbfAccept& cbfAccept = {});

@@ -8,6 +8,7 @@
 #include "widgets/GridSearchForm.h"
 #include "widgets/QN40StringGrid.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -177,4 +178,44 @@ TEST(DataGrid, FindWindowKeyWalkAndLocatedRow)
     EXPECT_TRUE(grid.FillSingleRowLocated(reopen, {"PID", "DESCRIPTION"}, {}, "PID", -1));
     EXPECT_EQ(grid.GetCell("DESCRIPTION", 1), "Green Tea");
     EXPECT_FALSE(grid.FillSingleRowLocated(reopen, {"PID", "DESCRIPTION"}, {}, "PID", 99999));
+}
+
+TEST(DataGrid, DateAndTimeColumnsShowTheirValues)
+{
+    TempSite site;
+    site.start();
+    TQN40StringGrid grid;
+    grid.setColumns({column("STAMP", ctDate), column("SOLD_ON", ctDate), column("CLOCK")});
+    QSqlQuery q = Sql::exec(site.db(), "select timestamp '2026-12-14 10:30:05' as STAMP, date '2026-03-01' as SOLD_ON, "
+                                       "time '07:45:00' as CLOCK from rdb$database");
+    ASSERT_EQ(grid.FillFromDS(q, {"STAMP", "SOLD_ON", "CLOCK"}), 1);
+    EXPECT_EQ(grid.item(0, 0)->text(), "14/12/2026");
+    EXPECT_EQ(grid.item(0, 1)->text(), "01/03/2026");
+    EXPECT_EQ(grid.item(0, 2)->text(), "07:45:00");
+    EXPECT_EQ(grid.CellAsDate("STAMP", 0, {}), QDateTime(QDate(2026, 12, 14), QTime(0, 0)));
+}
+
+TEST(DataGrid, AFillThatFailsIsReportedAndLeavesTheGridUsable)
+{
+    TempSite site;
+    site.start();
+    TQN40StringGrid grid;
+    grid.setColumns({column("DESCRIPTION"), column("CALC")});
+    {
+        QSqlQuery unrunnable(site.db());
+        unrunnable.prepare("select DESCRIPTION from NO_SUCH_TABLE");
+        EXPECT_THROW(grid.FillFromDS(unrunnable, {"DESCRIPTION"}), DbError);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(grid.updatesEnabled());
+    }
+    {
+        QSqlQuery q = Sql::exec(site.db(), "select 'Latte' as DESCRIPTION from rdb$database");
+        EXPECT_THROW(grid.FillFromDS(q, {"DESCRIPTION", "#C@CALC"},
+                                     [](const QSqlQuery&, const QSqlRecord&, const QString&, QString&) {
+                                         throw std::runtime_error("a value cannot be worked out");
+                                     }),
+                     std::runtime_error);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(grid.updatesEnabled());
+    }
 }
