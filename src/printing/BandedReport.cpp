@@ -28,7 +28,7 @@ void drawReportText(QPainter& painter, const QRect& rect, const QString& text, c
     painter.drawText(rect, int(alignment) | Qt::TextWordWrap, text);
 }
 
-int BandedReport::bandWidth() const { return pixels(paperWidth - 2 * leftMargin); }
+int BandedReport::bandWidth() const { return pixels(paperWidth - leftMargin - rightMargin); }
 
 void BandedReport::walk(const std::function<void(const Band&, int, int)>& visit) const
 {

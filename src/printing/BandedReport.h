@@ -31,6 +31,7 @@ public:
     double paperWidth = 80; // mm
     double paperHeight = 0; // mm; 0: grows with the content
     double leftMargin = 5;  // mm
+    double rightMargin = 5; // mm
     double topMargin = 0;   // mm
     int rowCount = 0;
     std::function<QVariant(int row)> groupValue; // empty: no groups
@@ -41,6 +42,7 @@ public:
     int contentHeight(QPaintDevice& device) const override;
     void paint(QPainter& painter, QPaintDevice& device) const override;
 
+    double paperHeightMm() const override { return paperHeight; }
     // The band's width in report pixels: the paper less both side margins.
     int bandWidth() const;
 

@@ -32,11 +32,12 @@ QString printoutFolder()
     return mkFolder(local + QStringLiteral("Printouts"), true);
 }
 
-// Sizes the page to the paper width and the content's height, then draws.
+// Sizes the page to the paper: a label keeps its size, a roll grows with the content.
 bool render(QPrinter& printer, const Printout& printout)
 {
-    const int height = printout.contentHeight(printer);
-    const double heightMm = std::max(20.0, height * 25.4 / printer.resolution() + 10.0);
+    const double heightMm = printout.paperHeightMm() > 0
+                                ? printout.paperHeightMm()
+                                : std::max(20.0, printout.contentHeight(printer) * 25.4 / printer.resolution() + 10.0);
     printer.setPageSize(QPageSize(QSizeF(printout.paperWidthMm(), heightMm), QPageSize::Millimeter));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;

@@ -14,6 +14,8 @@ public:
     virtual ~Printout() = default;
     virtual QString kind() const = 0; // "ticket", "receipt", "label"...: part of a saved file's name
     virtual double paperWidthMm() const { return 80.0; }
+    // A die-cut label's exact height; 0 for a roll, whose page is as long as the content.
+    virtual double paperHeightMm() const { return 0.0; }
     // Height of the content in the device's units; the page is made that tall.
     virtual int contentHeight(QPaintDevice& device) const = 0;
     virtual void paint(QPainter& painter, QPaintDevice& device) const = 0;

@@ -9,7 +9,8 @@
 namespace {
 
 constexpr int kTop = 20;
-constexpr int kLeft = 10;
+
+int devicePixels(double mm, const QPaintDevice& device) { return int(mm / 25.4 * device.logicalDpiX()); }
 
 QFont fontFor(TLineType type, QPaintDevice& device)
 {
@@ -34,12 +35,21 @@ struct Laid {
     int advance;
 };
 
-QList<Laid> layOut(const QStringList& lines, QPaintDevice& device)
+// The lines with their fonts; plain lines share one font, made smaller when the widest of them
+// would not fit `width`.
+QList<Laid> layOut(const QStringList& lines, QPaintDevice& device, int width)
 {
+    QFont plain = fontFor(ltPlain, device);
+    int widestPlain = 0;
+    for (QString line : lines) // LineType takes the tag off its argument
+        if (LineType(line) == ltPlain)
+            widestPlain = std::max(widestPlain, QFontMetrics(plain, &device).horizontalAdvance(line));
+    if (widestPlain > width && width > 0)
+        plain.setPointSizeF(plain.pointSizeF() * width / widestPlain * 0.98);
     QList<Laid> laid;
     for (QString line : lines) {
         const TLineType type = LineType(line);
-        const QFont font = fontFor(type, device);
+        const QFont font = type == ltPlain ? plain : fontFor(type, device);
         const int h = QFontMetrics(font, &device).height();
         if (type == ltH2)
             line = QStringLiteral("  ") + line + QStringLiteral("  ");
@@ -50,25 +60,34 @@ QList<Laid> layOut(const QStringList& lines, QPaintDevice& device)
 
 } // namespace
 
-TicketPrintout::TicketPrintout(QStringList lines, QString kind) : m_lines(std::move(lines)), m_kind(std::move(kind)) {}
+TicketPrintout::TicketPrintout(QStringList lines, QString kind, RollMargins margins)
+    : m_lines(std::move(lines)), m_kind(std::move(kind)), m_margins(margins)
+{}
+
+int TicketPrintout::textWidth(const QPaintDevice& device) const
+{
+    // From the paper, not the device: the page is sized only after the content is measured.
+    return devicePixels(paperWidthMm() - m_margins.left - m_margins.right, device);
+}
 
 int TicketPrintout::contentHeight(QPaintDevice& device) const
 {
     int y = kTop;
-    for (const Laid& l : layOut(m_lines, device))
+    for (const Laid& l : layOut(m_lines, device, textWidth(device)))
         y += l.advance;
     return y;
 }
 
 void TicketPrintout::paint(QPainter& painter, QPaintDevice& device) const
 {
-    const int pageWidth = device.width();
+    const int left = devicePixels(m_margins.left, device);
+    const int available = textWidth(device);
     int y = kTop;
-    for (const Laid& l : layOut(m_lines, device)) {
+    for (const Laid& l : layOut(m_lines, device, available)) {
         painter.setFont(l.font);
         const QFontMetrics metrics(l.font, &device);
         const int width = metrics.horizontalAdvance(l.text);
-        const int x = l.type == ltPlain ? kLeft : (pageWidth - width) / 2 + kLeft;
+        const int x = l.type == ltPlain ? left : left + (available - width) / 2;
         if (l.type == ltH2) {
             painter.fillRect(QRect(x, y, width, metrics.height()), Qt::black);
             painter.setPen(Qt::white);
@@ -80,7 +99,7 @@ void TicketPrintout::paint(QPainter& painter, QPaintDevice& device) const
     }
 }
 
-PrintResult PrintTicket(const QStringList& lines, const QString& printerName)
+PrintResult PrintTicket(const QStringList& lines, const QString& printerName, RollMargins margins)
 {
-    return printOut(TicketPrintout(lines), printerName);
+    return printOut(TicketPrintout(lines, QStringLiteral("ticket"), margins), printerName);
 }

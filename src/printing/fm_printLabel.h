@@ -14,6 +14,7 @@ public:
     LabelPrintout(QList<LabelRow> rows, bool individual, QString siteName, QDateTime printed);
     QString kind() const override { return QStringLiteral("label"); }
     double paperWidthMm() const override { return 65.0; }
+    double paperHeightMm() const override { return 36.0; }
     int contentHeight(QPaintDevice& device) const override;
     void paint(QPainter& painter, QPaintDevice& device) const override { paintPage(painter, device, 0); }
     int pageCount() const override { return int(std::max<qsizetype>(1, m_rows.size())); }

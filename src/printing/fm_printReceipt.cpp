@@ -19,16 +19,23 @@ void printReceipt(int orderKey, TPrintType printType)
     const QString prepPrinter =
         settings.readString(QStringLiteral("PrepPrinter"), QStringLiteral("Name"), receiptPrinter);
 
+    // [TicketPrinter] LeftMargin and RightMargin (mm) keep the text off the roll's edges.
+    RollMargins margins;
+    margins.left =
+        stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), margins.left);
+    margins.right =
+        stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("RightMargin")), margins.right);
+
     switch (printType) {
     case ptReceipt:
         PrintTicket(ReceiptText::paidReceipt(dm->conx(), orderKey, ReceiptText::siteDetailsHeader(settings)),
-                    receiptPrinter);
+                    receiptPrinter, margins);
         return;
     case ptPrepPrinter: {
         const QStringList lines = ReceiptText::preparationTicket(dm->conx(), orderKey, Clock::now());
         if (lines.isEmpty())
             return;
-        PrintTicket(lines, prepPrinter);
+        PrintTicket(lines, prepPrinter, margins);
         ReceiptText::markLinesPrinted(dm->conx(), orderKey);
         return;
     }
@@ -39,7 +46,8 @@ void printReceipt(int orderKey, TPrintType printType)
         OrderTicketReport report(OrderTicket::load(dm->conx(), orderKey), printType, dm->settings().siteName,
                                  Clock::now());
         report.topMargin = stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
-        report.leftMargin = stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), 0);
+        report.leftMargin = margins.left;
+        report.rightMargin = margins.right;
         printOut(report, ticketPrinter);
         return;
     }

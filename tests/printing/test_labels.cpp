@@ -5,11 +5,14 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
+#include "printing/TicketPrinter.h"
 #include "printing/fm_printLabel.h"
 #include "widgets/PictureLoaders.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,4 +103,28 @@ TEST(LabelLogo, BlackWhereDarkWhiteWhereLight)
     EXPECT_EQ(logo.pixelColor(20, 20), QColor(Qt::black));
     EXPECT_EQ(logo.pixelColor(80, 5), QColor(Qt::white));
     EXPECT_EQ(logo.pixelColor(250, 20), QColor(Qt::white)); // the widened area takes the background
+}
+
+TEST_F(LabelTest, ALabelKeepsItsSizeWhileARollGrowsWithItsContent)
+{
+    // The page size of a saved printout in millimetres, as pdfinfo reports it.
+    auto pageSizeMm = [](const QString& pdf) {
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(10000);
+        const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")
+                                                 .match(QString::fromUtf8(info.readAllStandardOutput()));
+        return QSizeF(size.captured(1).toDouble() * 25.4 / 72, size.captured(2).toDouble() * 25.4 / 72);
+    };
+    const LabelPrintout label(Labels::rows(site.db(), taid, true), true, "Orvanta Deli", QDateTime());
+    const PrintResult labelFile = printOut(label, "no such printer");
+    ASSERT_FALSE(labelFile.pdfFile.isEmpty());
+    const QSizeF labelSize = pageSizeMm(labelFile.pdfFile);
+    EXPECT_NEAR(labelSize.width(), 65, 0.5);
+    EXPECT_NEAR(labelSize.height(), 36, 0.5);
+
+    const PrintResult shortRoll = printOut(TicketPrintout(QStringList(3, "1 x BLT")), "no such printer");
+    const PrintResult longRoll = printOut(TicketPrintout(QStringList(60, "1 x BLT")), "no such printer");
+    EXPECT_NEAR(pageSizeMm(shortRoll.pdfFile).width(), 80, 0.5);
+    EXPECT_GT(pageSizeMm(longRoll.pdfFile).height(), pageSizeMm(shortRoll.pdfFile).height() + 50);
 }

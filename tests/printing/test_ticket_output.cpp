@@ -59,8 +59,38 @@ TEST(TicketLayout, HeadingsAdvanceTwoLinesAndTheRollGrows)
                     return x;
         return -1;
     };
-    EXPECT_LT(firstInkColumn(plain), 30);
+    EXPECT_GE(firstInkColumn(plain), 31); // the 4 mm margin at 8 dots a millimetre
+    EXPECT_LT(firstInkColumn(plain), 40);
     EXPECT_GT(firstInkColumn(centred), 200);
+}
+
+TEST(TicketLayout, TextStaysWithinTheMarginsOfTheRoll)
+{
+    installFontSubstitutes();
+    auto inkColumns = [](const QImage& image) {
+        int first = image.width(), last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::make_pair(first, last);
+    };
+    const QString wide = "1 x Chicken, Bacon & Avocado Club Sandwich  12.50 T";
+    struct Case {
+        const char* name;
+        RollMargins margins;
+    };
+    for (const Case& c : {Case{"the default 4 mm each side", {}}, Case{"6 mm left, 8 mm right", {6, 8}}}) {
+        const QImage page = renderPrintout(
+            TicketPrintout({"<h3>Receipt", wide, "Total           12.50"}, QStringLiteral("receipt"), c.margins));
+        const auto [first, last] = inkColumns(page);
+        // Within the margins, give or take the dot that rounding to whole dots may cost.
+        EXPECT_GE(first, int(c.margins.left * 8) - 1) << c.name;
+        EXPECT_LT(last, page.width() - int(c.margins.right * 8) + 1) << c.name;
+        EXPECT_GT(last, page.width() / 2) << c.name; // the wide line is printed, not dropped
+    }
 }
 
 TEST(TicketOutput, WithoutAPrinterTheTicketIsSavedAsPdf)
