@@ -6,6 +6,7 @@
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/QN40StringGrid.h"
 #include "widgets/TouchInput.h"
+#include "widgets/TouchStyle.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/fm_translucent.h"
 
@@ -36,7 +37,7 @@ TfmFind::TfmFind(QWidget* owner) : QDialog(owner)
     sg1->setObjectName(QStringLiteral("sg1"));
     sg1->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg1->setSelectionMode(QAbstractItemView::SingleSelection);
-    sg1->verticalHeader()->setDefaultSectionSize(30);
+    sg1->verticalHeader()->setDefaultSectionSize(TouchStyle::kFingerPixels);
     sg1->setFont(QFont(QStringLiteral("Tahoma"), 16));
     TAdvColumn pid;
     pid.DBColumn = pid.Caption = QStringLiteral("PID");
@@ -52,7 +53,7 @@ TfmFind::TfmFind(QWidget* owner) : QDialog(owner)
     keyboard = new OnScreenKeyboard(this);
     keyboard->setTarget(eb1);
     keyboard->setEnterKey(false);
-    keyboard->setMinimumHeight(220);
+    keyboard->setMinimumHeight(5 * TouchStyle::kFingerPixels + 4 * 4); // five rows of keys
     layout->addWidget(keyboard);
 
     auto* buttons = new QHBoxLayout;

@@ -57,8 +57,9 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
         step->setObjectName(QLatin1String(kStepNames[group - 1]));
         step->setAccessibleName(QString(step->text()).replace(QLatin1String("\r\n"), QLatin1String(" ")));
         step->setFixedSize(80, 80);
-        step->setStyleSheet(QStringLiteral("QPushButton { border-radius: 40px; background: #4f85c3; color: white; }"
-                                           "QPushButton:disabled { background: #c0c8d0; }"));
+        // Colours with a contrast of at least 4.5:1 between caption and button, also when disabled.
+        step->setStyleSheet(QStringLiteral("QPushButton { border-radius: 40px; background: #2f5f96; color: white; }"
+                                           "QPushButton:disabled { background: #d5dbe1; color: #4a5460; }"));
         connect(step, &QPushButton::clicked, this, [this, group] { activatePage(group); });
         steps->addWidget(step);
         m_steps.insert(group, step);

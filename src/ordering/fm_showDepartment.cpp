@@ -25,7 +25,7 @@ TfmShowDepartment::TfmShowDepartment(QWidget* area, int department, int orderKey
     pnDepartmentName->setObjectName(QStringLiteral("pnDepartmentName"));
     pnDepartmentName->setTextFormat(Qt::PlainText);
     pnDepartmentName->setAutoFillBackground(true);
-    setColours(pnDepartmentName, {{QPalette::Window, QColor(0, 128, 192)}, {QPalette::WindowText, Qt::white}});
+    setColours(pnDepartmentName, {{QPalette::Window, QColor(0, 112, 176)}, {QPalette::WindowText, Qt::white}});
     setFontPixelSize(pnDepartmentName, 21);
 
     cmScrollUp = bottomButton("cmScrollUp", QString(), QStyle::SP_ArrowUp, {75, 75});

@@ -3,9 +3,11 @@
 #include "common/uDialogs.h"
 #include "data/dm_main.h"
 #include "widgets/TouchInput.h"
+#include "widgets/TouchStyle.h"
 
 OrvantaApplication::OrvantaApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    setStyle(new TouchStyle);
     TouchInput::countEveryTap(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/OnScreenKeyboard.h"
 
+#include "widgets/TouchStyle.h"
 #include "widgets/WidgetLook.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
         key->setObjectName(QStringLiteral("key") + name);
         key->setAccessibleName(caption);
         key->setFocusPolicy(Qt::NoFocus); // the target keeps the focus
-        key->setMinimumSize(44, 44);
+        key->setMinimumSize(TouchStyle::kFingerPixels, TouchStyle::kFingerPixels);
         key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setFontPointSize(key, 16);
         return key;
