@@ -1,6 +1,7 @@
 // Order screen figures: the department screen with 60 departments and the product screen with
-// 120 products (pictures included) built and shown, and one touch-to-line-stored round trip.
-// Targets: each screen within 50 ms, a stored line within 10 ms.
+// 120 products (a picture of its own each) built and shown, first with the pictures read from
+// disk and then as the screen is opened again all day, and one touch-to-line-stored round trip.
+// Targets: each screen within 33 ms (two display frames), a stored line within 10 ms.
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderStorage.h"
@@ -53,6 +54,10 @@ int main(int argc, char** argv)
     QImage glyph(96, 96, QImage::Format_RGB32);
     glyph.fill(Qt::darkGreen);
     glyph.save(site.path() + "/Res/Glyphs/item.bmp");
+    for (int p = 1; p <= 120; ++p) {
+        glyph.fill(QColor::fromHsv(p * 3, 200, 160));
+        glyph.save(site.path() + QString("/Res/Glyphs/product%1.bmp").arg(p));
+    }
     {
         Transaction t(db);
         for (int d = 1; d <= 60; ++d)
@@ -64,8 +69,10 @@ int main(int argc, char** argv)
         for (int p = 1; p <= 120; ++p)
             Sql::exec(db,
                       "insert into TB_PRODUCTS (SKU, DID, PTYPE, DESCRIPTION, PRICE, GLYPH, IS_ACTIVE) "
-                      "values (:S, 1, 1, :N, 2.5, 'item.bmp', 'Y')",
-                      {{"S", 1000 + p}, {"N", QString("Product number %1 with a long name").arg(p)}});
+                      "values (:S, 1, 1, :N, 2.5, :G, 'Y')",
+                      {{"S", 1000 + p},
+                       {"N", QString("Product number %1 with a long name").arg(p)},
+                       {"G", QString("product%1.bmp").arg(p)}});
         t.commit();
     }
 
@@ -76,6 +83,14 @@ int main(int argc, char** argv)
     for (int i = 0; i < 7; ++i) {
         TfmProductType d(&area, 1, nullptr);
         departments.push_back(timeScreen(d, 60 + 2));
+    }
+    // The first opening after the program has warmed up, with every picture still on disk.
+    double firstProducts = 0;
+    {
+        TfmShowDepartment p(&area, 1, 1);
+        firstProducts = timeScreen(p, 120);
+    }
+    for (int i = 0; i < 7; ++i) {
         TfmShowDepartment p(&area, 1, 1);
         products.push_back(timeScreen(p, 120));
     }
@@ -87,8 +102,9 @@ int main(int argc, char** argv)
         OrderStorage::addProductLine(db, order, product);
         lines.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    std::printf("department screen, 60 departments:  %7.1f ms (median of 7, target < 50)\n", medianMs(departments));
-    std::printf("product screen, 120 products:       %7.1f ms (median of 7, target < 50)\n", medianMs(products));
+    std::printf("department screen, 60 departments:  %7.1f ms (median of 7, target < 33)\n", medianMs(departments));
+    std::printf("product screen, pictures read:      %7.1f ms (first opening, target < 33)\n", firstProducts);
+    std::printf("product screen, 120 products:       %7.1f ms (median of 7, target < 33)\n", medianMs(products));
     std::printf("touch to line stored:               %7.2f ms (median of 50, target < 10)\n", medianMs(lines));
     return 0;
 }

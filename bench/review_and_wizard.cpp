@@ -1,5 +1,5 @@
 // Review and wizard figures: reloading the review grid of a 30-line order, and building the
-// wizard's pages for 3 groups with 60 ingredients. Target: under 50 ms each.
+// wizard's pages for 3 groups with 60 ingredients. Target: under 33 ms each (two display frames).
 #include "BenchSupport.h"
 
 #include "data/Sql.h"
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         wizards.push_back(double(clock.nsecsElapsed()) / 1e6);
         wizard.hide();
     }
-    std::printf("review grid reload, 30 lines:       %7.1f ms (median of 7, target < 50)\n", medianMs(reloads));
-    std::printf("wizard pages, 3 groups, 60 items:   %7.1f ms (median of 7, target < 50)\n", medianMs(wizards));
+    std::printf("review grid reload, 30 lines:       %7.1f ms (median of 7, target < 33)\n", medianMs(reloads));
+    std::printf("wizard pages, 3 groups, 60 items:   %7.1f ms (median of 7, target < 33)\n", medianMs(wizards));
     return 0;
 }

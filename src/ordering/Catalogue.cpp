@@ -17,17 +17,23 @@ ButtonColours coloursOf(const SqlCursor& q)
     return c;
 }
 
-QList<ProductItem> readProducts(SqlCursor& q)
+// The product columns a button needs, read by position: asking the driver for the columns'
+// names costs a catalogue lookup per column, more than reading a whole screen of products.
+const QLatin1String kProductColumns("p.PID, p.DESCRIPTION, p.PRICE, p.REMARKS, p.GLYPH, p.BCOL, p.FCOL");
+
+QList<ProductItem> readProducts(QSqlQuery q)
 {
     QList<ProductItem> items;
     while (q.next()) {
         ProductItem p;
-        p.id = q.value(QStringLiteral("PID")).toInt();
-        p.description = q.value(QStringLiteral("DESCRIPTION")).toString();
-        p.price = q.value(QStringLiteral("PRICE")).toDouble();
-        p.remarks = q.value(QStringLiteral("REMARKS")).toString();
-        p.glyph = q.value(QStringLiteral("GLYPH")).toString();
-        p.colours = coloursOf(q);
+        p.id = q.value(0).toInt();
+        p.description = q.value(1).toString();
+        p.price = q.value(2).toDouble();
+        p.remarks = q.value(3).toString();
+        p.glyph = q.value(4).toString();
+        if (!q.isNull(5))
+            p.colours.background = q.value(5).toInt();
+        p.colours.font = q.isNull(6) ? -1 : q.value(6).toInt();
         items << p;
     }
     return items;
@@ -64,10 +70,11 @@ QString Catalogue::departmentTitle(const QSqlDatabase& db, int department)
 
 QList<ProductItem> Catalogue::products(const QSqlDatabase& db, int department)
 {
-    SqlCursor q(Sql::exec(
-        db, QStringLiteral("select * from TB_PRODUCTS where IS_ACTIVE = 'Y' and DID = :DID order by DESCRIPTION"),
-        {{"DID", department}}));
-    return readProducts(q);
+    return readProducts(Sql::exec(db,
+                                  QStringLiteral("select ") + kProductColumns +
+                                      QStringLiteral(" from TB_PRODUCTS p where IS_ACTIVE = 'Y' and DID = :DID "
+                                                     "order by DESCRIPTION"),
+                                  {{"DID", department}}));
 }
 
 QList<ProductItem> Catalogue::favourites(const QSqlDatabase& db, int count)
@@ -75,13 +82,12 @@ QList<ProductItem> Catalogue::favourites(const QSqlDatabase& db, int count)
     // Only products a customer can order: active ones, never the build-your-own sandwich's
     // product (SID -1), which a line gets from the wizard.
     // FIRST takes a number, not a parameter: `count` is an integer, never outside text.
-    SqlCursor q(
-        Sql::exec(db, QStringLiteral("select first ") + QString::number(std::max(0, count)) +
-                          QStringLiteral(" (select count(*) from TB_TRANSACTION_LINES t where t.PID = p.PID), p.*\r\n"
-                                         "   from TB_PRODUCTS p\r\n"
-                                         "  where PID > 2 and IS_ACTIVE = 'Y' and SID is distinct from -1\r\n"
-                                         " order by 1 desc")));
-    return readProducts(q);
+    return readProducts(Sql::exec(
+        db, QStringLiteral("select first ") + QString::number(std::max(0, count)) + QLatin1Char(' ') + kProductColumns +
+                QStringLiteral("\r\n   from TB_PRODUCTS p\r\n"
+                               "  where PID > 2 and IS_ACTIVE = 'Y' and SID is distinct from -1\r\n"
+                               " order by (select count(*) from TB_TRANSACTION_LINES t where t.PID = p.PID) "
+                               "desc")));
 }
 
 QString Catalogue::captionText(const QString& description)

@@ -1,6 +1,8 @@
 #include "widgets/PictureLoaders.h"
 
 #include <QAbstractButton>
+#include <QCache>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,14 @@ QString existingFile(const QString& path)
     return {};
 }
 
+// Pictures already read, shrunk as asked: the order screens show the same button pictures all
+// day. A picture is found again only while its file is unchanged (a replaced file is read anew).
+QCache<QString, QPixmap>& loadedPictures()
+{
+    static QCache<QString, QPixmap> cache(32 * 1024); // kilobytes
+    return cache;
+}
+
 } // namespace
 
 bool LoadBitmapFromFile(const QString& fileName, QPixmap& picture, int maxWidth, int maxHeight)
@@ -42,6 +52,13 @@ bool LoadBitmapFromFile(const QString& fileName, QPixmap& picture, int maxWidth,
         picture = QPixmap();
         return false;
     }
+    const QString key = onDisk + QLatin1Char('|') +
+                        QString::number(QFileInfo(onDisk).lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') +
+                        QString::number(maxWidth) + QLatin1Char('x') + QString::number(maxHeight);
+    if (const QPixmap* loaded = loadedPictures().object(key)) {
+        picture = *loaded;
+        return true;
+    }
     QImageReader reader(onDisk, format);
     QImage image = reader.read();
     if (image.isNull()) {
@@ -55,6 +72,7 @@ bool LoadBitmapFromFile(const QString& fileName, QPixmap& picture, int maxWidth,
         image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     picture = QPixmap::fromImage(image);
+    loadedPictures().insert(key, new QPixmap(picture), std::max(1LL, picture.width() * picture.height() * 4LL / 1024));
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Picture loading for buttons and branding.
 #include "widgets/PictureLoaders.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -48,4 +50,27 @@ TEST(PictureLoaders, ButtonGlyphTriesTheExtensionsInOrder)
     EXPECT_EQ(button.iconSize(), QSize(48, 48));
     EXPECT_FALSE(LoadLMDSpeedButtonGlyph(dir.path() + "/none", &button, 48, 48));
     EXPECT_TRUE(button.icon().isNull());
+}
+
+TEST(PictureLoaders, APictureReplacedOnDiskIsReadAnewAndEachSizeIsItsOwn)
+{
+    QTemporaryDir dir;
+    const QString path = makePicture(dir, "latte.bmp", "BMP", QSize(100, 100)); // red
+    QPixmap picture;
+    ASSERT_TRUE(LoadBitmapFromFile(path, picture, 64, 64));
+    EXPECT_EQ(picture.toImage().pixelColor(10, 10), QColor(Qt::red));
+    ASSERT_TRUE(LoadBitmapFromFile(path, picture, 32, 32));
+    EXPECT_EQ(picture.size(), QSize(32, 32));
+
+    // Head office sends a new picture under the same name.
+    QImage blue(100, 100, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path, "BMP"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(LoadBitmapFromFile(path, picture, 64, 64));
+    EXPECT_EQ(picture.toImage().pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(picture.size(), QSize(64, 64));
 }
