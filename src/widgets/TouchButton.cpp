@@ -1,5 +1,7 @@
 #include "widgets/TouchButton.h"
 
+#include "widgets/WidgetLook.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,8 +94,10 @@ void TouchButton::paintEvent(QPaintEvent*)
     caption.replace(QLatin1String("&&"), QLatin1String("\x01"))
         .remove(QLatin1Char('&'))
         .replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    p.setPen(
-        m_font.value_or(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText)));
+    const QColor text =
+        m_font.value_or(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    // A caption in a colour that does not stand out from the button's own is made readable.
+    p.setPen(m_background && isEnabled() ? readableOn(base, text) : text);
     // A long caption is set smaller until it fits the button.
     QFont f = font();
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
