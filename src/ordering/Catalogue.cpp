@@ -18,8 +18,12 @@ ButtonColours coloursOf(const SqlCursor& q)
 }
 
 // The product columns a button needs, read by position: asking the driver for the columns'
-// names costs a catalogue lookup per column, more than reading a whole screen of products.
-const QLatin1String kProductColumns("p.PID, p.DESCRIPTION, p.PRICE, p.REMARKS, p.GLYPH, p.BCOL, p.FCOL");
+// names costs a catalogue lookup per column, more than reading a whole screen of products. The
+// remarks are fetched by a subquery, which the engine runs after sorting: as a plain column
+// they would make every sorted row several kilobytes wide, and the sort several times slower.
+const QLatin1String kProductColumns("p.PID, p.DESCRIPTION, p.PRICE, "
+                                    "(select r.REMARKS from TB_PRODUCTS r where r.PID = p.PID), "
+                                    "p.GLYPH, p.BCOL, p.FCOL");
 
 QList<ProductItem> readProducts(QSqlQuery q)
 {
