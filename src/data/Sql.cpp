@@ -53,13 +53,21 @@ void Sql::setConnectionLostHandler(std::function<void(const QString&)> handler)
 
 QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams params)
 {
+    SqlParamList list;
+    for (const auto& [name, value] : params)
+        list.append({QLatin1String(name), value});
+    return exec(db, statement, list);
+}
+
+QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const SqlParamList& params)
+{
     QSqlQuery query(db);
     if (!query.prepare(statement)) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
         throw dbError(query.lastError());
     }
     for (const auto& [name, value] : params)
-        query.bindValue(QLatin1Char(':') + QLatin1String(name), value);
+        query.bindValue(QLatin1Char(':') + name, value);
     if (!query.exec()) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
         throw dbError(query.lastError());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -29,10 +30,13 @@ private:
 };
 
 using SqlParams = std::initializer_list<std::pair<const char*, QVariant>>;
+// Parameters made while the program runs (a statement built record by record).
+using SqlParamList = QList<std::pair<QString, QVariant>>;
 
 namespace Sql {
 // Prepares, binds by name (":NAME") and runs; throws DbError and logs the statement on failure.
 QSqlQuery exec(const QSqlDatabase& db, const QString& statement, SqlParams params = {});
+QSqlQuery exec(const QSqlDatabase& db, const QString& statement, const SqlParamList& params);
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& db, const QString& statement, SqlParams params = {});
 // Runs a statement without parameters exactly as written (scripts).

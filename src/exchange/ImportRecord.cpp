@@ -1,0 +1,44 @@
+#include "exchange/ImportRecord.h"
+
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+
+TableColumns::TableColumns(const QSqlDatabase& db, const QString& table) : m_table(table)
+{
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+                                           "where RDB$RELATION_NAME = :TBL"),
+                            {{"TBL", table}});
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        m_columns.insert(name.toUpper(), name);
+    }
+    if (m_columns.isEmpty())
+        throw DbError(QStringLiteral("The table %1 does not exist.").arg(table));
+}
+
+QString TableColumns::column(const QString& elementName) const
+{
+    const auto it = m_columns.constFind(elementName.toUpper());
+    if (it == m_columns.constEnd())
+        throw DbError(QStringLiteral("The element %1 names no column of %2.").arg(elementName, m_table));
+    return *it;
+}
+
+QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& columns)
+{
+    QList<RecordField> fields;
+    for (QDomElement child = record.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QDomNodeList nodes = child.childNodes();
+        const bool simple = nodes.isEmpty() || (nodes.size() == 1 && nodes.at(0).isText());
+        if (simple)
+            fields << RecordField{columns.column(child.tagName()), child.text()};
+    }
+    return fields;
+}
+
+QString quotedColumn(const QString& column)
+{
+    return QLatin1Char('"') + QString(column).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// Head office sends records whose simple child elements are named after the columns of the
+// target table. Before any of those names reaches a statement it is looked up among the
+// table's columns in the database catalogue: an element that names no column fails the file
+// with a message naming the element, and only the catalogue's own column names are written
+// into statements (quoted), so no text from a file can change what a statement does.
+class TableColumns {
+public:
+    // Reads the columns of `table` (a name from the program, never from a file).
+    TableColumns(const QSqlDatabase& db, const QString& table);
+
+    const QString& table() const { return m_table; }
+    // The column an element names (names are matched as unquoted SQL names are: ignoring
+    // case); throws DbError naming the element and the table when there is none.
+    QString column(const QString& elementName) const;
+
+private:
+    QString m_table;
+    QHash<QString, QString> m_columns; // upper-cased name -> name in the catalogue
+};
+
+// One value of a record: the column it goes to and the text the file gives for it (converted
+// by the database).
+struct RecordField {
+    QString column;
+    QString value;
+};
+
+// The simple children of `record` (elements with at most one child node, that node text or
+// nothing) as fields of `columns`' table, in document order. Throws DbError for an element that
+// names no column.
+QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& columns);
+
+// A column name ready for a statement: the catalogue's name in double quotes.
+QString quotedColumn(const QString& column);

@@ -1,0 +1,204 @@
+#include "exchange/UpdateCheck.h"
+
+#include "common/uLog.h"
+#include "common/uUtils.h"
+#include "data/Sql.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString kImportFailure = QStringLiteral("##### Import Failure #####\r\n");
+
+// Copies `file` into `folder` (made when missing) under its own name, replacing what is there,
+// and deletes it once the copy is in place. False when the copy failed (the file stays).
+bool moveInto(const QString& file, const QString& folder)
+{
+    const QString target = mkFolder(folder, true) + QFileInfo(file).fileName();
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return false;
+    if (!QFile::copy(file, target))
+        return false;
+    QFile::remove(file);
+    return true;
+}
+
+bool running = false; // one check at a time, whoever starts it
+
+} // namespace
+
+UpdateCheck::UpdateCheck(QSqlDatabase db, QString localDataFolder, QString glyphFolder)
+    : m_db(std::move(db)), m_importFolder(localDataFolder + QStringLiteral("IMPORT/")),
+      m_exportFolder(localDataFolder + QStringLiteral("EXPORT/")), m_glyphFolder(std::move(glyphFolder))
+{}
+
+void UpdateCheck::addImporter(const QString& fileType, Importer importer)
+{
+    m_importers.insert(fileType, std::move(importer));
+}
+
+void UpdateCheck::run(UpdateProgress& progress, bool showImports)
+{
+    if (running)
+        return;
+    running = true;
+    try {
+        importFiles(progress, showImports);
+        movePictures();
+        applyPaidNotices(progress);
+    } catch (...) {
+        running = false;
+        throw;
+    }
+    running = false;
+}
+
+void UpdateCheck::importFiles(UpdateProgress& progress, bool showImports)
+{
+    struct Waiting {
+        QString path;
+        QDateTime written;
+    };
+    QList<Waiting> files;
+    const QDateTime settledBefore = QDateTime::currentDateTime().addMSecs(-settleMs);
+    QStringList found;
+    GetFilesIn(m_importFolder, QStringLiteral("*.XML"), false, found, true, 0);
+    for (const QString& path : found) {
+        const QFileInfo info(path);
+        // A file still being copied in is left alone until it has stopped changing.
+        if (info.lastModified() > settledBefore) {
+            DebugOut(QStringLiteral("Still being written, left for the next check: ") + path, 1);
+            continue;
+        }
+        files << Waiting{path, info.lastModified()};
+    }
+    if (files.isEmpty())
+        return;
+    std::sort(files.begin(), files.end(), [](const Waiting& a, const Waiting& b) {
+        return a.written != b.written ? a.written < b.written : a.path < b.path;
+    });
+
+    progress.open(showImports);
+    const QString title = QStringLiteral("Updates found, importing...");
+    progress.setTitle(title);
+    progress.addLine(title);
+    progress.setPosition(0);
+    for (int k = 1; k <= files.size(); ++k) {
+        progress.setPosition(k * 100 / int(files.size()));
+        const QString& path = files[k - 1].path;
+        if (!QFileInfo::exists(path))
+            continue;
+        // Marked as being processed. A marked file of the same name left by an earlier failed
+        // import is imported again instead, and the new file waits for the next check.
+        const QString marked = path + QStringLiteral(".1");
+        if (!QFileInfo::exists(marked) && !QFile::rename(path, marked)) {
+            DebugOut(QStringLiteral("Cannot mark the file for import: ") + path, 0);
+            continue;
+        }
+        importFile(marked, progress);
+    }
+    progress.close();
+}
+
+void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
+{
+    if (!QFileInfo::exists(file))
+        return;
+    const QString name = QFileInfo(file).fileName();
+    progress.addLine(QStringLiteral("Processing ") + name);
+    bool failed = false;
+    auto fail = [&](const QString& message) {
+        DebugOut(kImportFailure + message, 0);
+        progress.addLine(kImportFailure + message);
+        failed = true;
+    };
+
+    QFile source(file);
+    QDomDocument doc;
+    QString parseError;
+    int line = 0;
+    if (!source.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("%1 cannot be read: %2").arg(name, source.errorString()));
+    } else if (!doc.setContent(&source, &parseError, &line)) {
+        // Not well-formed: this file fails, the others are still imported.
+        fail(QStringLiteral("%1 is not well-formed XML (line %2): %3").arg(name).arg(line).arg(parseError));
+    } else {
+        const QDomElement header = doc.documentElement().firstChildElement(QStringLiteral("Header"));
+        if (!header.isNull()) {
+            const QString type = header.firstChildElement(QStringLiteral("FileType")).text();
+            progress.addLine(QStringLiteral("File type: ") + type);
+            progress.addLine(QStringLiteral("Created: ") + header.firstChildElement(QStringLiteral("Created")).text());
+            Importer importer = m_importers.value(type);
+            if (!importer && name.toUpper().startsWith(QLatin1String("TL_")))
+                importer = m_importers.value(QStringLiteral("TilloraTransaction"));
+            if (importer) {
+                try {
+                    Transaction transaction(m_db);
+                    importer(doc);
+                    transaction.commit();
+                } catch (const std::exception& error) {
+                    fail(QString::fromStdString(error.what()));
+                }
+            }
+        }
+    }
+    source.close();
+    if (!failed && !moveInto(file, m_importFolder + QStringLiteral("Updates/")))
+        DebugOut(QStringLiteral("Cannot move the imported file to Updates: ") + file, 0);
+    progress.addLine(QString());
+    progress.pause(pauseMs);
+}
+
+void UpdateCheck::movePictures()
+{
+    QStringList pictures;
+    GetFilesIn(m_importFolder, QStringLiteral("*.BMP;*.JP*"), false, pictures, true, 0);
+    for (const QString& picture : pictures)
+        if (!moveInto(picture, m_glyphFolder))
+            DebugOut(QStringLiteral("Cannot move the picture to the glyph folder, left for the next check: ") + picture,
+                     0);
+}
+
+void UpdateCheck::applyPaidNotices(UpdateProgress& progress)
+{
+    QStringList notices;
+    if (QFileInfo(m_exportFolder).isDir())
+        GetFilesIn(m_exportFolder, QStringLiteral("*.PAID"), false, notices, true, 0);
+    if (notices.isEmpty())
+        return;
+    progress.open(true);
+    const QString title = QStringLiteral("Updating Paid Orders...");
+    progress.setTitle(title);
+    progress.addLine(title);
+    progress.setPosition(0);
+    for (const QString& notice : notices)
+        applyPaidNotice(notice, progress);
+    progress.close();
+}
+
+void UpdateCheck::applyPaidNotice(const QString& file, UpdateProgress& progress)
+{
+    const QString barcode = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+    try {
+        Transaction transaction(m_db);
+        Sql::exec(m_db, QStringLiteral("update TB_TRANSACTIONS set STATUS = :ST where TA_BARCODE = :BC"),
+                  {{"ST", 30}, {"BC", barcode}});
+        transaction.commit();
+    } catch (const std::exception& error) {
+        const QString message = QString::fromStdString(error.what());
+        DebugOut(QStringLiteral("##### Update Failure #####\r\n") + message, 0);
+        progress.addLine(QStringLiteral("##### Update Failure for code ") + barcode + QStringLiteral("#####\r\n") +
+                         message);
+        return; // tried again at the next check
+    }
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        if (!uu_fileInUse(file) && moveInto(file, m_exportFolder + QStringLiteral("PAID/")))
+            return;
+        progress.pause(1000);
+    }
+    DebugOut(QStringLiteral("The paid notice stays and is applied again at the next check: ") + file, 0);
+}

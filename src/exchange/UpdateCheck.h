@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+// What a run of the update check shows: the progress window on a till, nothing in a test.
+class UpdateProgress {
+public:
+    virtual ~UpdateProgress() = default;
+    virtual void open(bool visible) = 0;
+    virtual void setTitle(const QString& title) = 0;
+    virtual void addLine(const QString& line) = 0;
+    virtual void setPosition(int percent) = 0;
+    virtual void close() = 0;
+    // Waits `ms` milliseconds with the screen kept alive: it repaints and its timers run.
+    virtual void pause(int ms) = 0;
+};
+
+// The exchange with head office and the till through folders under the local data folder:
+// XML files waiting in IMPORT/ are imported oldest first, each in one database transaction,
+// and moved to IMPORT/Updates/ (a failed one stays as NAME.XML.1); button pictures in IMPORT/
+// move to the glyph folder; paid notices (BARCODE.PAID) in EXPORT/ mark their orders paid and
+// move to EXPORT/PAID/.
+class UpdateCheck {
+public:
+    // Imports a loaded file inside the transaction the check opened; throws to fail the file.
+    using Importer = std::function<void(const QDomDocument& doc)>;
+
+    UpdateCheck(QSqlDatabase db, QString localDataFolder, QString glyphFolder);
+
+    // The importer of files whose Header/FileType is `fileType` (compared exactly). A file of
+    // another type is moved to Updates/ without being imported; one whose name starts with
+    // "TL_" goes to the importer of "TilloraTransaction".
+    void addImporter(const QString& fileType, Importer importer);
+
+    // Runs the three steps. `showImports`: whether the progress window is shown while files are
+    // imported (paid notices always show it). A run started while one is running does nothing.
+    void run(UpdateProgress& progress, bool showImports);
+
+    int pauseMs = 1000;  // after each imported file
+    int settleMs = 2000; // a file written more recently than this is left for the next run
+
+private:
+    void importFiles(UpdateProgress& progress, bool showImports);
+    void importFile(const QString& file, UpdateProgress& progress);
+    void movePictures();
+    void applyPaidNotices(UpdateProgress& progress);
+    void applyPaidNotice(const QString& file, UpdateProgress& progress);
+
+    QSqlDatabase m_db;
+    QString m_importFolder;
+    QString m_exportFolder;
+    QString m_glyphFolder;
+    QHash<QString, Importer> m_importers;
+};

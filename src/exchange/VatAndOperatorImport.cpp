@@ -1,0 +1,129 @@
+#include "exchange/VatAndOperatorImport.h"
+
+#include "common/uLog.h"
+#include "common/uUtils.h"
+#include "data/PinHash.h"
+#include "data/Sql.h"
+#include "data/uTables.h"
+#include "exchange/ImportRecord.h"
+
+namespace {
+
+// The statement pieces of a record's fields: "col" = :Vn for an update, the column list and
+// the parameter list for an insert, and the parameters themselves.
+struct FieldStatement {
+    QStringList assignments;
+    QStringList columns;
+    QStringList parameters;
+    SqlParamList values;
+};
+
+FieldStatement fieldStatement(const QList<RecordField>& fields)
+{
+    FieldStatement s;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString parameter = QStringLiteral("V%1").arg(i);
+        s.assignments << quotedColumn(fields[i].column) + QStringLiteral(" = :") + parameter;
+        s.columns << quotedColumn(fields[i].column);
+        s.parameters << QLatin1Char(':') + parameter;
+        s.values.append({parameter, fields[i].value});
+    }
+    return s;
+}
+
+void execLogged(const QSqlDatabase& db, const QString& statement, const SqlParamList& values)
+{
+    DebugOut(statement, 1);
+    Sql::exec(db, statement, values);
+}
+
+// The records of the file: the first element named `first` in Body and every element after it.
+QList<QDomElement> records(const QDomDocument& doc, const QString& first)
+{
+    QList<QDomElement> list;
+    const QDomElement body = doc.documentElement().firstChildElement(QStringLiteral("Body"));
+    for (QDomElement e = body.firstChildElement(first); !e.isNull(); e = e.nextSiblingElement())
+        list << e;
+    return list;
+}
+
+} // namespace
+
+void ImportVATCodesFile(const QSqlDatabase& db, const QDomDocument& doc)
+{
+    const TableColumns columns(db, QStringLiteral("TB_VAT_CODES"));
+    for (const QDomElement& record : records(doc, QStringLiteral("Code"))) {
+        const int code = int(sti(record.attribute(QStringLiteral("VCODE")), 0));
+        DebugOut(record.tagName() + QStringLiteral(" ") + its(code), 1);
+        if (code <= 0)
+            continue;
+        QVariant key =
+            Sql::scalar(db, QStringLiteral("select VATID from TB_VAT_CODES where VCODE = :VC"), {{"VC", code}});
+        if (key.isNull() || !key.isValid())
+            key = Sql::scalar(db, QStringLiteral("select VATID from TB_VAT_CODES where VRATE = :RTE and VTYPE = :VTP"),
+                              {{"RTE", stf(AttributeFromNode(record, {QStringLiteral("VRATE")}), 0)},
+                               {"VTP", int(sti(AttributeFromNode(record, {QStringLiteral("VTYPE")}), 0))}});
+        const FieldStatement fields = fieldStatement(simpleFields(record, columns));
+        SqlParamList values = fields.values;
+        values.append({QStringLiteral("VCODE"), code});
+        if (key.isValid() && key.toInt() > 0) {
+            values.append({QStringLiteral("VATID"), key.toInt()});
+            execLogged(db,
+                       QStringLiteral("update TB_VAT_CODES set VCODE = :VCODE") +
+                           (fields.assignments.isEmpty() ? QString() : QStringLiteral(", ")) +
+                           fields.assignments.join(QStringLiteral(", ")) + QStringLiteral(" where VATID = :VATID"),
+                       values);
+        } else {
+            // A key the table does not hold yet: rows written with their own keys (a site's
+            // starting catalogue) leave the generator behind.
+            values.append({QStringLiteral("VATID"),
+                           qlonglong(GenerateNextID(db, QStringLiteral("GEN_VATID"), QStringLiteral("TB_VAT_CODES"),
+                                                    QStringLiteral("VATID")))});
+            execLogged(db,
+                       QStringLiteral("insert into TB_VAT_CODES (VATID, VCODE") +
+                           (fields.columns.isEmpty() ? QString() : QStringLiteral(", ")) +
+                           fields.columns.join(QStringLiteral(", ")) + QStringLiteral(") values (:VATID, :VCODE") +
+                           (fields.parameters.isEmpty() ? QString() : QStringLiteral(", ")) +
+                           fields.parameters.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                       values);
+        }
+    }
+}
+
+void ImportOperatorFile(const QSqlDatabase& db, const QDomDocument& doc, const QString& pinSalt)
+{
+    if (pinSalt.isEmpty())
+        throw DbError(QStringLiteral("The site has no PIN salt: operators cannot be imported."));
+    const TableColumns columns(db, QStringLiteral("TB_OPERATORS"));
+    Sql::exec(db, QStringLiteral("update TB_OPERATORS set IS_ACTIVE = 'N'"));
+    for (const QDomElement& record : records(doc, QStringLiteral("Operator"))) {
+        const int tag = int(sti(record.attribute(QStringLiteral("OPTAG")), 0));
+        DebugOut(record.tagName() + QStringLiteral(" ") + its(tag), 1);
+        if (tag <= 0)
+            continue;
+        QList<RecordField> recordFields = simpleFields(record, columns);
+        for (RecordField& field : recordFields)
+            if (field.column == QLatin1String("PASS"))
+                field.value = storedPinText(field.value, pinSalt);
+        const FieldStatement fields = fieldStatement(recordFields);
+        SqlParamList values = fields.values;
+        values.append({QStringLiteral("OPTAG"), tag});
+        const bool known =
+            Sql::scalar(db, QStringLiteral("select OPTAG from TB_OPERATORS where OPTAG = :OPTAG"), {{"OPTAG", tag}})
+                .isValid();
+        if (known)
+            execLogged(db,
+                       QStringLiteral("update TB_OPERATORS set ") + fields.assignments.join(QStringLiteral(", ")) +
+                           (fields.assignments.isEmpty() ? QString() : QStringLiteral(", ")) +
+                           QStringLiteral("IS_ACTIVE = 'Y' where OPTAG = :OPTAG"),
+                       values);
+        else
+            execLogged(db,
+                       QStringLiteral("insert into TB_OPERATORS (OPTAG, ") + fields.columns.join(QStringLiteral(", ")) +
+                           (fields.columns.isEmpty() ? QString() : QStringLiteral(", ")) +
+                           QStringLiteral("IS_ACTIVE) values (:OPTAG, ") +
+                           fields.parameters.join(QStringLiteral(", ")) +
+                           (fields.parameters.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("'Y')"),
+                       values);
+    }
+}

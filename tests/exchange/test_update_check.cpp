@@ -1,0 +1,177 @@
+// The update check's three steps on a real site: XML imports (order, marking, dispatch, files
+// that fail), button pictures and paid notices.
+#include "../support/ScriptedDialogs.h"
+#include "../support/TempSite.h"
+
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "exchange/UpdateCheck.h"
+#include "ordering/OrderStorage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the check shows and lets a test act during the pause after a file.
+class RecordedProgress : public UpdateProgress {
+public:
+    void open(bool visible) override { shown << visible; }
+    void setTitle(const QString& title) override { titles << title; }
+    void addLine(const QString& line) override { lines << line; }
+    void setPosition(int percent) override { positions << percent; }
+    void close() override {}
+    void pause(int) override
+    {
+        if (duringPause)
+            duringPause();
+    }
+    QList<bool> shown;
+    QStringList titles, lines;
+    QList<int> positions;
+    std::function<void()> duringPause;
+};
+
+class UpdateCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        site.start();
+        dataFolder = site.dm().settings().localDataFolder;
+        importFolder = dataFolder + "IMPORT/";
+        QDir().mkpath(importFolder);
+        check = std::make_unique<UpdateCheck>(site.db(), dataFolder, site.folder() + "Res/Glyphs/");
+        check->pauseMs = 0;
+    }
+    // Writes an import file last written `minutesAgo` minutes ago.
+    QString drop(const QString& name, const QString& content, int minutesAgo = 5)
+    {
+        QFile file(importFolder + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.toUtf8());
+        file.flush(); // written out before its time is set
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
+        return file.fileName();
+    }
+    static QString typed(const QString& type, const QString& body = QString())
+    {
+        return "<Root><Header><FileType>" + type + "</FileType><Created>46005.5</Created></Header>" + body + "</Root>";
+    }
+    bool inImport(const QString& name) const { return QFileInfo::exists(importFolder + name); }
+    bool inUpdates(const QString& name) const { return QFileInfo::exists(importFolder + "Updates/" + name); }
+
+    TempSite site;
+    ScriptedDialogs dialogs;
+    QString dataFolder, importFolder;
+    std::unique_ptr<UpdateCheck> check;
+};
+
+} // namespace
+
+TEST_F(UpdateCheckTest, FilesAreImportedOldestFirstAndDispatchedByTheirType)
+{
+    QStringList imported;
+    for (const char* type : {"VATCodes", "Products", "Operators", "TilloraTransaction"})
+        check->addImporter(type, [&imported, type](const QDomDocument&) { imported << type; });
+    drop("B.XML", typed("Operators"), 10); // older than A
+    drop("A.XML", typed("VATCodes"), 5);
+    drop("TL_1234.XML", typed("Orders"), 4);       // a till file by its name
+    drop("ORDERS.XML", typed("Orders"), 3);        // no importer: only moved
+    drop("ITEMS.XML", "<Root><Items/></Root>", 2); // no header: only moved
+    drop("C.XML", typed("products"), 1);           // types are compared exactly
+
+    RecordedProgress progress;
+    check->run(progress, false);
+    EXPECT_EQ(imported, (QStringList{"Operators", "VATCodes", "TilloraTransaction"}));
+    for (const char* name : {"B.XML.1", "A.XML.1", "TL_1234.XML.1", "ORDERS.XML.1", "ITEMS.XML.1", "C.XML.1"}) {
+        EXPECT_TRUE(inUpdates(name)) << name;
+        EXPECT_FALSE(inImport(name)) << name;
+    }
+    EXPECT_EQ(progress.shown, QList<bool>{false}); // a customer logon sees no window for imports
+    EXPECT_EQ(progress.titles.value(0), "Updates found, importing...");
+    EXPECT_EQ(progress.positions, (QList<int>{0, 16, 33, 50, 66, 83, 100}));
+    EXPECT_TRUE(progress.lines.contains("Processing B.XML.1"));
+    EXPECT_TRUE(progress.lines.contains("File type: Operators"));
+}
+
+TEST_F(UpdateCheckTest, AFileThatFailsIsLeftMarkedWithNothingWrittenAndTheOthersGoOn)
+{
+    check->addImporter("VATCodes", [&](const QDomDocument&) {
+        Sql::exec(site.db(), "insert into TB_VAT_CODES (VATID, VCODE, VRATE) values (77, 77, 20)");
+        throw DbError("a value the column cannot take");
+    });
+    int operators = 0;
+    check->addImporter("Operators", [&](const QDomDocument&) { ++operators; });
+    drop("BAD.XML", typed("VATCodes"), 9);
+    drop("BROKEN.XML", "<Root><Header><FileType>Operators</Header>", 8); // not well-formed
+    drop("GOOD.XML", typed("Operators"), 7);
+    drop("WRITING.XML", typed("Operators"), 0); // still being copied in
+
+    RecordedProgress progress;
+    check->run(progress, true);
+    EXPECT_TRUE(inImport("BAD.XML.1"));
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_VAT_CODES where VATID = 77").toInt(), 0);
+    EXPECT_TRUE(inImport("BROKEN.XML.1"));
+    EXPECT_TRUE(inUpdates("GOOD.XML.1"));
+    EXPECT_EQ(operators, 1);
+    EXPECT_TRUE(inImport("WRITING.XML")); // left for the next check
+    EXPECT_TRUE(progress.lines.contains("##### Import Failure #####\r\na value the column cannot take"));
+    EXPECT_TRUE(std::any_of(progress.lines.cbegin(), progress.lines.cend(),
+                            [](const QString& l) { return l.contains("BROKEN.XML.1 is not well-formed XML"); }));
+
+    // A new file of a failed file's name waits while the marked one is tried again.
+    check->addImporter("VATCodes", [](const QDomDocument&) {});
+    drop("BAD.XML", typed("VATCodes"), 1);
+    check->run(progress, true);
+    EXPECT_TRUE(inUpdates("BAD.XML.1"));
+    EXPECT_TRUE(inImport("BAD.XML"));
+}
+
+TEST_F(UpdateCheckTest, PicturesMoveToTheGlyphFolderAndPaidNoticesCloseTheirOrders)
+{
+    drop("Logo.jpeg", "not really a picture", 1);
+    drop("Bread.BMP", "BM", 1);
+
+    const int order = OrderStorage::createOrder(site.db());
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 10, TA_BARCODE = '2000000123457' where TAID = :T",
+              {{"T", order}});
+    const QString exportFolder = dataFolder + "EXPORT/";
+    QDir().mkpath(exportFolder);
+    for (const char* notice : {"2000000123457.PAID", "2999999999999.PAID"})
+        QFile(exportFolder + notice).open(QIODevice::WriteOnly);
+
+    RecordedProgress progress;
+    check->run(progress, false);
+    for (const char* picture : {"Logo.jpeg", "Bread.BMP"}) {
+        EXPECT_TRUE(QFileInfo::exists(site.folder() + "Res/Glyphs/" + picture)) << picture;
+        EXPECT_FALSE(inImport(picture)) << picture;
+    }
+    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", order}}).toInt(), 30);
+    for (const char* notice : {"2000000123457.PAID", "2999999999999.PAID"}) { // an unknown barcode too
+        EXPECT_TRUE(QFileInfo::exists(exportFolder + "PAID/" + notice)) << notice;
+        EXPECT_FALSE(QFileInfo::exists(exportFolder + notice)) << notice;
+    }
+    EXPECT_EQ(progress.shown, QList<bool>{true}); // paid notices always show the window
+    EXPECT_EQ(progress.titles, QStringList{"Updating Paid Orders..."});
+}
+
+TEST_F(UpdateCheckTest, ACheckStartedWhileOneRunsDoesNothing)
+{
+    int imports = 0;
+    check->addImporter("Operators", [&](const QDomDocument&) { ++imports; });
+    drop("ONE.XML", typed("Operators"), 3);
+    drop("TWO.XML", typed("Operators"), 2);
+    RecordedProgress progress;
+    // A timer that fires during the pause after a file starts another check.
+    progress.duringPause = [&] {
+        RecordedProgress inner;
+        check->run(inner, true);
+        EXPECT_TRUE(inner.lines.isEmpty());
+    };
+    check->run(progress, true);
+    EXPECT_EQ(imports, 2);
+}
