@@ -26,10 +26,12 @@ QString TableColumns::column(const QString& elementName) const
     return *it;
 }
 
-QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& columns)
+QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& columns, const QStringList& notFields)
 {
     QList<RecordField> fields;
     for (QDomElement child = record.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (notFields.contains(child.tagName()))
+            continue;
         const QDomNodeList nodes = child.childNodes();
         const bool simple = nodes.isEmpty() || (nodes.size() == 1 && nodes.at(0).isText());
         if (simple)

@@ -34,9 +34,11 @@ struct RecordField {
 };
 
 // The simple children of `record` (elements with at most one child node, that node text or
-// nothing) as fields of `columns`' table, in document order. Throws DbError for an element that
-// names no column.
-QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& columns);
+// nothing) as fields of `columns`' table, in document order, leaving out elements named in
+// `notFields` (a record's own structure, such as an empty list of children). Throws DbError
+// for an element that names no column.
+QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& columns,
+                                const QStringList& notFields = {});
 
 // A column name ready for a statement: the catalogue's name in double quotes.
 QString quotedColumn(const QString& column);

@@ -1,0 +1,228 @@
+#include "exchange/CatalogueImport.h"
+
+#include "common/uLog.h"
+#include "common/uUtils.h"
+#include "data/Sql.h"
+#include "exchange/ImportRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kHolder = 80000; // the inactive group and subgroup of plain ingredients
+
+// One kind of record: where it is written and what its children are.
+struct RecordKind {
+    const char* element;
+    const char* keyColumn;
+    const char* table;
+    const char* parentColumn; // nullptr at the top level
+    const RecordKind* children;
+};
+
+const RecordKind kIngredientItem{"Product", "SID", "TB_INGREDIENTS", "SGID", nullptr};
+const RecordKind kSubgroup{"Subgroup", "SGID", "TB_SUBGROUPS", "GID", &kIngredientItem};
+const RecordKind kGroup{"Group", "GID", "TB_GROUPS", nullptr, &kSubgroup};
+const RecordKind kProduct{"Product", "SID", "TB_PRODUCTS", "DID", nullptr};
+const RecordKind kDepartment{"Department", "DID", "TB_DEPARTMENTS", nullptr, &kProduct};
+
+class CatalogueImport {
+public:
+    CatalogueImport(const QSqlDatabase& db, QString importFolder, QString glyphFolder)
+        : m_db(db), m_importFolder(std::move(importFolder)), m_glyphFolder(std::move(glyphFolder))
+    {}
+
+    void run(const QDomDocument& doc)
+    {
+        const QDomElement root = doc.documentElement();
+        if (root.firstChildElement(QStringLiteral("Header")).firstChildElement(QStringLiteral("Contents")).text() ==
+            QLatin1String("Full File"))
+            deactivateCatalogue();
+        const QDomElement body = root.firstChildElement(QStringLiteral("Body"));
+        const QDomElement byo = body.firstChildElement(QStringLiteral("BuildYourOwn"));
+        if (!byo.isNull())
+            walk(byo, kGroup, QVariant());
+        const QDomElement ingredients = body.firstChildElement(QStringLiteral("Ingredients"));
+        if (!ingredients.isNull())
+            plainIngredients(ingredients);
+        const QDomElement departments = body.firstChildElement(QStringLiteral("Departments"));
+        if (!departments.isNull())
+            walk(departments, kDepartment, QVariant());
+    }
+
+private:
+    void deactivateCatalogue()
+    {
+        for (const char* statement :
+             {"update TB_DEPARTMENTS set IS_ACTIVE = 'N', BUTTON = null", "update TB_GROUPS set IS_ACTIVE = 'N'",
+              "update TB_SUBGROUPS set IS_ACTIVE = 'N'", "update TB_INGREDIENTS set IS_ACTIVE = 'N'",
+              "update TB_PRODUCTS set IS_ACTIVE = 'N' where PID is not null"})
+            Sql::exec(m_db, QLatin1String(statement));
+    }
+
+    // The records of a kind under `parent`: its first element of the kind's name and every
+    // element after it; those without a positive key are skipped with all below them.
+    void walk(const QDomElement& parent, const RecordKind& kind, const QVariant& parentKey)
+    {
+        for (QDomElement e = parent.firstChildElement(QLatin1String(kind.element)); !e.isNull();
+             e = e.nextSiblingElement()) {
+            const int key = int(sti(e.attribute(QLatin1String(kind.keyColumn)), 0));
+            DebugOut(e.tagName() + QStringLiteral(" ") + its(key), 1);
+            if (key <= 0)
+                continue;
+            addObject(e, kind, key, parentKey);
+            if (kind.children)
+                walk(e, *kind.children, key);
+            if (&kind == &kProduct)
+                replaceIngredientList(e, key);
+            if (!kind.children) // a product or a build-your-own item: its button picture
+                bringPicture(e.firstChildElement(QStringLiteral("GLYPH")).text());
+        }
+    }
+
+    const TableColumns& columnsOf(const QString& table)
+    {
+        auto it = m_columns.find(table);
+        if (it == m_columns.end())
+            it = m_columns.insert(table, TableColumns(m_db, table));
+        return *it;
+    }
+
+    QVariant fieldValue(const QString& table, const RecordField& field)
+    {
+        if (table == QLatin1String("TB_PRODUCTS") && field.column == QLatin1String("VATID")) {
+            // Head office's code, which has to be one (an empty one too fails the file).
+            bool number = false;
+            const int code = field.value.trimmed().toInt(&number);
+            if (!number)
+                throw DbError(QStringLiteral("The VAT code \"%1\" is not a number.").arg(field.value));
+            const QVariant key =
+                Sql::scalar(m_db, QStringLiteral("select VATID from TB_VAT_CODES where VCODE = :CDE"), {{"CDE", code}});
+            return key.isValid() ? key.toInt() : 0;
+        }
+        if (field.value.isEmpty())
+            return QVariant(); // an empty field stores NULL
+        if (table == QLatin1String("TB_PRODUCTS") && field.column == QLatin1String("DESCRIPTION"))
+            return field.value.left(30);
+        if (table == QLatin1String("TB_DEPARTMENTS") &&
+            (field.column == QLatin1String("DREQ1") || field.column == QLatin1String("DREQ2")))
+            return Sql::scalar(m_db, QStringLiteral("select DID from TB_DEPARTMENTS where BUTTON > 0 and BUTTON = :B1"),
+                               {{"B1", field.value}});
+        return field.value;
+    }
+
+    void addObject(const QDomElement& record, const RecordKind& kind, int key, const QVariant& parentKey)
+    {
+        const QString table = QLatin1String(kind.table);
+        QStringList columns{QLatin1String(kind.keyColumn)};
+        QStringList parameters{QStringLiteral(":K")};
+        SqlParamList values{{QStringLiteral("K"), key}};
+        if (kind.parentColumn) {
+            columns << QLatin1String(kind.parentColumn);
+            parameters << QStringLiteral(":P");
+            values.append({QStringLiteral("P"), parentKey});
+        }
+        // An empty Subgroup, Product or Ingredients list has the shape of a field, but is part of
+        // the record's structure.
+        const QList<RecordField> fields =
+            simpleFields(record, columnsOf(table),
+                         {QStringLiteral("Subgroup"), QStringLiteral("Product"), QStringLiteral("Ingredients")});
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString parameter = QStringLiteral("V%1").arg(i);
+            columns << quotedColumn(fields[i].column);
+            parameters << QLatin1Char(':') + parameter;
+            values.append({parameter, fieldValue(table, fields[i])});
+        }
+        const QString statement = QStringLiteral("update or insert into ") + table + QStringLiteral(" (") +
+                                  columns.join(QStringLiteral(", ")) + QStringLiteral(", IS_ACTIVE) values (") +
+                                  parameters.join(QStringLiteral(", ")) + QStringLiteral(", 'Y') matching (") +
+                                  QLatin1String(kind.keyColumn) + QLatin1Char(')');
+        DebugOut(statement, 1);
+        for (const auto& [name, value] : values)
+            DebugOut(name + QStringLiteral(": ") + value.toString(), 1);
+        Sql::exec(m_db, statement, values);
+    }
+
+    // A product's ingredient list is the one in the file: the links it had are removed first.
+    // (Only for products: a build-your-own item's key is not a product's.)
+    void replaceIngredientList(const QDomElement& record, int key)
+    {
+        const int product =
+            Sql::scalar(m_db, QStringLiteral("select PID from TB_PRODUCTS where SID = :SID"), {{"SID", key}}).toInt();
+        Sql::exec(m_db, QStringLiteral("delete from TB_PRODUCT_INGREDIENTS where PID = :PID"), {{"PID", product}});
+        const QDomElement list = record.firstChildElement(QStringLiteral("Ingredients"));
+        for (QDomElement i = list.firstChildElement(); !i.isNull(); i = i.nextSiblingElement()) {
+            const int ingredient = Sql::scalar(m_db, QStringLiteral("select IID from TB_INGREDIENTS where SID = :SID"),
+                                               {{"SID", int(sti(i.attribute(QStringLiteral("SID")), 0))}})
+                                       .toInt();
+            if (ingredient <= 0)
+                continue;
+            Sql::exec(m_db,
+                      QStringLiteral("insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY)\r\n"
+                                     " values (:PID, :IID, :XTR, :MDT)"),
+                      {{"PID", product},
+                       {"IID", ingredient},
+                       {"XTR", stf(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}), 0)},
+                       {"MDT", int(sti(AttributeFromNode(i, {QStringLiteral("Mandatory")}), 0))}});
+        }
+    }
+
+    // A picture named by the file is taken only from the import folder itself: a name with a
+    // folder in it could otherwise reach any file on the machine.
+    void bringPicture(const QString& name)
+    {
+        if (name.isEmpty() || QFileInfo(name).fileName() != name || name == QLatin1String("..")) {
+            if (!name.isEmpty())
+                DebugOut(QStringLiteral("Picture name with a folder ignored: ") + name, 0);
+            return;
+        }
+        const QString source = m_importFolder + name;
+        if (!QFileInfo::exists(source))
+            return;
+        const QString target = mkFolder(m_glyphFolder, true) + name;
+        QFile::remove(target);
+        if (QFile::copy(source, target))
+            QFile::remove(source);
+    }
+
+    void plainIngredients(const QDomElement& section)
+    {
+        if (!Sql::scalar(m_db, QStringLiteral("select SGID from TB_SUBGROUPS where SGID = :H"), {{"H", kHolder}})
+                 .isValid()) {
+            Sql::exec(m_db, QStringLiteral("update or insert into TB_GROUPS (GID, DESCRIPTION, MAX_ITEMS, DISPLAY,\r\n"
+                                           "  DISPLAY_NOT_SELECTED, MIN_ITEMS, IS_ACTIVE) values \r\n"
+                                           "  (80000, '', 0, '', '', 0, 'N') matching (GID)"));
+            Sql::exec(m_db, QStringLiteral("update or insert into TB_SUBGROUPS (SGID, DESCRIPTION, GID, MAX_ITEMS,\r\n"
+                                           "  MAX_ITEMS_BEFORE_CHARGE, DEFAULT_CHARGE, IS_ACTIVE) values \r\n"
+                                           "  (80000, '', 80000, 0, 1, 0, 'N') matching (SGID)"));
+        }
+        for (QDomElement e = section.firstChildElement(QStringLiteral("Ingredient")); !e.isNull();
+             e = e.nextSiblingElement()) {
+            const int key = int(sti(e.attribute(QStringLiteral("SID")), 0));
+            DebugOut(e.tagName() + QStringLiteral(" ") + its(key), 1);
+            if (key <= 0)
+                continue;
+            Sql::exec(m_db,
+                      QStringLiteral("update or insert into TB_INGREDIENTS (SID, SGID, SKU, DESCRIPTION, IS_ACTIVE)\r\n"
+                                     "  values (:SID, 80000, :SKU, :DSC, 'Y') matching (SID)"),
+                      {{"SID", key},
+                       {"SKU", int(sti(AttributeFromNode(e, {QStringLiteral("SKU")}), 0))},
+                       {"DSC", AttributeFromNode(e, {QStringLiteral("Description")}).left(32)}});
+        }
+    }
+
+    const QSqlDatabase& m_db;
+    QString m_importFolder;
+    QString m_glyphFolder;
+    QHash<QString, TableColumns> m_columns;
+};
+
+} // namespace
+
+void ImportProductFile(const QSqlDatabase& db, const QDomDocument& doc, const QString& importFolder,
+                       const QString& glyphFolder)
+{
+    CatalogueImport(db, importFolder, glyphFolder).run(doc);
+}
