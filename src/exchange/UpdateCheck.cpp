@@ -138,7 +138,7 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
             if (importer) {
                 try {
                     Transaction transaction(m_db);
-                    importer(doc);
+                    importer(doc, file);
                     transaction.commit();
                 } catch (const std::exception& error) {
                     fail(QString::fromStdString(error.what()));
@@ -147,7 +147,8 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
         }
     }
     source.close();
-    if (!failed && !moveInto(file, m_importFolder + QStringLiteral("Updates/")))
+    // (A till file has been archived by its importer already.)
+    if (!failed && QFileInfo::exists(file) && !moveInto(file, m_importFolder + QStringLiteral("Updates/")))
         DebugOut(QStringLiteral("Cannot move the imported file to Updates: ") + file, 0);
     progress.addLine(QString());
     progress.pause(pauseMs);

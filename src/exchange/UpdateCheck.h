@@ -26,8 +26,9 @@ public:
 // move to EXPORT/PAID/.
 class UpdateCheck {
 public:
-    // Imports a loaded file inside the transaction the check opened; throws to fail the file.
-    using Importer = std::function<void(const QDomDocument& doc)>;
+    // Imports a loaded file (`file`: its marked name) inside the transaction the check opened;
+    // throws to fail the file. An importer that archives the file itself removes it.
+    using Importer = std::function<void(const QDomDocument& doc, const QString& file)>;
 
     UpdateCheck(QSqlDatabase db, QString localDataFolder, QString glyphFolder);
 

@@ -76,7 +76,7 @@ TEST_F(UpdateCheckTest, FilesAreImportedOldestFirstAndDispatchedByTheirType)
 {
     QStringList imported;
     for (const char* type : {"VATCodes", "Products", "Operators", "TilloraTransaction"})
-        check->addImporter(type, [&imported, type](const QDomDocument&) { imported << type; });
+        check->addImporter(type, [&imported, type](const QDomDocument&, const QString&) { imported << type; });
     drop("B.XML", typed("Operators"), 10); // older than A
     drop("A.XML", typed("VATCodes"), 5);
     drop("TL_1234.XML", typed("Orders"), 4);       // a till file by its name
@@ -100,12 +100,12 @@ TEST_F(UpdateCheckTest, FilesAreImportedOldestFirstAndDispatchedByTheirType)
 
 TEST_F(UpdateCheckTest, AFileThatFailsIsLeftMarkedWithNothingWrittenAndTheOthersGoOn)
 {
-    check->addImporter("VATCodes", [&](const QDomDocument&) {
+    check->addImporter("VATCodes", [&](const QDomDocument&, const QString&) {
         Sql::exec(site.db(), "insert into TB_VAT_CODES (VATID, VCODE, VRATE) values (77, 77, 20)");
         throw DbError("a value the column cannot take");
     });
     int operators = 0;
-    check->addImporter("Operators", [&](const QDomDocument&) { ++operators; });
+    check->addImporter("Operators", [&](const QDomDocument&, const QString&) { ++operators; });
     drop("BAD.XML", typed("VATCodes"), 9);
     drop("BROKEN.XML", "<Root><Header><FileType>Operators</Header>", 8); // not well-formed
     drop("GOOD.XML", typed("Operators"), 7);
@@ -124,7 +124,7 @@ TEST_F(UpdateCheckTest, AFileThatFailsIsLeftMarkedWithNothingWrittenAndTheOthers
                             [](const QString& l) { return l.contains("BROKEN.XML.1 is not well-formed XML"); }));
 
     // A new file of a failed file's name waits while the marked one is tried again.
-    check->addImporter("VATCodes", [](const QDomDocument&) {});
+    check->addImporter("VATCodes", [](const QDomDocument&, const QString&) {});
     drop("BAD.XML", typed("VATCodes"), 1);
     check->run(progress, true);
     EXPECT_TRUE(inUpdates("BAD.XML.1"));
@@ -162,7 +162,7 @@ TEST_F(UpdateCheckTest, PicturesMoveToTheGlyphFolderAndPaidNoticesCloseTheirOrde
 TEST_F(UpdateCheckTest, ACheckStartedWhileOneRunsDoesNothing)
 {
     int imports = 0;
-    check->addImporter("Operators", [&](const QDomDocument&) { ++imports; });
+    check->addImporter("Operators", [&](const QDomDocument&, const QString&) { ++imports; });
     drop("ONE.XML", typed("Operators"), 3);
     drop("TWO.XML", typed("Operators"), 2);
     RecordedProgress progress;

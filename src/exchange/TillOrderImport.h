@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QSqlDatabase>
+#include <QString>
+
+// How a till order file ended.
+enum TProcessedFileStatus { fsUnknown, fsEmpty, fsProcessed, fsInvalidFile, fsError };
+
+// One order rung up on the till, from its file (`file`, the marked name in the import folder),
+// inside the caller's transaction: the order with its service option and product lines (each
+// product found by SKU or barcode, or created), paid at the till (status 31) or ordered (10).
+// Everything is written under a savepoint: a file that fails writes nothing. The file itself is
+// archived under Processed/ or Failed/ of its folder (then yyyy/mm-Mmm/) and removed; a failure
+// is logged with its reason. Never throws.
+TProcessedFileStatus ImportTilloraTransaction(const QSqlDatabase& db, const QDomDocument& doc, const QString& file);

@@ -1,0 +1,176 @@
+// Orders from the till, imported from their files into a real site database.
+#include "../support/ScriptedDialogs.h"
+#include "../support/TempSite.h"
+
+#include "common/Clock.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "exchange/TillOrderImport.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TillOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        site.start();
+        importFolder = site.folder() + "IMPORT/";
+        QDir().mkpath(importFolder);
+    }
+    QString line(const QString& name, const QString& barcode = QString(), int sku = 0, double price = 2.5,
+                 int quantity = 1)
+    {
+        return QString("<Line><Name>%1</Name><ItemPrice>%2</ItemPrice><Quantity>%3</Quantity><LinePrice>%4"
+                       "</LinePrice><Barcode>%5</Barcode><SKU>%6</SKU></Line>")
+            .arg(name)
+            .arg(price)
+            .arg(quantity)
+            .arg(price * quantity)
+            .arg(barcode)
+            .arg(sku);
+    }
+    // Imports the file's text under `name`; returns the outcome. The new order is `order`.
+    TProcessedFileStatus import(const QString& header, const QString& lines, const QString& name = "TL_1.XML.1")
+    {
+        const QString text = "<Till>" + header + "<Products>" + lines + "</Products></Till>";
+        QFile file(importFolder + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        QDomDocument doc;
+        EXPECT_TRUE(doc.setContent(text));
+        const int before = Sql::scalar(site.db(), "select coalesce(max(TAID), 0) from TB_TRANSACTIONS").toInt();
+        Transaction transaction(site.db());
+        const TProcessedFileStatus status = ImportTilloraTransaction(site.db(), doc, file.fileName());
+        transaction.commit();
+        order = Sql::scalar(site.db(), "select coalesce(max(TAID), 0) from TB_TRANSACTIONS").toInt();
+        if (order == before)
+            order = 0;
+        return status;
+    }
+    static QString header(const QString& status, int id = 57, const QString& created = "46005.5")
+    {
+        return QString("<Header><Created>%1</Created><ID>%2</ID><Status>%3</Status></Header>")
+            .arg(created)
+            .arg(id)
+            .arg(status);
+    }
+    QVariant orderValue(const char* column)
+    {
+        return Sql::scalar(site.db(), QString("select %1 from TB_TRANSACTIONS where TAID = :T").arg(column),
+                           {{"T", order}});
+    }
+    QString archived(const QString& outcome, const QString& name = "TL_1.XML.1")
+    {
+        return importFolder + outcome + "/" + QLocale(QLocale::English).toString(Clock::now().date(), "yyyy/MM-MMM") +
+               "/" + name;
+    }
+
+    TempSite site;
+    ScriptedDialogs dialogs;
+    QString importFolder;
+    int order = 0;
+};
+
+} // namespace
+
+TEST_F(TillOrderTest, APaidOrderWithASitInLineAndAnUnknownProduct)
+{
+    EXPECT_EQ(import(header("paid"), line("Sit In") + line("Coffee", "5551234567890", 0, 2.2, 2)), fsProcessed);
+    ASSERT_GT(order, 0);
+    EXPECT_EQ(orderValue("ORIGIN").toInt(), 2);
+    EXPECT_EQ(orderValue("STATUS").toInt(), 31);
+    EXPECT_EQ(orderValue("DELIVERY_LOCATION").toInt(), 1);
+    EXPECT_EQ(orderValue("DAY_ORDER_NUMBER").toInt(), 1000057);
+    EXPECT_EQ(orderValue("COMMITTED").toDateTime(), QDateTime(QDate(2025, 12, 14), QTime(12, 0)));
+    EXPECT_EQ(
+        Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID = 1", {{"T", order}})
+            .toInt(),
+        1);
+    const int coffee = Sql::scalar(site.db(), "select PID from TB_PRODUCTS where BARCODE = '5551234567890'").toInt();
+    ASSERT_GT(coffee, 2);
+    EXPECT_EQ(Sql::scalar(site.db(), "select DESCRIPTION from TB_PRODUCTS where PID = :P", {{"P", coffee}}).toString(),
+              "Coffee");
+    EXPECT_DOUBLE_EQ(
+        Sql::scalar(site.db(), "select LINE_TOTAL from TB_TRANSACTION_LINES where PID = :P", {{"P", coffee}})
+            .toDouble(),
+        4.4);
+    EXPECT_TRUE(QFileInfo::exists(archived("Processed")));
+    EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_1.XML.1"));
+
+    // The same order not yet paid: ordered, to be paid.
+    EXPECT_EQ(import(header("Pending"), line("Take Out") + line("Coffee", "5551234567890")), fsProcessed);
+    EXPECT_EQ(orderValue("ORIGIN").toInt(), 3);
+    EXPECT_EQ(orderValue("STATUS").toInt(), 10);
+    EXPECT_EQ(orderValue("DELIVERY_LOCATION").toInt(), 2);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_PRODUCTS where DESCRIPTION = 'Coffee'").toInt(), 1);
+}
+
+TEST_F(TillOrderTest, ProductsAreFoundBySkuThenByTheTillsBarcodePatternsThenExactly)
+{
+    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, BARCODE) values (4711, 'By SKU', '1')");
+    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, BARCODE) values (0, 'Weighed', '2201234000000')");
+    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, BARCODE) values (0, 'Weighed 02', '0202012000')");
+    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, BARCODE) values (0, 'Exact', '020123456')");
+    Sql::exec(site.db(), "insert into TB_PRODUCTS (SKU, DESCRIPTION, BARCODE) values (0, 'Leading 0', '020123457')");
+    struct Case {
+        const char* name;
+        QString line;
+        QString product;
+    };
+    const Case cases[] = {
+        {"SKU first", line("x", "2012345", 4711), "By SKU"},
+        {"a 7-character 20 code by the pattern 220123%", line("x", "2012345"), "Weighed"},
+        {"a 6-character 02 code by the pattern 0202012%", line("x", "020123"), "Weighed 02"},
+        {"an 8-character 20 code exactly, not by a pattern", line("New one", "20123999"), "New one"},
+        {"exactly", line("x", "020123456"), "Exact"},
+        {"with a leading 0", line("x", "20123457"), "Leading 0"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(import(header("PAID"), c.line), fsProcessed) << c.name;
+        EXPECT_EQ(Sql::scalar(site.db(),
+                              "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
+                              "where l.TAID = :T",
+                              {{"T", order}})
+                      .toString(),
+                  c.product)
+            << c.name;
+    }
+}
+
+TEST_F(TillOrderTest, AFileThatFailsWritesNothingAndIsArchivedAsFailed)
+{
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"no header", "<Products>" + line("Coffee", "999") + "</Products>"},
+        {"Created 0", header("PAID", 1, "0") + "<Products>" + line("Coffee", "999") + "</Products>"},
+        {"a barcode longer than the column",
+         header("PAID") + "<Products>" + line("Tea", QString(40, '4')) + "</Products>"},
+    };
+    const int orders = Sql::scalar(site.db(), "select count(*) from TB_TRANSACTIONS").toInt();
+    const int products = Sql::scalar(site.db(), "select count(*) from TB_PRODUCTS").toInt();
+    for (const Case& c : cases) {
+        QFile file(importFolder + "TL_2.XML.1");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("<Till>" + c.text + "</Till>").toUtf8());
+        file.close();
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent("<Till>" + c.text + "</Till>"));
+        Transaction transaction(site.db());
+        EXPECT_EQ(ImportTilloraTransaction(site.db(), doc, file.fileName()), fsInvalidFile) << c.name;
+        transaction.commit();
+        EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTIONS").toInt(), orders) << c.name;
+        EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_PRODUCTS").toInt(), products) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(archived("Failed", "TL_2.XML.1"))) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(file.fileName())) << c.name;
+    }
+}
