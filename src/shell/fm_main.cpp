@@ -5,6 +5,7 @@
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
+#include "exchange/fm_checkForUpdates.h"
 #include "ordering/OrderOutputs.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_find.h"
@@ -198,6 +199,7 @@ int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
     screens.search = [this](QWidget*, int key) { FindProduct(this, key); };
     screens.setMenu = ShowSetMenu;
     screens.confirm = ConfirmTransaction;
+    screens.checkForUpdates = CheckForUpdates;
     screens.lineCount = [](int key) { return OrderStorage::lineCount(dm->conx(), key); };
     screens.stayAfterOrder = [] {
         return stb(readIniString(QStringLiteral("Setup"), QStringLiteral("StayInProductScreenAfterOrder"),

@@ -1,0 +1,106 @@
+#include "exchange/fm_checkForUpdates.h"
+
+#include "data/dm_main.h"
+#include "exchange/CatalogueImport.h"
+#include "exchange/TillOrderImport.h"
+#include "exchange/VatAndOperatorImport.h"
+#include "platform/AppPaths.h"
+#include "widgets/WidgetLook.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kBackground(0x42, 0x45, 0x42);
+const QColor kFrame(0x6D, 0x9C, 0xCD);
+} // namespace
+
+TfmCheckForUpdates::TfmCheckForUpdates() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("fmCheckForUpdates"));
+    setFixedSize(473, 314);
+    setAutoFillBackground(true);
+    setColours(this, {{QPalette::Window, kBackground}, {QPalette::WindowText, Qt::white}});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    lb1 = new QLabel(QStringLiteral("Checking for Updates"), this);
+    lb1->setObjectName(QStringLiteral("lb1"));
+    lb1->setAlignment(Qt::AlignCenter);
+    QFont bold = lb1->font();
+    bold.setBold(true);
+    bold.setPointSize(14);
+    lb1->setFont(bold);
+    layout->addWidget(lb1);
+    mem1 = new QPlainTextEdit(this);
+    mem1->setObjectName(QStringLiteral("mem1"));
+    mem1->setReadOnly(true);
+    layout->addWidget(mem1, 1);
+    pb1 = new QProgressBar(this);
+    pb1->setObjectName(QStringLiteral("pb1"));
+    pb1->setRange(0, 100);
+    layout->addWidget(pb1);
+}
+
+void TfmCheckForUpdates::open(bool visible)
+{
+    if (!visible)
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void TfmCheckForUpdates::setTitle(const QString& title) { lb1->setText(title); }
+
+void TfmCheckForUpdates::addLine(const QString& line)
+{
+    mem1->appendPlainText(QString(line).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void TfmCheckForUpdates::setPosition(int percent) { pb1->setValue(percent); }
+
+void TfmCheckForUpdates::close() { hide(); }
+
+void TfmCheckForUpdates::pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void TfmCheckForUpdates::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QPen(kFrame, 4));
+    p.drawRect(rect().adjusted(2, 2, -2, -2));
+}
+
+void CheckForUpdates()
+{
+    const QString glyphFolder = AppPaths::programFolder() + QStringLiteral("Res/Glyphs/");
+    UpdateCheck check(dm->conx(), dm->settings().localDataFolder, glyphFolder);
+    check.addImporter(QStringLiteral("VATCodes"),
+                      [](const QDomDocument& doc, const QString&) { ImportVATCodesFile(dm->conx(), doc); });
+    check.addImporter(QStringLiteral("Products"), [&glyphFolder](const QDomDocument& doc, const QString& file) {
+        ImportProductFile(dm->conx(), doc, QFileInfo(file).absolutePath() + QLatin1Char('/'), glyphFolder);
+    });
+    check.addImporter(QStringLiteral("Operators"), [](const QDomDocument& doc, const QString&) {
+        ImportOperatorFile(dm->conx(), doc, dm->pinSalt());
+    });
+    check.addImporter(QStringLiteral("TilloraTransaction"), [](const QDomDocument& doc, const QString& file) {
+        ImportTilloraTransaction(dm->conx(), doc, file);
+    });
+    TfmCheckForUpdates window;
+    const TLogonType logon = dm->LogonType();
+    check.run(window, logon != ltCustomer && logon != ltPrepScreen);
+}
