@@ -1,14 +1,11 @@
 #include "exchange/fm_checkForUpdates.h"
 
 #include "data/dm_main.h"
-#include "exchange/CatalogueImport.h"
-#include "exchange/TillOrderImport.h"
-#include "exchange/VatAndOperatorImport.h"
+#include "exchange/SiteImporters.h"
 #include "platform/AppPaths.h"
 #include "widgets/WidgetLook.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -89,17 +86,7 @@ void CheckForUpdates()
 {
     const QString glyphFolder = AppPaths::programFolder() + QStringLiteral("Res/Glyphs/");
     UpdateCheck check(dm->conx(), dm->settings().localDataFolder, glyphFolder);
-    check.addImporter(QStringLiteral("VATCodes"),
-                      [](const QDomDocument& doc, const QString&) { ImportVATCodesFile(dm->conx(), doc); });
-    check.addImporter(QStringLiteral("Products"), [&glyphFolder](const QDomDocument& doc, const QString& file) {
-        ImportProductFile(dm->conx(), doc, QFileInfo(file).absolutePath() + QLatin1Char('/'), glyphFolder);
-    });
-    check.addImporter(QStringLiteral("Operators"), [](const QDomDocument& doc, const QString&) {
-        ImportOperatorFile(dm->conx(), doc, dm->pinSalt());
-    });
-    check.addImporter(QStringLiteral("TilloraTransaction"), [](const QDomDocument& doc, const QString& file) {
-        ImportTilloraTransaction(dm->conx(), doc, file);
-    });
+    addSiteImporters(check, dm->conx(), glyphFolder, dm->pinSalt());
     TfmCheckForUpdates window;
     const TLogonType logon = dm->LogonType();
     check.run(window, logon != ltCustomer && logon != ltPrepScreen);

@@ -6,8 +6,11 @@
 LogonResult findOperator(const QSqlDatabase& db, const QString& storedPin)
 {
     LogonResult result;
-    SqlCursor query(
-        Sql::exec(db, QStringLiteral("select * from TB_OPERATORS where PASS = :PASS"), {{"PASS", storedPin}}));
+    // An operator list from head office may bring a PIN back under a new operator row while the
+    // old row stays, inactive: the active one signs on.
+    SqlCursor query(Sql::exec(db,
+                              QStringLiteral("select * from TB_OPERATORS where PASS = :PASS order by IS_ACTIVE desc"),
+                              {{"PASS", storedPin}}));
     if (!query.next())
         return result;
     const int type = query.value(QStringLiteral("OP_TYPE")).toInt();

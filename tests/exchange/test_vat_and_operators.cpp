@@ -126,6 +126,15 @@ TEST_F(ImportTest, AnOperatorFileIsTheWholeListWithPinsStoredHashed)
     EXPECT_EQ(value("select OPID from TB_OPERATORS where OPNAME = 'Olga B'").toInt(), olgaKey);
     EXPECT_EQ(findOperatorByPin(site.db(), "2468").opId, olgaKey);
 
+    // A new list gives her PIN to an operator of another number: the active one signs on.
+    inTransaction([&] {
+        ImportOperatorFile(site.db(),
+                           xml("<Body><Operator OPTAG=\"22\"><OPNAME>Olga C</OPNAME><PASS>2468</PASS>"
+                               "<OP_TYPE>2</OP_TYPE></Operator></Body>"),
+                           site.dm().pinSalt());
+    });
+    EXPECT_EQ(findOperatorByPin(site.db(), "2468").name, "Olga C");
+
     // A file without a body leaves nobody active; the built-in engineer still signs on.
     inTransaction([&] { ImportOperatorFile(site.db(), xml(QString()), site.dm().pinSalt()); });
     EXPECT_EQ(value("select count(*) from TB_OPERATORS where IS_ACTIVE = 'Y'").toInt(), 0);

@@ -1,0 +1,21 @@
+#include "exchange/SiteImporters.h"
+
+#include "exchange/CatalogueImport.h"
+#include "exchange/TillOrderImport.h"
+#include "exchange/UpdateCheck.h"
+#include "exchange/VatAndOperatorImport.h"
+
+#include <QFileInfo>
+
+void addSiteImporters(UpdateCheck& check, const QSqlDatabase& db, const QString& glyphFolder, const QString& pinSalt)
+{
+    check.addImporter(QStringLiteral("VATCodes"),
+                      [db](const QDomDocument& doc, const QString&) { ImportVATCodesFile(db, doc); });
+    check.addImporter(QStringLiteral("Products"), [db, glyphFolder](const QDomDocument& doc, const QString& file) {
+        ImportProductFile(db, doc, QFileInfo(file).absolutePath() + QLatin1Char('/'), glyphFolder);
+    });
+    check.addImporter(QStringLiteral("Operators"),
+                      [db, pinSalt](const QDomDocument& doc, const QString&) { ImportOperatorFile(db, doc, pinSalt); });
+    check.addImporter(QStringLiteral("TilloraTransaction"),
+                      [db](const QDomDocument& doc, const QString& file) { ImportTilloraTransaction(db, doc, file); });
+}
