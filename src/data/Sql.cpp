@@ -59,20 +59,52 @@ QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams 
     return exec(db, statement, list);
 }
 
-QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const SqlParamList& params)
+namespace {
+void prepare(QSqlQuery& query, const QString& statement)
 {
-    QSqlQuery query(db);
     if (!query.prepare(statement)) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
         throw dbError(query.lastError());
     }
+}
+
+void bindAndRun(QSqlQuery& query, const QString& statement, const SqlParamList& params)
+{
     for (const auto& [name, value] : params)
         query.bindValue(QLatin1Char(':') + name, value);
     if (!query.exec()) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
         throw dbError(query.lastError());
     }
+}
+} // namespace
+
+QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, const SqlParamList& params)
+{
+    QSqlQuery query(db);
+    prepare(query, statement);
+    bindAndRun(query, statement, params);
     return query;
+}
+
+QSqlQuery& PreparedStatements::exec(const QString& statement, const SqlParamList& params)
+{
+    auto it = m_queries.find(statement);
+    if (it == m_queries.end()) {
+        QSqlQuery query(m_db);
+        prepare(query, statement);
+        it = m_queries.insert(statement, query);
+    }
+    bindAndRun(*it, statement, params);
+    return *it;
+}
+
+QVariant PreparedStatements::scalar(const QString& statement, const SqlParamList& params)
+{
+    QSqlQuery& query = exec(statement, params);
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
 }
 
 QVariant Sql::scalar(const QSqlDatabase& db, const QString& statement, SqlParams params)

@@ -76,6 +76,20 @@ private:
     QHash<QString, int> m_columns;
 };
 
+// Statements run many times in a row (an import, record after record), each prepared once on
+// first use and run again with new values. Errors are those of Sql::exec.
+class PreparedStatements {
+public:
+    explicit PreparedStatements(QSqlDatabase db) : m_db(std::move(db)) {}
+    QSqlQuery& exec(const QString& statement, const SqlParamList& params);
+    // First column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString& statement, const SqlParamList& params);
+
+private:
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_queries;
+};
+
 // An explicit transaction on one connection: rolls back in its destructor unless committed.
 class Transaction {
 public:

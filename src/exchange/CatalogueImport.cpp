@@ -31,7 +31,7 @@ const RecordKind kDepartment{"Department", "DID", "TB_DEPARTMENTS", nullptr, &kP
 class CatalogueImport {
 public:
     CatalogueImport(const QSqlDatabase& db, QString importFolder, QString glyphFolder)
-        : m_db(db), m_importFolder(std::move(importFolder)), m_glyphFolder(std::move(glyphFolder))
+        : m_db(db), m_statements(db), m_importFolder(std::move(importFolder)), m_glyphFolder(std::move(glyphFolder))
     {}
 
     void run(const QDomDocument& doc)
@@ -98,8 +98,8 @@ private:
             const int code = field.value.trimmed().toInt(&number);
             if (!number)
                 throw DbError(QStringLiteral("The VAT code \"%1\" is not a number.").arg(field.value));
-            const QVariant key =
-                Sql::scalar(m_db, QStringLiteral("select VATID from TB_VAT_CODES where VCODE = :CDE"), {{"CDE", code}});
+            const QVariant key = m_statements.scalar(
+                QStringLiteral("select VATID from TB_VAT_CODES where VCODE = :CDE"), {{"CDE", code}});
             return key.isValid() ? key.toInt() : 0;
         }
         if (field.value.isEmpty())
@@ -108,8 +108,9 @@ private:
             return field.value.left(30);
         if (table == QLatin1String("TB_DEPARTMENTS") &&
             (field.column == QLatin1String("DREQ1") || field.column == QLatin1String("DREQ2")))
-            return Sql::scalar(m_db, QStringLiteral("select DID from TB_DEPARTMENTS where BUTTON > 0 and BUTTON = :B1"),
-                               {{"B1", field.value}});
+            return m_statements.scalar(
+                QStringLiteral("select DID from TB_DEPARTMENTS where BUTTON > 0 and BUTTON = :B1"),
+                {{"B1", field.value}});
         return field.value;
     }
 
@@ -142,7 +143,7 @@ private:
         DebugOut(statement, 1);
         for (const auto& [name, value] : values)
             DebugOut(name + QStringLiteral(": ") + value.toString(), 1);
-        Sql::exec(m_db, statement, values);
+        m_statements.exec(statement, values);
     }
 
     // A product's ingredient list is the one in the file: the links it had are removed first.
@@ -150,22 +151,22 @@ private:
     void replaceIngredientList(const QDomElement& record, int key)
     {
         const int product =
-            Sql::scalar(m_db, QStringLiteral("select PID from TB_PRODUCTS where SID = :SID"), {{"SID", key}}).toInt();
-        Sql::exec(m_db, QStringLiteral("delete from TB_PRODUCT_INGREDIENTS where PID = :PID"), {{"PID", product}});
+            m_statements.scalar(QStringLiteral("select PID from TB_PRODUCTS where SID = :SID"), {{"SID", key}}).toInt();
+        m_statements.exec(QStringLiteral("delete from TB_PRODUCT_INGREDIENTS where PID = :PID"), {{"PID", product}});
         const QDomElement list = record.firstChildElement(QStringLiteral("Ingredients"));
         for (QDomElement i = list.firstChildElement(); !i.isNull(); i = i.nextSiblingElement()) {
-            const int ingredient = Sql::scalar(m_db, QStringLiteral("select IID from TB_INGREDIENTS where SID = :SID"),
+            const int ingredient = m_statements
+                                       .scalar(QStringLiteral("select IID from TB_INGREDIENTS where SID = :SID"),
                                                {{"SID", int(sti(i.attribute(QStringLiteral("SID")), 0))}})
                                        .toInt();
             if (ingredient <= 0)
                 continue;
-            Sql::exec(m_db,
-                      QStringLiteral("insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY)\r\n"
-                                     " values (:PID, :IID, :XTR, :MDT)"),
-                      {{"PID", product},
-                       {"IID", ingredient},
-                       {"XTR", stf(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}), 0)},
-                       {"MDT", int(sti(AttributeFromNode(i, {QStringLiteral("Mandatory")}), 0))}});
+            m_statements.exec(QStringLiteral("insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY)\r\n"
+                                             " values (:PID, :IID, :XTR, :MDT)"),
+                              {{"PID", product},
+                               {"IID", ingredient},
+                               {"XTR", stf(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}), 0)},
+                               {"MDT", int(sti(AttributeFromNode(i, {QStringLiteral("Mandatory")}), 0))}});
         }
     }
 
@@ -204,16 +205,17 @@ private:
             DebugOut(e.tagName() + QStringLiteral(" ") + its(key), 1);
             if (key <= 0)
                 continue;
-            Sql::exec(m_db,
-                      QStringLiteral("update or insert into TB_INGREDIENTS (SID, SGID, SKU, DESCRIPTION, IS_ACTIVE)\r\n"
-                                     "  values (:SID, 80000, :SKU, :DSC, 'Y') matching (SID)"),
-                      {{"SID", key},
-                       {"SKU", int(sti(AttributeFromNode(e, {QStringLiteral("SKU")}), 0))},
-                       {"DSC", AttributeFromNode(e, {QStringLiteral("Description")}).left(32)}});
+            m_statements.exec(
+                QStringLiteral("update or insert into TB_INGREDIENTS (SID, SGID, SKU, DESCRIPTION, IS_ACTIVE)\r\n"
+                               "  values (:SID, 80000, :SKU, :DSC, 'Y') matching (SID)"),
+                {{"SID", key},
+                 {"SKU", int(sti(AttributeFromNode(e, {QStringLiteral("SKU")}), 0))},
+                 {"DSC", AttributeFromNode(e, {QStringLiteral("Description")}).left(32)}});
         }
     }
 
     const QSqlDatabase& m_db;
+    PreparedStatements m_statements; // a file's records run the same few statements
     QString m_importFolder;
     QString m_glyphFolder;
     QHash<QString, TableColumns> m_columns;

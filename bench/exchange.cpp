@@ -1,0 +1,131 @@
+// Exchange figures, measured without the one-second pause the update check takes after each
+// imported file (the targets are beyond it): a full catalogue file of 2,000 products with 10
+// ingredient links each, 40 departments and 3 build-your-own groups (target < 3 s); 500 paid
+// notices applied (target < 2 s); 200 till order files (target < 2 s).
+#include "BenchSupport.h"
+
+#include "data/Sql.h"
+#include "exchange/SiteImporters.h"
+#include "exchange/UpdateCheck.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+class SilentProgress : public UpdateProgress {
+public:
+    void open(bool) override {}
+    void setTitle(const QString&) override {}
+    void addLine(const QString&) override {}
+    void setPosition(int) override {}
+    void close() override {}
+    void pause(int) override {}
+};
+
+void write(const QString& path, const QString& text)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+    file.flush();
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+}
+
+QString fullCatalogue()
+{
+    QString xml = "<Catalogue><Header><FileType>Products</FileType><Created>46005.5</Created>"
+                  "<Contents>Full File</Contents></Header><Body><BuildYourOwn>";
+    for (int g = 1; g <= 3; ++g) {
+        xml += QString("<Group GID=\"%1\"><DESCRIPTION>Group %1</DESCRIPTION>").arg(g);
+        for (int s = 1; s <= 2; ++s) {
+            const int sgid = g * 10 + s;
+            xml += QString("<Subgroup SGID=\"%1\"><DESCRIPTION>Subgroup %1</DESCRIPTION>").arg(sgid);
+            for (int i = 1; i <= 10; ++i)
+                xml += QString("<Product SID=\"%1\"><DESCRIPTION>Item %1</DESCRIPTION></Product>").arg(sgid * 100 + i);
+            xml += "</Subgroup>";
+        }
+        xml += "</Group>";
+    }
+    xml += "</BuildYourOwn><Ingredients>";
+    for (int i = 1; i <= 200; ++i)
+        xml += QString("<Ingredient SID=\"%1\" SKU=\"%1\"><Description>Ingredient %1</Description></Ingredient>")
+                   .arg(50000 + i);
+    xml += "</Ingredients><Departments>";
+    for (int d = 1; d <= 40; ++d) {
+        xml += QString("<Department DID=\"%1\"><DESCRIPTION>Department %1</DESCRIPTION><BUTTON>%1</BUTTON>").arg(d);
+        for (int p = 1; p <= 50; ++p) {
+            const int sid = d * 1000 + p;
+            xml += QString("<Product SID=\"%1\"><SKU>%1</SKU><DESCRIPTION>Product %1</DESCRIPTION><PRICE>2.5</PRICE>"
+                           "<Ingredients>")
+                       .arg(sid);
+            for (int i = 1; i <= 10; ++i)
+                xml += QString("<I SID=\"%1\"/>").arg(50000 + (sid + i * 17) % 200 + 1);
+            xml += "</Ingredients></Product>";
+        }
+        xml += "</Department>";
+    }
+    return xml + "</Departments></Body></Catalogue>";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    useOffscreenScreensUnlessSet();
+    QApplication app(argc, argv);
+    BenchSite site;
+    const auto module = prepareSite(site);
+    Tdm& dm = *module;
+    const QSqlDatabase db = dm.conx();
+    const QString data = dm.settings().localDataFolder;
+    const QString glyphs = site.path() + "/Res/Glyphs/";
+    QDir().mkpath(data + "IMPORT");
+    QDir().mkpath(data + "EXPORT");
+    UpdateCheck check(db, data, glyphs);
+    addSiteImporters(check, db, glyphs, dm.pinSalt());
+    check.pauseMs = 0;
+    SilentProgress progress;
+
+    write(data + "IMPORT/CATALOGUE.XML", fullCatalogue());
+    QElapsedTimer clock;
+    clock.start();
+    check.run(progress, true);
+    const double catalogue = clock.nsecsElapsed() / 1e9;
+    const int products = Sql::scalar(db, "select count(*) from TB_PRODUCTS where IS_ACTIVE = 'Y'").toInt();
+    const int links = Sql::scalar(db, "select count(*) from TB_PRODUCT_INGREDIENTS").toInt();
+
+    for (int n = 1; n <= 500; ++n) {
+        const QString barcode = QString("2%1").arg(n, 12, 10, QChar('0'));
+        Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, STATUS, TA_BARCODE) values (next value for GEN_TAID, 10, :B)",
+                  {{"B", barcode}});
+        write(data + "EXPORT/" + barcode + ".PAID", QString());
+    }
+    clock.restart();
+    check.run(progress, true);
+    const double notices = clock.nsecsElapsed() / 1e9;
+    const int paid = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where STATUS = 30").toInt();
+
+    for (int n = 1; n <= 200; ++n)
+        write(data + QString("IMPORT/TL_%1.XML").arg(n),
+              QString("<T><Header><FileType>TilloraTransaction</FileType><Created>46005.5</Created><ID>%1</ID>"
+                      "<Status>PAID</Status></Header><Products><L><Name>Take Out</Name></L><L><Name>Coffee</Name>"
+                      "<ItemPrice>2.5</ItemPrice><Quantity>1</Quantity><LinePrice>2.5</LinePrice><SKU>%2</SKU></L>"
+                      "</Products></T>")
+                  .arg(n)
+                  .arg(1000 + n));
+    clock.restart();
+    check.run(progress, true);
+    const double tills = clock.nsecsElapsed() / 1e9;
+    const int tillOrders = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where ORIGIN = 2").toInt();
+
+    std::printf("full catalogue, %d products, %d links: %6.2f s (beyond the pause, target < 3)\n", products, links,
+                catalogue);
+    std::printf("%d paid notices applied:            %6.2f s (target < 2)\n", paid, notices);
+    std::printf("%d till order files:                %6.2f s (beyond the pauses, target < 2)\n", tillOrders, tills);
+    return 0;
+}
