@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 
 TEST(CheckForUpdates, ACatalogueFileDroppedInIsOnTheProductScreenAtTheNextCustomerLogon)
@@ -46,4 +49,27 @@ TEST(CheckForUpdates, ACatalogueFileDroppedInIsOnTheProductScreenAtTheNextCustom
     const int order = OrderStorage::createOrder(site.db());
     runModal(script, [&] { return ShowDepartment(testArea(), 10, order); });
     EXPECT_TRUE(script.finished());
+}
+
+TEST(CheckForUpdates, TheProgressWindowShowsTheBatch)
+{
+    TfmCheckForUpdates window;
+    EXPECT_EQ(window.lb1->text(), "Checking for Updates");
+    window.open(false); // a customer logon: imports run unseen
+    EXPECT_FALSE(window.isVisible());
+    window.open(true);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.size(), QSize(473, 314));
+    window.setTitle("Updates found, importing...");
+    window.addLine("Updates found, importing...");
+    window.addLine("Processing CATALOGUE.XML.1");
+    window.addLine("##### Import Failure #####\r\nThe element COLOUR names no column of TB_PRODUCTS.");
+    window.setPosition(50);
+    EXPECT_EQ(window.mem1->toPlainText(),
+              "Updates found, importing...\nProcessing CATALOGUE.XML.1\n##### Import Failure #####\n"
+              "The element COLOUR names no column of TB_PRODUCTS.");
+    EXPECT_EQ(window.pb1->value(), 50);
+    window.grab().save(artifactFolder() + "check-for-updates.png");
+    window.close();
+    EXPECT_FALSE(window.isVisible());
 }

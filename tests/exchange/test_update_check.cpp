@@ -175,3 +175,22 @@ TEST_F(UpdateCheckTest, ACheckStartedWhileOneRunsDoesNothing)
     check->run(progress, true);
     EXPECT_EQ(imports, 2);
 }
+
+TEST_F(UpdateCheckTest, MissingFoldersAndAPictureThatCannotBeCopied)
+{
+    // No IMPORT/ and no EXPORT/ folder: nothing to do, and IMPORT/ is there for next time.
+    QDir(importFolder).removeRecursively();
+    RecordedProgress progress;
+    check->run(progress, true);
+    EXPECT_TRUE(QFileInfo(importFolder).isDir());
+    EXPECT_TRUE(progress.shown.isEmpty());
+
+    // The glyph folder cannot be made (a file is in its place): the picture waits in IMPORT/.
+    QDir().mkpath(site.folder() + "Res");
+    QFile blocker(site.folder() + "Res/Glyphs");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    drop("Logo.jpg", "picture", 1);
+    check->run(progress, true);
+    EXPECT_TRUE(inImport("Logo.jpg"));
+}
