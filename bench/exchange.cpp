@@ -17,16 +17,6 @@
 
 namespace {
 
-class SilentProgress : public UpdateProgress {
-public:
-    void open(bool) override {}
-    void setTitle(const QString&) override {}
-    void addLine(const QString&) override {}
-    void setPosition(int) override {}
-    void close() override {}
-    void pause(int) override {}
-};
-
 void write(const QString& path, const QString& text)
 {
     QFile file(path);
@@ -89,7 +79,7 @@ int main(int argc, char** argv)
     UpdateCheck check(db, data, glyphs);
     addSiteImporters(check, db, glyphs, dm.pinSalt());
     check.pauseMs = 0;
-    SilentProgress progress;
+    QuietProgress progress;
 
     write(data + "IMPORT/CATALOGUE.XML", fullCatalogue());
     QElapsedTimer clock;

@@ -6,8 +6,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -30,6 +32,13 @@ bool moveInto(const QString& file, const QString& folder)
 bool running = false; // one check at a time, whoever starts it
 
 } // namespace
+
+void QuietProgress::pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 UpdateCheck::UpdateCheck(QSqlDatabase db, QString localDataFolder, QString glyphFolder)
     : m_db(std::move(db)), m_importFolder(localDataFolder + QStringLiteral("IMPORT/")),

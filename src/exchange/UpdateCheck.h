@@ -19,6 +19,18 @@ public:
     virtual void pause(int ms) = 0;
 };
 
+// Shows nothing: a check run where there is no screen to show it on (a benchmark, a test).
+// Its pause still keeps events flowing.
+class QuietProgress : public UpdateProgress {
+public:
+    void open(bool) override {}
+    void setTitle(const QString&) override {}
+    void addLine(const QString&) override {}
+    void setPosition(int) override {}
+    void close() override {}
+    void pause(int ms) override;
+};
+
 // The exchange with head office and the till through folders under the local data folder:
 // XML files waiting in IMPORT/ are imported oldest first, each in one database transaction,
 // and moved to IMPORT/Updates/ (a failed one stays as NAME.XML.1); button pictures in IMPORT/

@@ -5,14 +5,12 @@
 #include "platform/AppPaths.h"
 #include "widgets/WidgetLook.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,12 +65,7 @@ void TfmCheckForUpdates::setPosition(int percent) { pb1->setValue(percent); }
 
 void TfmCheckForUpdates::close() { hide(); }
 
-void TfmCheckForUpdates::pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void TfmCheckForUpdates::pause(int ms) { QuietProgress().pause(ms); }
 
 void TfmCheckForUpdates::paintEvent(QPaintEvent* event)
 {

@@ -21,16 +21,6 @@
 
 namespace {
 
-class SilentProgress : public UpdateProgress {
-public:
-    void open(bool) override {}
-    void setTitle(const QString&) override {}
-    void addLine(const QString&) override {}
-    void setPosition(int) override {}
-    void close() override {}
-    void pause(int) override {}
-};
-
 const char* const kExamples[] = {"CATALOGUE.XML", "VATCODES.XML", "OPERATORS.XML", "TL_1001.XML"};
 
 QString example(const char* name)
@@ -95,7 +85,7 @@ protected:
     DemoSite site;
     QString importFolder;
     std::unique_ptr<UpdateCheck> check;
-    SilentProgress progress;
+    QuietProgress progress;
 };
 
 QString mutated(QString text, QRandomGenerator& random)
