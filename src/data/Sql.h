@@ -77,13 +77,15 @@ private:
 };
 
 // Statements run many times in a row (an import, record after record), each prepared once on
-// first use and run again with new values. Errors are those of Sql::exec.
+// first use and run again with new values. Errors are those of Sql::exec. Use it within one
+// transaction: the database driver ties a prepared statement to the transaction it was
+// prepared in.
 class PreparedStatements {
 public:
     explicit PreparedStatements(QSqlDatabase db) : m_db(std::move(db)) {}
-    QSqlQuery& exec(const QString& statement, const SqlParamList& params);
+    QSqlQuery& exec(const QString& statement, const SqlParamList& params = {});
     // First column of the first row; an invalid QVariant when there is no row.
-    QVariant scalar(const QString& statement, const SqlParamList& params);
+    QVariant scalar(const QString& statement, const SqlParamList& params = {});
 
 private:
     QSqlDatabase m_db;

@@ -1,5 +1,6 @@
 #include "exchange/SiteImporters.h"
 
+#include "data/Sql.h"
 #include "exchange/CatalogueImport.h"
 #include "exchange/TillOrderImport.h"
 #include "exchange/UpdateCheck.h"
@@ -16,6 +17,8 @@ void addSiteImporters(UpdateCheck& check, const QSqlDatabase& db, const QString&
     });
     check.addImporter(QStringLiteral("Operators"),
                       [db, pinSalt](const QDomDocument& doc, const QString&) { ImportOperatorFile(db, doc, pinSalt); });
-    check.addImporter(QStringLiteral("TilloraTransaction"),
-                      [db](const QDomDocument& doc, const QString& file) { ImportTilloraTransaction(db, doc, file); });
+    check.addImporter(QStringLiteral("TilloraTransaction"), [db](const QDomDocument& doc, const QString& file) {
+        PreparedStatements statements(db); // a file is one transaction, and statements live in one
+        ImportTilloraTransaction(statements, doc, file);
+    });
 }

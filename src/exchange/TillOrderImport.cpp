@@ -17,73 +17,66 @@ QString lineText(const QDomElement& line, const char* name)
 }
 double lineNumber(const QDomElement& line, const char* name) { return stf(lineText(line, name), 0); }
 
-void addLocation(const QSqlDatabase& db, int location, int order)
+void addLocation(PreparedStatements& sql, int location, int order)
 {
-    Sql::exec(db,
-              QStringLiteral("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, STATUS) values (:TAID, :PID, 0, 5)"),
-              {{"TAID", order}, {"PID", location}});
-    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set DELIVERY_LOCATION = :LOC where TAID = :TAID"),
-              {{"LOC", location}, {"TAID", order}});
-}
-
-int firstKey(const QSqlDatabase& db, const QString& sql, SqlParams params)
-{
-    return Sql::scalar(db, sql, params).toInt();
+    sql.exec(QStringLiteral("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, STATUS) values (:TAID, :PID, 0, 5)"),
+             {{"TAID", order}, {"PID", location}});
+    sql.exec(QStringLiteral("update TB_TRANSACTIONS set DELIVERY_LOCATION = :LOC where TAID = :TAID"),
+             {{"LOC", location}, {"TAID", order}});
 }
 
 // The product a till line is for: by SKU, else by the till's short price-embedded barcode
 // ("02"/"20" and 6 or 7 characters) as a pattern, else by the barcode itself (also with a
 // leading 0); a product is created when none is found.
-int productFor(const QSqlDatabase& db, const QDomElement& line)
+int productFor(PreparedStatements& sql, const QDomElement& line)
 {
     const int sku = int(sti(lineText(line, "SKU"), 0));
     const QString barcode = lineText(line, "Barcode");
     int product = 0;
     if (sku > 0)
-        product = firstKey(db, QStringLiteral("select PID from TB_PRODUCTS where SKU = :SKU"), {{"SKU", sku}});
+        product = sql.scalar(QStringLiteral("select PID from TB_PRODUCTS where SKU = :SKU"), {{"SKU", sku}}).toInt();
     const bool shortCode = (barcode.size() == 6 || barcode.size() == 7) &&
                            (barcode.left(2) == QLatin1String("02") || barcode.left(2) == QLatin1String("20"));
     if (product == 0 && shortCode) {
         const QString five = barcode.left(5);
-        product = firstKey(db,
-                           QStringLiteral("select PID from TB_PRODUCTS\r\n"
-                                          " where BARCODE like :A or BARCODE like :B or BARCODE like :C"),
-                           {{"A", QStringLiteral("02") + five + QLatin1Char('%')},
-                            {"B", QStringLiteral("20") + five + QLatin1Char('%')},
-                            {"C", QStringLiteral("2") + five + QLatin1Char('%')}});
+        product = sql.scalar(QStringLiteral("select PID from TB_PRODUCTS\r\n"
+                                            " where BARCODE like :A or BARCODE like :B or BARCODE like :C"),
+                             {{"A", QStringLiteral("02") + five + QLatin1Char('%')},
+                              {"B", QStringLiteral("20") + five + QLatin1Char('%')},
+                              {"C", QStringLiteral("2") + five + QLatin1Char('%')}})
+                      .toInt();
     } else if (product == 0) {
-        product = firstKey(db, QStringLiteral("select PID from TB_PRODUCTS\r\n where BARCODE = :A or BARCODE = :B"),
-                           {{"A", barcode}, {"B", QLatin1Char('0') + barcode}});
+        product = sql.scalar(QStringLiteral("select PID from TB_PRODUCTS\r\n where BARCODE = :A or BARCODE = :B"),
+                             {{"A", barcode}, {"B", QLatin1Char('0') + barcode}})
+                      .toInt();
     }
     if (product > 0)
         return product;
-    product = Sql::scalar(db, QStringLiteral("select next value for GEN_PID from rdb$database")).toInt();
-    Sql::exec(db,
-              QStringLiteral("insert into TB_PRODUCTS\r\n"
-                             " (PID, DESCRIPTION, SKU, PTYPE, PRICE, IS_ACTIVE, BARCODE, PRINT_SEL) values\r\n"
-                             " (:PID, :DESC, 0, 0, :PRC, 'Y', :BARCODE, 'Y')"),
-              {{"PID", product},
-               {"DESC", lineText(line, "Name")},
-               {"PRC", lineNumber(line, "ItemPrice")},
-               {"BARCODE", barcode}});
+    product = sql.scalar(QStringLiteral("select next value for GEN_PID from rdb$database")).toInt();
+    sql.exec(QStringLiteral("insert into TB_PRODUCTS\r\n"
+                            " (PID, DESCRIPTION, SKU, PTYPE, PRICE, IS_ACTIVE, BARCODE, PRINT_SEL) values\r\n"
+                            " (:PID, :DESC, 0, 0, :PRC, 'Y', :BARCODE, 'Y')"),
+             {{"PID", product},
+              {"DESC", lineText(line, "Name")},
+              {"PRC", lineNumber(line, "ItemPrice")},
+              {"BARCODE", barcode}});
     return product;
 }
 
-void addProduct(const QSqlDatabase& db, const QDomElement& line, int order)
+void addProduct(PreparedStatements& sql, const QDomElement& line, int order)
 {
-    Sql::exec(db,
-              QStringLiteral("insert into TB_TRANSACTION_LINES\r\n"
-                             "   ( TAID,  PID, PRICE,  QTY, BARCODE, LINE_TOTAL, STATUS) values \r\n"
-                             "   (:TAID, :PID,  :PRC, :QTY,     :BC,       :TTL,      5)"),
-              {{"TAID", order},
-               {"PID", productFor(db, line)},
-               {"PRC", lineNumber(line, "ItemPrice")},
-               {"QTY", lineNumber(line, "Quantity")},
-               {"BC", lineText(line, "Barcode")},
-               {"TTL", lineNumber(line, "LinePrice")}});
+    sql.exec(QStringLiteral("insert into TB_TRANSACTION_LINES\r\n"
+                            "   ( TAID,  PID, PRICE,  QTY, BARCODE, LINE_TOTAL, STATUS) values \r\n"
+                            "   (:TAID, :PID,  :PRC, :QTY,     :BC,       :TTL,      5)"),
+             {{"TAID", order},
+              {"PID", productFor(sql, line)},
+              {"PRC", lineNumber(line, "ItemPrice")},
+              {"QTY", lineNumber(line, "Quantity")},
+              {"BC", lineText(line, "Barcode")},
+              {"TTL", lineNumber(line, "LinePrice")}});
 }
 
-void importOrder(const QSqlDatabase& db, const QDomDocument& doc)
+void importOrder(PreparedStatements& sql, const QDomDocument& doc)
 {
     const QDomElement root = doc.documentElement();
     const QDomElement header = root.firstChildElement(QStringLiteral("Header"));
@@ -94,31 +87,30 @@ void importOrder(const QSqlDatabase& db, const QDomDocument& doc)
         throw DbError(QStringLiteral("The file's Created time is missing or not above 0."));
     const bool paid = header.firstChildElement(QStringLiteral("Status")).text().toUpper() == QLatin1String("PAID");
     const int origin = paid ? 2 : 3;
-    const int order = Sql::scalar(db, QStringLiteral("select next value for GEN_TAID from rdb$database")).toInt();
+    const int order = sql.scalar(QStringLiteral("select next value for GEN_TAID from rdb$database")).toInt();
     const QString time = makeSQLTime(fromDayNumber(created), false);
-    Sql::exec(db,
-              QStringLiteral("insert into TB_TRANSACTIONS (TAID, DAY_ORDER_NUMBER, STARTED, COMMITTED,\r\n"
-                             "    DELIVERY_LOCATION, ORIGIN) values (\r\n"
-                             "  :TAID, :DON, :D1, :D2, :LOC, :ORG)"),
-              {{"TAID", order},
-               {"DON", int(sti(header.firstChildElement(QStringLiteral("ID")).text(), 0)) + 1000000},
-               {"D1", time},
-               {"D2", time},
-               {"LOC", 0},
-               {"ORG", origin}});
+    sql.exec(QStringLiteral("insert into TB_TRANSACTIONS (TAID, DAY_ORDER_NUMBER, STARTED, COMMITTED,\r\n"
+                            "    DELIVERY_LOCATION, ORIGIN) values (\r\n"
+                            "  :TAID, :DON, :D1, :D2, :LOC, :ORG)"),
+             {{"TAID", order},
+              {"DON", int(sti(header.firstChildElement(QStringLiteral("ID")).text(), 0)) + 1000000},
+              {"D1", time},
+              {"D2", time},
+              {"LOC", 0},
+              {"ORG", origin}});
     const QDomElement products = root.firstChildElement(QStringLiteral("Products"));
     for (QDomElement line = products.firstChildElement(); !line.isNull(); line = line.nextSiblingElement()) {
         const QString name = lineText(line, "Name").toUpper();
         if (name == QLatin1String("TAKE OUT"))
-            addLocation(db, 2, order);
+            addLocation(sql, 2, order);
         else if (name == QLatin1String("SIT IN"))
-            addLocation(db, 1, order);
+            addLocation(sql, 1, order);
         else
-            addProduct(db, line, order);
+            addProduct(sql, line, order);
     }
     for (const auto& [status, withOrigin] : {std::pair{10, 3}, std::pair{31, 2}})
-        Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = :STS where TAID = :TAID and ORIGIN = :ORG"),
-                  {{"STS", status}, {"TAID", order}, {"ORG", withOrigin}});
+        sql.exec(QStringLiteral("update TB_TRANSACTIONS set STATUS = :STS where TAID = :TAID and ORIGIN = :ORG"),
+                 {{"STS", status}, {"TAID", order}, {"ORG", withOrigin}});
 }
 
 // Copies the file into <its folder>/<outcome>/yyyy/MM-MMM/ and removes it.
@@ -136,17 +128,17 @@ void archive(const QString& file, const QString& outcome)
 
 } // namespace
 
-TProcessedFileStatus ImportTilloraTransaction(const QSqlDatabase& db, const QDomDocument& doc, const QString& file)
+TProcessedFileStatus ImportTilloraTransaction(PreparedStatements& sql, const QDomDocument& doc, const QString& file)
 {
     TProcessedFileStatus status = fsUnknown;
     try {
-        Sql::execDirect(db, QStringLiteral("savepoint TILL_ORDER"));
+        sql.exec(QStringLiteral("savepoint TILL_ORDER"), {});
         try {
-            importOrder(db, doc);
-            Sql::execDirect(db, QStringLiteral("release savepoint TILL_ORDER only"));
+            importOrder(sql, doc);
+            sql.exec(QStringLiteral("release savepoint TILL_ORDER only"), {});
             status = fsProcessed;
         } catch (const std::exception& error) {
-            Sql::execDirect(db, QStringLiteral("rollback to savepoint TILL_ORDER"));
+            sql.exec(QStringLiteral("rollback to savepoint TILL_ORDER"), {});
             DebugOut(QStringLiteral("Till order file failed: ") + QFileInfo(file).fileName() + QStringLiteral(": ") +
                          QString::fromStdString(error.what()),
                      0);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QDomDocument>
-#include <QSqlDatabase>
 #include <QString>
+
+class PreparedStatements;
 
 // How a till order file ended.
 enum TProcessedFileStatus { fsUnknown, fsEmpty, fsProcessed, fsInvalidFile, fsError };
@@ -13,4 +14,6 @@ enum TProcessedFileStatus { fsUnknown, fsEmpty, fsProcessed, fsInvalidFile, fsEr
 // Everything is written under a savepoint: a file that fails writes nothing. The file itself is
 // archived under Processed/ or Failed/ of its folder (then yyyy/mm-Mmm/) and removed; a failure
 // is logged with its reason. Never throws.
-TProcessedFileStatus ImportTilloraTransaction(const QSqlDatabase& db, const QDomDocument& doc, const QString& file);
+// `statements`: prepared on the connection within the file's transaction.
+TProcessedFileStatus ImportTilloraTransaction(PreparedStatements& statements, const QDomDocument& doc,
+                                              const QString& file);

@@ -47,7 +47,8 @@ protected:
         EXPECT_TRUE(doc.setContent(text));
         const int before = Sql::scalar(site.db(), "select coalesce(max(TAID), 0) from TB_TRANSACTIONS").toInt();
         Transaction transaction(site.db());
-        const TProcessedFileStatus status = ImportTilloraTransaction(site.db(), doc, file.fileName());
+        PreparedStatements statements(site.db());
+        const TProcessedFileStatus status = ImportTilloraTransaction(statements, doc, file.fileName());
         transaction.commit();
         order = Sql::scalar(site.db(), "select coalesce(max(TAID), 0) from TB_TRANSACTIONS").toInt();
         if (order == before)
@@ -166,7 +167,8 @@ TEST_F(TillOrderTest, AFileThatFailsWritesNothingAndIsArchivedAsFailed)
         QDomDocument doc;
         ASSERT_TRUE(doc.setContent("<Till>" + c.text + "</Till>"));
         Transaction transaction(site.db());
-        EXPECT_EQ(ImportTilloraTransaction(site.db(), doc, file.fileName()), fsInvalidFile) << c.name;
+        PreparedStatements statements(site.db());
+        EXPECT_EQ(ImportTilloraTransaction(statements, doc, file.fileName()), fsInvalidFile) << c.name;
         transaction.commit();
         EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTIONS").toInt(), orders) << c.name;
         EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_PRODUCTS").toInt(), products) << c.name;
