@@ -53,6 +53,14 @@ public:
     }
 
 private:
+    // The import's record-by-record lines, written when the site's debug level asks for them.
+    // The level is read once per file: a catalogue writes tens of thousands of such lines.
+    void trace(const QString& line) const
+    {
+        if (m_tracing)
+            DebugOut(line, 1);
+    }
+
     void deactivateCatalogue()
     {
         for (const char* statement :
@@ -69,7 +77,7 @@ private:
         for (QDomElement e = parent.firstChildElement(QLatin1String(kind.element)); !e.isNull();
              e = e.nextSiblingElement()) {
             const int key = int(sti(e.attribute(QLatin1String(kind.keyColumn)), 0));
-            DebugOut(e.tagName() + QStringLiteral(" ") + its(key), 1);
+            trace(e.tagName() + QStringLiteral(" ") + its(key));
             if (key <= 0)
                 continue;
             addObject(e, kind, key, parentKey);
@@ -140,9 +148,9 @@ private:
                                   columns.join(QStringLiteral(", ")) + QStringLiteral(", IS_ACTIVE) values (") +
                                   parameters.join(QStringLiteral(", ")) + QStringLiteral(", 'Y') matching (") +
                                   QLatin1String(kind.keyColumn) + QLatin1Char(')');
-        DebugOut(statement, 1);
+        trace(statement);
         for (const auto& [name, value] : values)
-            DebugOut(name + QStringLiteral(": ") + value.toString(), 1);
+            trace(name + QStringLiteral(": ") + value.toString());
         m_statements.exec(statement, values);
     }
 
@@ -202,7 +210,7 @@ private:
         for (QDomElement e = section.firstChildElement(QStringLiteral("Ingredient")); !e.isNull();
              e = e.nextSiblingElement()) {
             const int key = int(sti(e.attribute(QStringLiteral("SID")), 0));
-            DebugOut(e.tagName() + QStringLiteral(" ") + its(key), 1);
+            trace(e.tagName() + QStringLiteral(" ") + its(key));
             if (key <= 0)
                 continue;
             m_statements.exec(
@@ -216,6 +224,7 @@ private:
 
     const QSqlDatabase& m_db;
     PreparedStatements m_statements; // a file's records run the same few statements
+    const bool m_tracing = Debug(1);
     QString m_importFolder;
     QString m_glyphFolder;
     QHash<QString, TableColumns> m_columns;
