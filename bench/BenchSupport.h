@@ -3,6 +3,7 @@
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -45,3 +46,20 @@ inline std::unique_ptr<Tdm> prepareSite(const BenchSite& site)
     module->PerformDBChecks();
     return module;
 }
+
+// The start the database benchmarks share: headless screens (chosen before the application
+// object is made, hence the comma in its initialiser), the application object and a fresh site
+// with its data module.
+class BenchProgram {
+public:
+    BenchProgram(int& argc, char** argv)
+        : m_app((useOffscreenScreensUnlessSet(), argc), argv), m_dm(prepareSite(m_site))
+    {}
+    Tdm& dm() { return *m_dm; }
+    QString sitePath() const { return m_site.path(); }
+
+private:
+    QApplication m_app;
+    BenchSite m_site;
+    std::unique_ptr<Tdm> m_dm;
+};

@@ -66,14 +66,11 @@ QString fullCatalogue()
 
 int main(int argc, char** argv)
 {
-    useOffscreenScreensUnlessSet();
-    QApplication app(argc, argv);
-    BenchSite site;
-    const auto module = prepareSite(site);
-    Tdm& dm = *module;
+    BenchProgram program(argc, argv);
+    Tdm& dm = program.dm();
     const QSqlDatabase db = dm.conx();
     const QString data = dm.settings().localDataFolder;
-    const QString glyphs = site.path() + "/Res/Glyphs/";
+    const QString glyphs = program.sitePath() + "/Res/Glyphs/";
     QDir().mkpath(data + "IMPORT");
     QDir().mkpath(data + "EXPORT");
     UpdateCheck check(db, data, glyphs);

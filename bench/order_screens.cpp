@@ -42,21 +42,19 @@ double timeScreen(Screen& screen, int expectedButtons)
 
 int main(int argc, char** argv)
 {
-    useOffscreenScreensUnlessSet();
-    QApplication app(argc, argv);
-    BenchSite site;
-    const auto module = prepareSite(site);
-    Tdm& dm = *module;
+    BenchProgram program(argc, argv);
+    Tdm& dm = program.dm();
+    const QString sitePath = program.sitePath();
     dm.SetLogonType(ltOperator);
     const QSqlDatabase db = dm.conx();
 
-    QDir().mkpath(site.path() + "/Res/Glyphs");
+    QDir().mkpath(sitePath + "/Res/Glyphs");
     QImage glyph(96, 96, QImage::Format_RGB32);
     glyph.fill(Qt::darkGreen);
-    glyph.save(site.path() + "/Res/Glyphs/item.bmp");
+    glyph.save(sitePath + "/Res/Glyphs/item.bmp");
     for (int p = 1; p <= 120; ++p) {
-        glyph.fill(QColor::fromHsv(p * 3, 200, 160));
-        glyph.save(site.path() + QString("/Res/Glyphs/product%1.bmp").arg(p));
+        glyph.fill(QColor::fromHsv(p * 3 % 360, 200, 160));
+        glyph.save(sitePath + QString("/Res/Glyphs/product%1.bmp").arg(p));
     }
     {
         Transaction t(db);

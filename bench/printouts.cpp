@@ -15,11 +15,8 @@
 
 int main(int argc, char** argv)
 {
-    useOffscreenScreensUnlessSet();
-    QApplication app(argc, argv);
-    BenchSite site;
-    const auto module = prepareSite(site);
-    Tdm& dm = *module;
+    BenchProgram program(argc, argv);
+    Tdm& dm = program.dm();
     const QSqlDatabase db = dm.conx();
     Sql::exec(db, "insert into TB_VAT_CODES (VATID, VCODE, VRATE, VTYPE) values (1, 1, 20, 1)");
     for (int p = 1; p <= 30; ++p)

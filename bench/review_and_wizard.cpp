@@ -14,11 +14,8 @@
 
 int main(int argc, char** argv)
 {
-    useOffscreenScreensUnlessSet();
-    QApplication app(argc, argv);
-    BenchSite site;
-    const auto module = prepareSite(site);
-    const QSqlDatabase db = module->conx();
+    BenchProgram program(argc, argv);
+    const QSqlDatabase db = program.dm().conx();
     {
         Transaction t(db);
         for (int p = 1; p <= 30; ++p)
