@@ -394,6 +394,17 @@ int GetFilesIn(const QString& folderIn, const QString& masks, bool recurse, QStr
     return count;
 }
 
+bool moveFileInto(const QString& file, const QString& folder)
+{
+    const QString target = mkFolder(folder, true) + QFileInfo(file).fileName();
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return false;
+    if (!QFile::copy(file, target))
+        return false;
+    QFile::remove(file);
+    return true;
+}
+
 bool uu_fileInUse(const QString& path)
 {
     if (!QFileInfo::exists(path))

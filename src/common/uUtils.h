@@ -53,6 +53,9 @@ QString mkFolder(const QString& path, bool create);
 int GetFilesIn(const QString& pathWithMask, QStringList& list);
 int GetFilesIn(const QString& folder, const QString& masks, bool recurse, QStringList& list, bool clear, double since);
 bool uu_fileInUse(const QString& path);
+// Copies `file` into `folder` (made when missing) under its own name, replacing what is there,
+// and deletes it once the copy is in place. False when the copy failed: the file stays.
+bool moveFileInto(const QString& file, const QString& folder);
 QString uu_getTempDir(bool systemTemp);
 QString uu_getUniqueFileName(const QString& folder, const QString& extension);
 void uu_deleteFolder(const QString& folder);

@@ -5,8 +5,6 @@
 #include "data/Sql.h"
 #include "exchange/ImportRecord.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -138,12 +136,11 @@ private:
         const QList<RecordField> fields =
             simpleFields(record, columnsOf(table),
                          {QStringLiteral("Subgroup"), QStringLiteral("Product"), QStringLiteral("Ingredients")});
-        for (int i = 0; i < fields.size(); ++i) {
-            const QString parameter = QStringLiteral("V%1").arg(i);
-            columns << quotedColumn(fields[i].column);
-            parameters << QLatin1Char(':') + parameter;
-            values.append({parameter, fieldValue(table, fields[i])});
-        }
+        const FieldStatement fieldParts =
+            fieldStatement(fields, [&](const RecordField& field) { return fieldValue(table, field); });
+        columns << fieldParts.columns;
+        parameters << fieldParts.parameters;
+        values << fieldParts.values;
         const QString statement = QStringLiteral("update or insert into ") + table + QStringLiteral(" (") +
                                   columns.join(QStringLiteral(", ")) + QStringLiteral(", IS_ACTIVE) values (") +
                                   parameters.join(QStringLiteral(", ")) + QStringLiteral(", 'Y') matching (") +
@@ -188,12 +185,8 @@ private:
             return;
         }
         const QString source = m_importFolder + name;
-        if (!QFileInfo::exists(source))
-            return;
-        const QString target = mkFolder(m_glyphFolder, true) + name;
-        QFile::remove(target);
-        if (QFile::copy(source, target))
-            QFile::remove(source);
+        if (QFileInfo::exists(source))
+            moveFileInto(source, m_glyphFolder);
     }
 
     void plainIngredients(const QDomElement& section)

@@ -40,6 +40,20 @@ QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& c
     return fields;
 }
 
+FieldStatement fieldStatement(const QList<RecordField>& fields,
+                              const std::function<QVariant(const RecordField&)>& value)
+{
+    FieldStatement s;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString parameter = QStringLiteral("V%1").arg(i);
+        s.assignments << quotedColumn(fields[i].column) + QStringLiteral(" = :") + parameter;
+        s.columns << quotedColumn(fields[i].column);
+        s.parameters << QLatin1Char(':') + parameter;
+        s.values.append({parameter, value ? value(fields[i]) : QVariant(fields[i].value)});
+    }
+    return s;
+}
+
 QString quotedColumn(const QString& column)
 {
     return QLatin1Char('"') + QString(column).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/Sql.h"
+
 #include <QDomElement>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // Head office sends records whose simple child elements are named after the columns of the
 // target table. Before any of those names reaches a statement it is looked up among the
@@ -42,3 +46,15 @@ QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& c
 
 // A column name ready for a statement: the catalogue's name in double quotes.
 QString quotedColumn(const QString& column);
+
+// The statement pieces of a record's fields, each field's value a parameter :V0, :V1, ...:
+// "col" = :Vn for an update, the column and parameter lists for an insert, and the values.
+struct FieldStatement {
+    QStringList assignments;
+    QStringList columns;
+    QStringList parameters;
+    SqlParamList values;
+};
+// `value` gives a field's value (its text when not given).
+FieldStatement fieldStatement(const QList<RecordField>& fields,
+                              const std::function<QVariant(const RecordField&)>& value = {});

@@ -5,7 +5,6 @@
 #include "common/uUtils.h"
 #include "data/Sql.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -113,17 +112,14 @@ void importOrder(PreparedStatements& sql, const QDomDocument& doc)
                  {{"STS", status}, {"TAID", order}, {"ORG", withOrigin}});
 }
 
-// Copies the file into <its folder>/<outcome>/yyyy/MM-MMM/ and removes it.
+// Moves the file into <its folder>/<outcome>/yyyy/MM-MMM/. One that cannot be copied there is
+// kept rather than deleted (the update check then moves it to Updates/).
 void archive(const QString& file, const QString& outcome)
 {
-    const QFileInfo info(file);
     const QString month = QLocale(QLocale::English).toString(Clock::now().date(), QStringLiteral("yyyy/MM-MMM"));
-    const QString folder = mkFolder(info.absolutePath() + QLatin1Char('/') + outcome + QLatin1Char('/') + month, true);
-    const QString target = folder + info.fileName();
-    QFile::remove(target);
-    if (!QFile::copy(file, target))
+    const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/') + outcome + QLatin1Char('/') + month;
+    if (!moveFileInto(file, folder))
         DebugOut(QStringLiteral("The till file could not be archived in ") + folder + QStringLiteral(": ") + file, 0);
-    QFile::remove(file);
 }
 
 } // namespace

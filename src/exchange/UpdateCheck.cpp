@@ -16,19 +16,6 @@ namespace {
 
 const QString kImportFailure = QStringLiteral("##### Import Failure #####\r\n");
 
-// Copies `file` into `folder` (made when missing) under its own name, replacing what is there,
-// and deletes it once the copy is in place. False when the copy failed (the file stays).
-bool moveInto(const QString& file, const QString& folder)
-{
-    const QString target = mkFolder(folder, true) + QFileInfo(file).fileName();
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return false;
-    if (!QFile::copy(file, target))
-        return false;
-    QFile::remove(file);
-    return true;
-}
-
 bool running = false; // one check at a time, whoever starts it
 
 } // namespace
@@ -157,7 +144,7 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
     }
     source.close();
     // (A till file has been archived by its importer already.)
-    if (!failed && QFileInfo::exists(file) && !moveInto(file, m_importFolder + QStringLiteral("Updates/")))
+    if (!failed && QFileInfo::exists(file) && !moveFileInto(file, m_importFolder + QStringLiteral("Updates/")))
         DebugOut(QStringLiteral("Cannot move the imported file to Updates: ") + file, 0);
     progress.addLine(QString());
     progress.pause(pauseMs);
@@ -168,7 +155,7 @@ void UpdateCheck::movePictures()
     QStringList pictures;
     GetFilesIn(m_importFolder, QStringLiteral("*.BMP;*.JP*"), false, pictures, true, 0);
     for (const QString& picture : pictures)
-        if (!moveInto(picture, m_glyphFolder))
+        if (!moveFileInto(picture, m_glyphFolder))
             DebugOut(QStringLiteral("Cannot move the picture to the glyph folder, left for the next check: ") + picture,
                      0);
 }
@@ -206,7 +193,7 @@ void UpdateCheck::applyPaidNotice(const QString& file, UpdateProgress& progress)
         return; // tried again at the next check
     }
     for (int attempt = 1; attempt <= 5; ++attempt) {
-        if (!uu_fileInUse(file) && moveInto(file, m_exportFolder + QStringLiteral("PAID/")))
+        if (!uu_fileInUse(file) && moveFileInto(file, m_exportFolder + QStringLiteral("PAID/")))
             return;
         progress.pause(1000);
     }

@@ -9,28 +9,6 @@
 
 namespace {
 
-// The statement pieces of a record's fields: "col" = :Vn for an update, the column list and
-// the parameter list for an insert, and the parameters themselves.
-struct FieldStatement {
-    QStringList assignments;
-    QStringList columns;
-    QStringList parameters;
-    SqlParamList values;
-};
-
-FieldStatement fieldStatement(const QList<RecordField>& fields)
-{
-    FieldStatement s;
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString parameter = QStringLiteral("V%1").arg(i);
-        s.assignments << quotedColumn(fields[i].column) + QStringLiteral(" = :") + parameter;
-        s.columns << quotedColumn(fields[i].column);
-        s.parameters << QLatin1Char(':') + parameter;
-        s.values.append({parameter, fields[i].value});
-    }
-    return s;
-}
-
 void execLogged(const QSqlDatabase& db, const QString& statement, const SqlParamList& values)
 {
     DebugOut(statement, 1);
@@ -68,11 +46,12 @@ void ImportVATCodesFile(const QSqlDatabase& db, const QDomDocument& doc)
         values.append({QStringLiteral("VCODE"), code});
         if (key.isValid() && key.toInt() > 0) {
             values.append({QStringLiteral("VATID"), key.toInt()});
-            execLogged(db,
-                       QStringLiteral("update TB_VAT_CODES set VCODE = :VCODE") +
-                           (fields.assignments.isEmpty() ? QString() : QStringLiteral(", ")) +
-                           fields.assignments.join(QStringLiteral(", ")) + QStringLiteral(" where VATID = :VATID"),
-                       values);
+            execLogged(
+                db,
+                QStringLiteral("update TB_VAT_CODES set ") +
+                    (QStringList{QStringLiteral("VCODE = :VCODE")} + fields.assignments).join(QStringLiteral(", ")) +
+                    QStringLiteral(" where VATID = :VATID"),
+                values);
         } else {
             // A key the table does not hold yet: rows written with their own keys (a site's
             // starting catalogue) leave the generator behind.
@@ -80,11 +59,13 @@ void ImportVATCodesFile(const QSqlDatabase& db, const QDomDocument& doc)
                            qlonglong(GenerateNextID(db, QStringLiteral("GEN_VATID"), QStringLiteral("TB_VAT_CODES"),
                                                     QStringLiteral("VATID")))});
             execLogged(db,
-                       QStringLiteral("insert into TB_VAT_CODES (VATID, VCODE") +
-                           (fields.columns.isEmpty() ? QString() : QStringLiteral(", ")) +
-                           fields.columns.join(QStringLiteral(", ")) + QStringLiteral(") values (:VATID, :VCODE") +
-                           (fields.parameters.isEmpty() ? QString() : QStringLiteral(", ")) +
-                           fields.parameters.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                       QStringLiteral("insert into TB_VAT_CODES (") +
+                           (QStringList{QStringLiteral("VATID"), QStringLiteral("VCODE")} + fields.columns)
+                               .join(QStringLiteral(", ")) +
+                           QStringLiteral(") values (") +
+                           (QStringList{QStringLiteral(":VATID"), QStringLiteral(":VCODE")} + fields.parameters)
+                               .join(QStringLiteral(", ")) +
+                           QLatin1Char(')'),
                        values);
         }
     }
@@ -101,29 +82,31 @@ void ImportOperatorFile(const QSqlDatabase& db, const QDomDocument& doc, const Q
         DebugOut(record.tagName() + QStringLiteral(" ") + its(tag), 1);
         if (tag <= 0)
             continue;
-        QList<RecordField> recordFields = simpleFields(record, columns);
-        for (RecordField& field : recordFields)
-            if (field.column == QLatin1String("PASS"))
-                field.value = storedPinText(field.value, pinSalt);
-        const FieldStatement fields = fieldStatement(recordFields);
+        const FieldStatement fields = fieldStatement(simpleFields(record, columns), [&](const RecordField& field) {
+            return QVariant(field.column == QLatin1String("PASS") ? storedPinText(field.value, pinSalt) : field.value);
+        });
         SqlParamList values = fields.values;
         values.append({QStringLiteral("OPTAG"), tag});
         const bool known =
             Sql::scalar(db, QStringLiteral("select OPTAG from TB_OPERATORS where OPTAG = :OPTAG"), {{"OPTAG", tag}})
                 .isValid();
         if (known)
-            execLogged(db,
-                       QStringLiteral("update TB_OPERATORS set ") + fields.assignments.join(QStringLiteral(", ")) +
-                           (fields.assignments.isEmpty() ? QString() : QStringLiteral(", ")) +
-                           QStringLiteral("IS_ACTIVE = 'Y' where OPTAG = :OPTAG"),
-                       values);
+            execLogged(
+                db,
+                QStringLiteral("update TB_OPERATORS set ") +
+                    (fields.assignments + QStringList{QStringLiteral("IS_ACTIVE = 'Y'")}).join(QStringLiteral(", ")) +
+                    QStringLiteral(" where OPTAG = :OPTAG"),
+                values);
         else
-            execLogged(db,
-                       QStringLiteral("insert into TB_OPERATORS (OPTAG, ") + fields.columns.join(QStringLiteral(", ")) +
-                           (fields.columns.isEmpty() ? QString() : QStringLiteral(", ")) +
-                           QStringLiteral("IS_ACTIVE) values (:OPTAG, ") +
-                           fields.parameters.join(QStringLiteral(", ")) +
-                           (fields.parameters.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("'Y')"),
-                       values);
+            execLogged(
+                db,
+                QStringLiteral("insert into TB_OPERATORS (") +
+                    (QStringList{QStringLiteral("OPTAG")} + fields.columns + QStringList{QStringLiteral("IS_ACTIVE")})
+                        .join(QStringLiteral(", ")) +
+                    QStringLiteral(") values (") +
+                    (QStringList{QStringLiteral(":OPTAG")} + fields.parameters + QStringList{QStringLiteral("'Y'")})
+                        .join(QStringLiteral(", ")) +
+                    QLatin1Char(')'),
+                values);
     }
 }
