@@ -51,6 +51,8 @@ void Sql::setConnectionLostHandler(std::function<void(const QString&)> handler)
     connectionLostHandler() = std::move(handler);
 }
 
+DbError Sql::errorOf(const QSqlError& error) { return dbError(error); }
+
 QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams params)
 {
     SqlParamList list;

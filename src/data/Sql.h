@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -41,6 +42,9 @@ QSqlQuery exec(const QSqlDatabase& db, const QString& statement, const SqlParamL
 QVariant scalar(const QSqlDatabase& db, const QString& statement, SqlParams params = {});
 // Runs a statement without parameters exactly as written (scripts).
 void execDirect(const QSqlDatabase& db, const QString& statement);
+// The DbError for a driver error met outside these helpers (a query run elsewhere), passing a
+// lost connection to its handling like every other database error.
+DbError errorOf(const QSqlError& error);
 
 // True when a driver message means the connection to the database is gone (server stopped,
 // network down, attachment shut down).
