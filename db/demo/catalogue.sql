@@ -8,6 +8,7 @@ insert into TB_VAT_CODES (VATID, VCODE, VRATE, VTYPE) values (3, 3, 5, 3) ^
 
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, DREQ1, DREQ2, IS_ACTIVE) values (10, 'Sandwiches', 102, 70, 60, 'Y') ^
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, DREQ1, DREQ2, IS_ACTIVE) values (20, 'Wraps', 103, 70, 60, 'Y') ^
+insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, DREQ1, DREQ2, IS_ACTIVE) values (15, 'Burger', 104, 70, 60, 'Y') ^
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (30, 'Baguettes & Paninis', 201, 'Y') ^
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (40, 'Salads', 202, 'Y') ^
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (50, 'Soups', 203, 'Y') ^
@@ -16,7 +17,7 @@ insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (65, 'Ho
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (70, 'Sides', 303, 'Y') ^
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (80, 'Cakes & Bakes', 401, 'Y') ^
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (85, 'Breakfast', 402, 'Y') ^
-insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (90, 'Hot Food', 403, 'Y') ^
+insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, DREQ1, DREQ2, IS_ACTIVE) values (90, 'Hot Food', 403, 70, 60, 'Y') ^
 insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (95, 'Snacks & Fruit', 501, 'Y') ^
 
 /* Products: SID is the head-office number used below to attach ingredients. PTYPE 3 = sold alone
@@ -32,6 +33,11 @@ insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_1, PRICE_OPTION_2, PRICE_OPTION_3, VATID, PRINT_SEL, ALLERGENS, REMARKS, BUTTON, IS_ACTIVE) values (1008, 51008, 10, 3, 'Hummus & Roast Veg', 4.10, 0, 6.55, 7.55, 1, 'Y', 'Gluten, Sesame', 'Vegan. Red pepper hummus with roasted courgette, aubergine and spinach on seeded bread.', 8, 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_1, PRICE_OPTION_2, PRICE_OPTION_3, VATID, PRINT_SEL, ALLERGENS, REMARKS, BUTTON, IS_ACTIVE) values (1009, 51009, 10, 3, 'Salt Beef on Rye', 6.50, 0, 8.95, 9.95, 1, 'Y', 'Gluten, Mustard', 'Hand-carved salt beef, pickled cucumber and mustard on light rye.', 9, 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_1, PRICE_OPTION_2, PRICE_OPTION_3, VATID, PRINT_SEL, ALLERGENS, BUTTON, IS_ACTIVE) values (1010, 51010, 10, 3, 'Club Sandwich', 6.25, 0, 8.70, 9.70, 1, 'Y', 'Gluten, Egg', 10, 'Y') ^
+
+/* Burgers: a meal with a side (Sides) and a drink (Cold Drinks); the veggie burger has no meal prices,
+   so it is only ever sold alone. */
+insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, PRINT_SEL, ALLERGENS, REMARKS, BUTTON, IS_ACTIVE) values (2201, 52201, 15, 3, 'Classic Burger', 4.50, 6.00, 7.00, 1, 'Y', 'Gluten, Milk, Egg, Mustard', 'Beef patty, lettuce and tomato in a toasted brioche bun.', 1, 'Y') ^
+insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, PRINT_SEL, ALLERGENS, BUTTON, IS_ACTIVE) values (2202, 52202, 15, 3, 'Veggie Burger', 4.25, 0, 0, 1, 'Y', 'Gluten, Soya', 2, 'Y') ^
 
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, PRINT_SEL, ALLERGENS, REMARKS, IS_ACTIVE) values (1101, 51101, 20, 3, 'Chicken Caesar Wrap', 5.25, 7.70, 8.70, 1, 'Y', 'Gluten, Milk, Egg, Fish', 'Chargrilled chicken, cos lettuce, parmesan and Caesar dressing in a flour tortilla.', 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, PRINT_SEL, ALLERGENS, IS_ACTIVE) values (1102, 51102, 20, 3, 'Falafel & Hummus Wrap', 4.75, 7.20, 8.20, 1, 'Y', 'Gluten, Sesame', 'Y') ^
@@ -68,6 +74,8 @@ insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, IS_ACTIVE) values (1506, 51506, 60, 1, 'Apple Juice', 2.10, 1.40, 1.70, 1, 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, IS_ACTIVE) values (1507, 51507, 60, 1, 'Elderflower Presse', 2.30, 1.50, 1.80, 1, 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, IS_ACTIVE) values (1508, 51508, 60, 1, 'Iced Tea Peach', 2.20, 1.40, 1.70, 1, 'Y') ^
+insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, IS_ACTIVE) values (1510, 51510, 60, 1, 'Lemonade 330ml', 1.40, 0.80, 1.00, 1, 'Y') ^
+insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, IS_ACTIVE) values (1511, 51511, 60, 1, 'Tap Water', 0, 0, 0, 2, 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, VATID, ALLERGENS, IS_ACTIVE) values (1509, 51509, 60, 2, 'Banana Smoothie', 3.25, 1, 'Milk', 'Y') ^
 
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_1, VATID, ALLERGENS, IS_ACTIVE) values (1601, 51601, 65, 2, 'Americano', 2.40, 2.80, 3, '', 'Y') ^
@@ -86,6 +94,8 @@ insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, ALLERGENS, IS_ACTIVE) values (1704, 51704, 70, 1, 'Coleslaw Pot', 1.60, 0.90, 1.20, 1, 'Egg, Mustard', 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, ALLERGENS, IS_ACTIVE) values (1705, 51705, 70, 1, 'Sweet Potato Fries', 2.75, 1.50, 2.00, 1, '', 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, ALLERGENS, IS_ACTIVE) values (1706, 51706, 70, 1, 'Greek Yoghurt & Honey', 2.10, 1.30, 1.60, 1, 'Milk', 'Y') ^
+
+insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, PRICE_OPTION_2, PRICE_OPTION_3, VATID, ALLERGENS, IS_ACTIVE) values (1707, 51707, 70, 1, 'Skinny Fries', 1.80, 0.50, 0.70, 1, '', 'Y') ^
 
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, VATID, ALLERGENS, REMARKS, IS_ACTIVE) values (1801, 51801, 80, 1, 'Carrot Cake', 3.25, 1, 'Gluten, Milk, Egg, Nuts', 'Moist carrot and walnut sponge with cream cheese frosting.', 'Y') ^
 insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, VATID, ALLERGENS, IS_ACTIVE) values (1802, 51802, 80, 1, 'Chocolate Brownie', 2.75, 1, 'Gluten, Milk, Egg', 'Y') ^
@@ -163,3 +173,7 @@ insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.P
 insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.PID, i.IID, 0.25, 'N' from TB_PRODUCTS p, TB_INGREDIENTS i where p.SID = 1301 and i.SID = 344 ^
 insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.PID, i.IID, 0.25, 'N' from TB_PRODUCTS p, TB_INGREDIENTS i where p.SID = 1301 and i.SID = 343 ^
 insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.PID, i.IID, 0.25, 'N' from TB_PRODUCTS p, TB_INGREDIENTS i where p.SID = 1301 and i.SID = 342 ^
+insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.PID, i.IID, 0.60, 'N' from TB_PRODUCTS p, TB_INGREDIENTS i where p.SID = 2201 and i.SID = 331 ^
+insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.PID, i.IID, 0.80, 'N' from TB_PRODUCTS p, TB_INGREDIENTS i where p.SID = 2201 and i.SID = 325 ^
+insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.PID, i.IID, 0.20, 'N' from TB_PRODUCTS p, TB_INGREDIENTS i where p.SID = 2201 and i.SID = 341 ^
+insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY) select p.PID, i.IID, 0.20, 'N' from TB_PRODUCTS p, TB_INGREDIENTS i where p.SID = 2201 and i.SID = 342 ^

@@ -177,6 +177,34 @@ QString rpad(const QString& text, int width, QChar fill, bool truncate)
     return s;
 }
 
+QString wrapText(const QString& text, int columns)
+{
+    const auto breaksAfter = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('\t');
+    };
+    QStringList lines;
+    QString line;
+    int lastBreak = -1; // index in `line` after which it may break
+    for (const QChar c : text) {
+        line += c;
+        if (breaksAfter(c))
+            lastBreak = int(line.size()) - 1;
+        if (line.size() > columns && lastBreak >= 0 && lastBreak < line.size() - 1) {
+            QString head = line.left(lastBreak + 1);
+            line = line.mid(lastBreak + 1);
+            while (head.endsWith(QLatin1Char(' ')) || head.endsWith(QLatin1Char('\t')))
+                head.chop(1);
+            lines << head;
+            lastBreak = -1;
+            for (int i = 0; i < line.size(); ++i)
+                if (breaksAfter(line.at(i)))
+                    lastBreak = i;
+        }
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString lpad(const QString& text, int width, QChar fill, bool truncate)
 {
     QString s = text;

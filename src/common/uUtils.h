@@ -27,6 +27,9 @@ int itemCountEx(const QString& text, const QString& separator);
 // --- Padding --------------------------------------------------------------------------------
 QString rpad(const QString& text, int width, QChar fill = QLatin1Char(' '), bool truncate = false);
 QString lpad(const QString& text, int width, QChar fill = QLatin1Char(' '), bool truncate = false);
+// Breaks `text` into lines of at most `columns` characters, only after a space, hyphen or tab
+// (spaces and tabs at a break are dropped); a longer word stays whole on a line of its own.
+QString wrapText(const QString& text, int columns);
 
 // --- Numbers and flags ---------------------------------------------------------------------
 QString fts(Currency value, int decimals = 2, bool thousands = false, bool brackets = false);

@@ -23,7 +23,7 @@ ButtonColours coloursOf(const SqlCursor& q)
 // they would make every sorted row several kilobytes wide, and the sort several times slower.
 const QLatin1String kProductColumns("p.PID, p.DESCRIPTION, p.PRICE, "
                                     "(select r.REMARKS from TB_PRODUCTS r where r.PID = p.PID), "
-                                    "p.GLYPH, p.BCOL, p.FCOL");
+                                    "p.GLYPH, p.BCOL, p.FCOL, p.PTYPE");
 
 QList<ProductItem> readProducts(QSqlQuery q)
 {
@@ -38,6 +38,7 @@ QList<ProductItem> readProducts(QSqlQuery q)
         if (!q.isNull(5))
             p.colours.background = q.value(5).toInt();
         p.colours.font = q.isNull(6) ? -1 : q.value(6).toInt();
+        p.style = q.value(7).toInt();
         items << p;
     }
     return items;
@@ -78,6 +79,14 @@ QList<ProductItem> Catalogue::products(const QSqlDatabase& db, int department)
                                   QStringLiteral("select ") + kProductColumns +
                                       QStringLiteral(" from TB_PRODUCTS p where IS_ACTIVE = 'Y' and DID = :DID "
                                                      "order by DESCRIPTION"),
+                                  {{"DID", department}}));
+}
+
+QList<ProductItem> Catalogue::counterProducts(const QSqlDatabase& db, int department)
+{
+    return readProducts(Sql::exec(db,
+                                  QStringLiteral("select ") + kProductColumns +
+                                      QStringLiteral(" from TB_PRODUCTS p where DID = :DID order by BUTTON"),
                                   {{"DID", department}}));
 }
 

@@ -28,6 +28,7 @@ struct ProductItem {
     QString remarks;
     QString glyph;
     ButtonColours colours;
+    int style = 0; // PTYPE (TProductStyle)
 };
 
 namespace Catalogue {
@@ -39,6 +40,8 @@ QList<DepartmentItem> departments(const QSqlDatabase& db);
 QString departmentTitle(const QSqlDatabase& db, int department);
 // Active products of a department by description.
 QList<ProductItem> products(const QSqlDatabase& db, int department);
+// Every product of a department, inactive ones included, in BUTTON order: the counter's list.
+QList<ProductItem> counterProducts(const QSqlDatabase& db, int department);
 // The `count` products ordered most often (inactive ones included, never PID 1 or 2).
 QList<ProductItem> favourites(const QSqlDatabase& db, int count);
 // A caption shows "&" as itself: every "&" doubled for the button's mnemonic rule.

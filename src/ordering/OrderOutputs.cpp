@@ -12,6 +12,8 @@ void produceOutput(int orderKey, PendingOutputs::Kind kind)
     switch (kind) {
     case PendingOutputs::Ticket: printReceipt(orderKey, ptTicket); break;
     case PendingOutputs::StaffTicket: printReceipt(orderKey, ptStaffTicket); break;
+    case PendingOutputs::PrepTicket: printReceipt(orderKey, ptPrepPrinter); break;
+    case PendingOutputs::Receipt: printReceipt(orderKey, ptReceipt); break;
     case PendingOutputs::Label: printLabel(orderKey); break;
     case PendingOutputs::TicketLabel: printLabel2(orderKey); break;
     case PendingOutputs::OrderFile:

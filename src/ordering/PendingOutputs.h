@@ -8,7 +8,7 @@
 // crash or a power cut between the two: the next start finishes them.
 namespace PendingOutputs {
 
-enum Kind { Ticket = 1, StaffTicket = 2, Label = 3, TicketLabel = 4, OrderFile = 5 };
+enum Kind { Ticket = 1, StaffTicket = 2, Label = 3, TicketLabel = 4, OrderFile = 5, PrepTicket = 6, Receipt = 7 };
 
 struct Pending {
     int orderKey = 0;

@@ -19,9 +19,3 @@ int ShowOperatorScreen(QWidget* area, int) { return showPlaceholder(area, "fmDel
 void ShowEngineerScreen(QWidget* area) { showPlaceholder(area, "fmEngineer", "Engineer"); }
 
 void ShowPrepScreen(QWidget* area) { showPlaceholder(area, "fmPrepScreen", "Preparation Display"); }
-
-int ShowSetMenu(QWidget* area, int, int&)
-{
-    showPlaceholder(area, "fmSetMenu", "Order Screen");
-    return 0;
-}

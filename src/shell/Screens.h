@@ -9,6 +9,5 @@ class QWidget;
 int ShowOperatorScreen(QWidget* area, int operatorKey);
 void ShowEngineerScreen(QWidget* area);
 void ShowPrepScreen(QWidget* area);
-int ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);
 // The manager menu, centred on `mainWindow`.
 void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow);

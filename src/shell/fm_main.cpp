@@ -11,6 +11,7 @@
 #include "ordering/fm_find.h"
 #include "ordering/fm_productType.h"
 #include "ordering/fm_productWizard.h"
+#include "ordering/fm_setMenu.h"
 #include "ordering/fm_showDepartment.h"
 #include "ordering/fm_transactionDetails.h"
 #include "platform/AppPaths.h"
@@ -197,7 +198,9 @@ int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
     screens.department = [](QWidget* area, int department, int key) { ShowDepartment(area, department, key); };
     screens.wizard = ShowProductWizard;
     screens.search = [this](QWidget*, int key) { FindProduct(this, key); };
-    screens.setMenu = ShowSetMenu;
+    screens.setMenu = [](QWidget* area, int operatorKey, int& orderKey) {
+        return ShowSetMenu(area, operatorKey, orderKey) ? 1 : 0;
+    };
     screens.confirm = ConfirmTransaction;
     screens.checkForUpdates = CheckForUpdates;
     screens.lineCount = [](int key) { return OrderStorage::lineCount(dm->conx(), key); };

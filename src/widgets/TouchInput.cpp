@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -51,7 +53,43 @@ protected:
     }
 };
 
+// Makes the window's controls ignore touches for a moment each time it is shown.
+class ShowSettler : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        QList<QPointer<QWidget>> settling;
+        for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+                child->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+                settling.append(child);
+            }
+        }
+        QTimer::singleShot(TouchInput::kDoubleTapMs, this, [settling] {
+            for (const QPointer<QWidget>& child : settling)
+                if (child)
+                    child->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        });
+        return false;
+    }
+};
+
 } // namespace
+
+void TouchInput::settleWhenShown(QWidget& window) { window.installEventFilter(new ShowSettler(&window)); }
+
+bool TouchInput::SingleTap::accept()
+{
+    if (m_last.isValid() && m_last.elapsed() < kDoubleTapMs)
+        return false;
+    m_last.start();
+    return true;
+}
 
 void TouchInput::countEveryTap(QApplication& application)
 {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 class QApplication;
 class QDialog;
+class QWidget;
 
 // How the program takes touches, for every screen.
 namespace TouchInput {
@@ -14,5 +17,23 @@ void countEveryTap(QApplication& application);
 // A touch dialog closes only through its buttons: Escape and a close request from the window
 // system (Alt+F4) are ignored, so no screen is left half done by a key a customer cannot see.
 void closeOnlyThroughButtons(QDialog& dialog);
+
+// How long a touch screen ignores a tap that follows the one before it: longer than the gap
+// between the two taps of a quick double tap, short enough that nobody notices.
+inline constexpr int kDoubleTapMs = 400;
+
+// A newly shown window takes no touch for kDoubleTapMs, so the second tap of the double tap
+// that opened it does not also press the control that lies under the finger.
+void settleWhenShown(QWidget& window);
+
+// Lets one tap of a double tap act: accept() is false for a tap that follows the last accepted
+// one within kDoubleTapMs.
+class SingleTap {
+public:
+    bool accept();
+
+private:
+    QElapsedTimer m_last;
+};
 
 } // namespace TouchInput

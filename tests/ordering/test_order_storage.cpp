@@ -42,11 +42,11 @@ protected:
 TEST_F(OrderStorageTest, DemoCatalogueIsComplete)
 {
     const QSqlDatabase db = site.db();
-    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_DEPARTMENTS where IS_ACTIVE = 'Y'").toInt(), 12);
-    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_PRODUCTS where PID > 2").toInt(), 80);
+    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_DEPARTMENTS where IS_ACTIVE = 'Y'").toInt(), 13);
+    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_PRODUCTS where PID > 2").toInt(), 85);
     EXPECT_EQ(Sql::scalar(db, "select min(PID) from TB_PRODUCTS where PID > 2").toInt(), 3);
     EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_GROUPS").toInt(), 3);
-    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_PRODUCT_INGREDIENTS").toInt(), 14);
+    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_PRODUCT_INGREDIENTS").toInt(), 18);
     EXPECT_EQ(
         Sql::scalar(db, "select count(*) from TB_PRODUCTS where PID > 2 and (VATID is null or DID is null)").toInt(),
         0);

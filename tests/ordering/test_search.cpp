@@ -35,7 +35,7 @@ TEST(ProductSearch, SearchableProductsSkipTheServiceOptions)
 {
     DemoSite site;
     const QStringList products = ProductSearch::searchableProducts(site.db());
-    EXPECT_EQ(products.size(), 80);
+    EXPECT_EQ(products.size(), 85);
     for (const QString& p : products)
         EXPECT_FALSE(p.endsWith("@Sit In") || p.endsWith("@Take Out"));
 }
@@ -51,7 +51,7 @@ TEST(ProductSearch, TypingOnTheKeyboardFindsAndAddsTheProduct)
     UiScript script;
     script.with("fmFind", [&](QWidget* find) {
         auto* grid = find->findChild<TQN40StringGrid*>("sg1");
-        EXPECT_EQ(grid->RecordCount(), 80);
+        EXPECT_EQ(grid->RecordCount(), 85);
         QObject::connect(find->findChild<QTimer*>(), &QTimer::timeout, [&] { ++refreshes; });
     });
     script.clickAll("fmFind", {"keyL", "keyA", "keyT", "keyT", "keyE"});

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/Currency.h"
+#include "ordering/OrderStorage.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// How the counter's order screen stores an order. Every write is committed when made, so a
+// line, an ingredient or a void is on record even if the screen is left by Cancel.
+namespace SetMenuOrder {
+
+// A new counter order (origin 4) for the operator and table, with its sit-in or take-out line.
+int createOrder(const QSqlDatabase& db, int operatorKey, int tableNo, int serviceOption);
+
+// Writes one product line at the price of the option: overwrites the line `lineKey` when it
+// exists, else adds a new one (linked to `linkedTo` when > 0) and returns its key.
+int addUpdateProduct(const QSqlDatabase& db, int orderKey, int productKey, int productOption, int linkedTo,
+                     int lineKey);
+
+// Writes one ingredient choice of a line: left out (QDEF 0), standard (1) or extra (2).
+void addUpdateIngredient(const QSqlDatabase& db, int lineKey, const TCompoundRecord& choice);
+
+// The line list: a header row, the table row of a sit-in order at a table, then two rows per
+// line (its text and its price), and the order's total.
+struct Row {
+    enum Kind { Header = 0, Text = 1, Price = 2 } kind = Header;
+    int lineKey = 0;
+    QString text;
+};
+struct Lines {
+    QList<Row> rows;
+    Currency total;
+};
+Lines load(const QSqlDatabase& db, int orderKey);
+
+// A line's text: quantity, "x " and the description, a main line's decorated by its option
+// ("Large BLT", "BLT Meal", "BLT Large Meal").
+QString lineText(double quantity, const QString& description, int productOption, bool component);
+
+// The lines a void of `lineKey` removes: a meal's main line and all its components (a
+// component stands for its meal). Empty for the sit-in or take-out line, or a line gone.
+QList<int> linesToVoid(const QSqlDatabase& db, int lineKey);
+
+// Records each line as voided by the operator and deletes it, in one transaction.
+void voidLines(const QSqlDatabase& db, const QList<int>& lineKeys, int operatorKey);
+
+// Sets the order's status with the time it was committed (15 suspended, 32 paid here).
+void setStatus(const QSqlDatabase& db, int orderKey, int status);
+
+// Meals are offered on the days of `validDays` (Monday first, padded on the left with "Y" to
+// seven characters) between `validFrom` and `validTill` ("hhnn", both included).
+bool ValidMenuHours(const QDateTime& when, const QString& validDays, const QString& validFrom,
+                    const QString& validTill);
+// The same with the site's [SetMenu] settings.
+bool ValidMenuHours(const QDateTime& when);
+
+} // namespace SetMenuOrder

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+// Asks whether a product sold in two sizes is wanted regular or large.
+class TfmSelectProductSize : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmSelectProductSize(int productKey, QWidget* parent = nullptr);
+
+    QPushButton* cmRegularSize = nullptr;
+    QPushButton* cmLargeSize = nullptr;
+    QPushButton* cmMenuClose = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int fPID = 0;
+};
+
+// 2 regular, 3 large, 1 closed without a choice.
+int SelectProductSize(int productKey);

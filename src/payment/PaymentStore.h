@@ -1,0 +1,18 @@
+#pragma once
+
+#include "payment/TenderRules.h"
+
+#include <QSqlDatabase>
+#include <functional>
+
+namespace PaymentStore {
+
+// Work the caller adds to the transaction that records a payment (marking the order paid), so
+// that an order is either paid with all its payment rows or unpaid with none.
+using Settlement = std::function<void(const QSqlDatabase&)>;
+
+// Writes the order's payment rows, then runs `settle`, in one transaction; throws DbError after
+// rolling back.
+void record(const QSqlDatabase& db, int orderKey, const QList<PaymentRow>& rows, const Settlement& settle);
+
+} // namespace PaymentStore

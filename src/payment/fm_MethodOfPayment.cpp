@@ -1,0 +1,271 @@
+#include "payment/fm_MethodOfPayment.h"
+
+#include "common/uDialogs.h"
+#include "common/uLog.h"
+#include "common/uUtils.h"
+#include "data/SiteSettings.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "data/u_const.h"
+#include "payment/PaymentLook.h"
+#include "payment/fm_PaymentConfirmation.h"
+#include "widgets/WidgetLook.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+
+constexpr int kChipAndPin = 20;
+constexpr int kExact = 999;
+
+// The quick-cash captions carry the currency symbol; a locale without one is taken as the
+// euro, the currency the order screens show.
+QString currencySymbol()
+{
+    const QString symbol = QLocale().currencySymbol();
+    return symbol.isEmpty() ? QStringLiteral("\u20AC") : symbol;
+}
+
+} // namespace
+
+TfmMethodOfPayment::TfmMethodOfPayment(int orderKey, Currency total, PaymentStore::Settlement settle, QWidget* parent)
+    : QDialog(parent), fTAID(orderKey), fTotal(total), m_settle(std::move(settle))
+{
+    using namespace PaymentLook;
+    setUpWindow(*this, QStringLiteral("fmMethodOfPayment"), 800, 620);
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    label(this, QStringLiteral("Label1"), QStringLiteral("Total to pay"), 420, 20, 180, 40);
+    label(this, QStringLiteral("Label2"), QStringLiteral("Paid"), 420, 62, 180, 40);
+    Label3 = label(this, QStringLiteral("Label3"), QStringLiteral("Balance"), 420, 104, 180, 40);
+    lbTotal = label(this, QStringLiteral("lbTotal"), QString(), 600, 20, 176, 40, right, true);
+    lbPaid = label(this, QStringLiteral("lbPaid"), QString(), 600, 62, 176, 40, right, true);
+    lbBalance = label(this, QStringLiteral("lbBalance"), QString(), 600, 104, 176, 40, right, true);
+    MessageBox = label(this, QStringLiteral("MessageBox"), QString(), 420, 148, 356, 34);
+    MessageBox->setAutoFillBackground(true);
+    setColours(MessageBox, {{QPalette::Window, QColor(0x00, 0x40, 0x80)}, {QPalette::WindowText, Qt::yellow}});
+    Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Tendered"), 420, 188, 150, 40);
+    setColours(Label4, {{QPalette::WindowText, QColor(0xC0, 0, 0)}});
+    lbInBuffer = label(this, QStringLiteral("lbInBuffer"), QString(), 570, 188, 206, 40, right, true);
+
+    auto* pad = new QWidget(this);
+    pad->setObjectName(QStringLiteral("pnKeypad"));
+    pad->setAutoFillBackground(true);
+    setColours(pad, {{QPalette::Window, QColor(0xF0, 0xF0, 0xF0)}});
+    pad->setGeometry(420, 236, 356, 366);
+    buildKeypad(pad);
+    buildQuickCash();
+    buildMethods();
+}
+
+void TfmMethodOfPayment::buildKeypad(QWidget* pad)
+{
+    const int tags[4][3] = {{7, 8, 9}, {6, 5, 4}, {1, 2, 3}, {11, 10, 0}};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int tag = tags[row][column];
+            const int x = 12 + column * 76, y = 8 + row * 76;
+            if (tag == 0) {
+                cmClear = PaymentLook::button(pad, QStringLiteral("cmClear"), QStringLiteral("Clear"), x, y, 70, 70);
+                connect(cmClear, &QPushButton::clicked, this, [this] {
+                    lbInBuffer->clear();
+                    MessageBox->clear();
+                });
+                continue;
+            }
+            const QString caption = tag == 10   ? QStringLiteral("0")
+                                    : tag == 11 ? QStringLiteral("00")
+                                                : QString::number(tag);
+            QPushButton* key = PaymentLook::button(pad, QStringLiteral("cmKey") + caption, caption, x, y, 70, 70);
+            setFontPixelSize(key, 27);
+            connect(key, &QPushButton::pressed, this, [this, tag] { NumButtonPress(tag); });
+        }
+    }
+    cmCancel = PaymentLook::button(pad, QStringLiteral("cmCancel"), QStringLiteral("Cancel"), 12, 312, 222, 48);
+    connect(cmCancel, &QPushButton::clicked, this, &TfmMethodOfPayment::CancelButtonClick);
+}
+
+void TfmMethodOfPayment::buildQuickCash()
+{
+    const std::pair<const char*, int> quickCash[] = {{"Five", 5}, {"Ten", 10}, {"Twenty", 20}, {"Fifty", 50}};
+    int y = 20;
+    for (const auto& [name, tag] : quickCash) {
+        QPushButton* b =
+            PaymentLook::button(this, QLatin1String(name), currencySymbol() + QString::number(tag), 290, y, 110, 80);
+        connect(b, &QPushButton::clicked, this, [this, tag] { CashTenderClick(tag); });
+        y += 88;
+    }
+    cmExactCash = PaymentLook::button(this, QStringLiteral("cmExactCash"), QStringLiteral("Exact"), 290, y, 110, 80);
+    connect(cmExactCash, &QPushButton::clicked, this, [this] { CashTenderClick(kExact); });
+}
+
+void TfmMethodOfPayment::buildMethods()
+{
+    struct Method {
+        const char* name;
+        const char* caption;
+        int tag;
+        bool enabled;
+    };
+    const Method methods[] = {{"MOP1", "Cash", 1, true},      {"MOP13", "Chip\n& Pin", kChipAndPin, true},
+                              {"MOP4", "Cheque", 2, false},   {"MOP3", "Account", 0, false},
+                              {"MOP15", "Voucher", 0, false}, {"MOP18", "Gift Voucher", 31, false}};
+    int index = 0;
+    for (const Method& m : methods) {
+        QPushButton* b = PaymentLook::button(this, QLatin1String(m.name), QLatin1String(m.caption),
+                                             20 + (index % 2) * 128, 20 + (index / 2) * 98, 120, 90);
+        b->setEnabled(m.enabled);
+        connect(b, &QPushButton::clicked, this, [this, tag = m.tag] { MOPClick(tag); });
+        ++index;
+    }
+}
+
+void TfmMethodOfPayment::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    cmExactCash->setText(currencySymbol() + fts(fTotal));
+    UpdateTotals(Currency());
+}
+
+void TfmMethodOfPayment::paintEvent(QPaintEvent*) { PaymentLook::paintFrame(*this); }
+
+bool TfmMethodOfPayment::UpdateTotals(Currency value)
+{
+    fPaid += value;
+    const Currency outstanding = fTotal - fPaid;
+    lbTotal->setText(fts(fTotal));
+    lbPaid->setText(fts(fPaid));
+    lbBalance->setText(fts(outstanding < Currency() ? -outstanding : outstanding));
+    const auto magnitude = [](Currency c) { return c < Currency() ? -c : c; };
+    Label3->setText(magnitude(fTotal) >= magnitude(fPaid) ? QStringLiteral("Balance") : QStringLiteral("Change"));
+    lbInBuffer->clear();
+    if (fPaid.toHundredths() == fTotal.toHundredths())
+        return true;
+    return magnitude(fTotal) < magnitude(fPaid);
+}
+
+void TfmMethodOfPayment::NumButtonPress(int tag)
+{
+    MessageBox->clear();
+    if (const std::optional<QString> typed = TenderRules::keypadPress(lbInBuffer->text(), tag))
+        lbInBuffer->setText(*typed);
+    else
+        MessageBox->setText(QStringLiteral("Amount too large"));
+}
+
+void TfmMethodOfPayment::CashTenderClick(int tag)
+{
+    if (!m_quickCashTap.accept())
+        return;
+    MessageBox->clear();
+    const Currency outstanding = fTotal - fPaid;
+    lbInBuffer->setText(TenderRules::quickCashText(tag, outstanding < Currency() ? -outstanding : outstanding));
+    MOPClick(1);
+}
+
+bool TfmMethodOfPayment::CashClick(Currency& value)
+{
+    value = Currency::fromDouble(stf(lbInBuffer->text()));
+    UpdateTotals(value);
+    return true;
+}
+
+bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
+{
+    fTrxInfo = TEFTTrxInfo();
+    const int amount = CardSale::amountFor(lbBalance->text(), lbTotal->text());
+    const CardSaleResult sale =
+        CardSale::take(CardSale::configuredLibrary(), siteSettingsFile(), amount, CardSale::configuredTimeout());
+    mop = sale.mop;
+    if (mop != 0) {
+        value = sale.value;
+        fPaid += value;
+        lbInBuffer->setText(QString::asprintf("%.2f", (fTotal < Currency() ? -fTotal : fTotal).toDouble() +
+                                                          sale.cashBack.toDouble() - fPaid.toDouble()));
+        fTrxInfo = sale.info;
+        return true;
+    }
+    value = Currency();
+    DlgWarning(QStringLiteral("The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"));
+    return false;
+}
+
+bool TfmMethodOfPayment::takeTender(int tag)
+{
+    if (tag == kChipAndPin) {
+        int mop = 0;
+        Currency value;
+        if (!DoEFTcard(mop, value))
+            return false;
+        fPaymentList.append({mop, value, fTrxInfo.strAuthorisationCode, fTrxInfo.strMerchantNo,
+                             TenderRules::maskedPan(fTrxInfo.strPanLast4Digits), fTrxInfo.strTerminalId});
+        return true;
+    }
+    Currency value;
+    CashClick(value);
+    fPaymentList.append({mopCash, value, {}, {}, {}, {}});
+    return true;
+}
+
+void TfmMethodOfPayment::MOPClick(int tag)
+{
+    setEnabled(false);
+    DebugOut(QStringLiteral("MOP Screen: Pressed ") + TenderRules::buttonName(tag) + QStringLiteral(" button"), 0);
+    DebugOut(QStringLiteral("Total to Pay = %1  Amount Paid = %2  Balance = %3")
+                 .arg(lbTotal->text(), lbPaid->text(), lbBalance->text()),
+             0);
+    bool covered = false;
+    if (takeTender(tag)) {
+        const Currency sum = TenderRules::sumOf(fPaymentList);
+        const Currency change = TenderRules::changeFor(sum, fTotal);
+        covered = change >= Currency() &&
+                  (change == Currency() || ShowPaymentConfirmation(fTotal, sum, change, tag == kChipAndPin)) &&
+                  settle(change);
+    }
+    setEnabled(true);
+    if (covered)
+        accept();
+}
+
+bool TfmMethodOfPayment::settle(Currency change)
+{
+    try {
+        PaymentStore::record(dm->conx(), fTAID, TenderRules::paymentRows(fPaymentList, fTotal, change), m_settle);
+        return true;
+    } catch (const DbError& error) {
+        dm->AppException(error.message());
+        return false;
+    }
+}
+
+void TfmMethodOfPayment::CancelButtonClick()
+{
+    // An approved card payment is money taken: it is never dropped without the operator saying
+    // it was given back on the terminal, and the drop is logged.
+    for (const TPaymentRecord& t : fPaymentList) {
+        if (t.AuthCode.isEmpty())
+            continue;
+        const QString question = QStringLiteral("A card payment of %1 has been approved.\r\n"
+                                                "Has it been refunded on the card terminal?")
+                                     .arg(fts(t.value));
+        if (DlgAsk(question) != 6)
+            return;
+        DebugOut(QStringLiteral("MOP Screen: approved card payment of %1 (auth code %2, %3) dropped on Cancel; "
+                                "refunded on the terminal as the operator confirmed")
+                     .arg(fts(t.value), t.AuthCode, t.Pan),
+                 0);
+    }
+    cmCancel->setEnabled(false);
+    reject();
+    cmCancel->setEnabled(true);
+}
+
+bool ProcessPayment(int orderKey, Currency total, const PaymentStore::Settlement& settle)
+{
+    TfmMethodOfPayment screen(orderKey, total, settle, QApplication::activeWindow());
+    return screen.exec() == QDialog::Accepted;
+}

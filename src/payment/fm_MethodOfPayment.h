@@ -1,0 +1,63 @@
+#pragma once
+
+#include "payment/CardSale.h"
+#include "payment/PaymentStore.h"
+#include "payment/TenderRules.h"
+#include "widgets/TouchInput.h"
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QPushButton;
+
+// The tender screen: cash typed on the keypad or picked from the quick-cash buttons, or a card
+// through the card terminal, until the order is covered; then the change and the payment rows.
+class TfmMethodOfPayment : public QDialog {
+    Q_OBJECT
+public:
+    TfmMethodOfPayment(int orderKey, Currency total, PaymentStore::Settlement settle, QWidget* parent = nullptr);
+
+    QLabel* lbTotal = nullptr;
+    QLabel* lbPaid = nullptr;
+    QLabel* Label3 = nullptr; // "Balance" or "Change"
+    QLabel* lbBalance = nullptr;
+    QLabel* MessageBox = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lbInBuffer = nullptr;
+    QPushButton* cmExactCash = nullptr;
+    QPushButton* cmClear = nullptr;
+    QPushButton* cmCancel = nullptr;
+
+    bool UpdateTotals(Currency value);
+    const QList<TPaymentRecord>& tenders() const { return fPaymentList; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildKeypad(QWidget* pad);
+    void buildQuickCash();
+    void buildMethods();
+    void NumButtonPress(int tag);
+    void CashTenderClick(int tag);
+    void MOPClick(int tag);
+    bool takeTender(int tag);
+    bool CashClick(Currency& value);
+    bool DoEFTcard(int& mop, Currency& value);
+    bool settle(Currency change);
+    void CancelButtonClick();
+
+    int fTAID = 0;
+    Currency fTotal;
+    Currency fPaid;
+    TEFTTrxInfo fTrxInfo;
+    QList<TPaymentRecord> fPaymentList;
+    PaymentStore::Settlement m_settle;
+    TouchInput::SingleTap m_quickCashTap;
+};
+
+// Takes payment for the order. True once the payment rows are written; `settle` runs in the
+// same transaction (it marks the order paid). False when the operator cancels: nothing written.
+bool ProcessPayment(int orderKey, Currency total, const PaymentStore::Settlement& settle);
