@@ -49,3 +49,12 @@ QString scanPdf(const QString& pdfFile)
         return QStringLiteral("pdftoppm failed");
     return scanBarcodeFile(stem + QStringLiteral(".png"));
 }
+
+QString pdfText(const QString& pdfFile)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfFile, QStringLiteral("-")});
+    if (!text.waitForFinished(30000) || text.exitCode() != 0)
+        return QStringLiteral("pdftotext failed");
+    return QString::fromUtf8(text.readAllStandardOutput());
+}

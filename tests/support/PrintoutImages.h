@@ -14,3 +14,5 @@ QString scanBarcode(const QImage& image, const QString& artefactName);
 QString scanBarcodeFile(const QString& file);
 // Reads the barcode of a printed PDF's first page (rasterised with pdftoppm).
 QString scanPdf(const QString& pdfFile);
+// The text of a printed PDF, laid out as printed (pdftotext -layout).
+QString pdfText(const QString& pdfFile);

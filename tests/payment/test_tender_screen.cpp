@@ -1,0 +1,228 @@
+// The tender screen, driven through its buttons as an operator does.
+#include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
+#include "../support/TempSite.h"
+#include "../support/UiScript.h"
+
+#include "data/Sql.h"
+#include "data/u_const.h"
+#include "payment/fm_MethodOfPayment.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// (PMODE, TENDERED with two decimals)
+using Rows = QList<std::pair<int, QString>>;
+
+class TenderScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+                           "/OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\n" + extra);
+        site.start();
+    }
+    // Takes payment of `total` for order 1; the settlement marks it paid.
+    bool pay(UiScript& script, double total)
+    {
+        return runModal(script, [&] {
+            return ProcessPayment(1, Currency::fromDouble(total), [this](const QSqlDatabase& db) {
+                ++settlements;
+                Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS) values (1, 0, 32)");
+            });
+        });
+    }
+    Rows rows() const
+    {
+        Rows r;
+        QSqlQuery q = Sql::exec(site.db(), "select PMODE, TENDERED from TB_PAYMENTS where TAID = 1 order by PAYID");
+        while (q.next())
+            r.append({q.value(0).toInt(), QString::number(q.value(1).toDouble(), 'f', 2)});
+        return r;
+    }
+    static std::function<void(QWidget*)> expectText(const char* label, const QString& text)
+    {
+        return [label, text](QWidget* w) { EXPECT_EQ(w->findChild<QLabel*>(label)->text(), text) << label; };
+    }
+    static void pause(UiScript& script) // longer than a double tap
+    {
+        script.with("fmMethodOfPayment", [](QWidget*) { waitFor(TouchInput::kDoubleTapMs + 50); });
+    }
+
+    QString extra;
+    TempSite site;
+    ScriptedDialogs dialogs;
+    int settlements = 0;
+};
+
+} // namespace
+
+TEST_F(TenderScreen, CashWithChangeWritesTheTenderTheChangeAndTheRounding)
+{
+    UiScript script;
+    script.with("fmMethodOfPayment", [](QWidget* s) {
+        EXPECT_EQ(s->findChild<QLabel*>("Label3")->text(), "Balance");
+        EXPECT_EQ(s->findChild<QLabel*>("lbBalance")->text(), "4.37");
+        EXPECT_TRUE(s->findChild<QPushButton*>("cmExactCash")->text().endsWith("4.37"));
+        EXPECT_TRUE(s->findChild<QPushButton*>("Twenty")->text().endsWith("20"));
+        for (const char* disabled : {"MOP4", "MOP3", "MOP15", "MOP18"})
+            EXPECT_FALSE(s->findChild<QPushButton*>(disabled)->isEnabled()) << disabled;
+        s->grab().save(artifactFolder() + "tender-screen.png");
+    });
+    script.clickAll("fmMethodOfPayment", {"cmKey5", "cmKey00"});
+    script.with("fmMethodOfPayment", expectText("lbInBuffer", "5.00"));
+    script.click("fmMethodOfPayment", "MOP1");
+    script.with("fmPaymentConfirmation", [](QWidget* d) {
+        EXPECT_EQ(d->findChild<QLabel*>("lbTotal")->text(), "4.37");
+        EXPECT_EQ(d->findChild<QLabel*>("lbTendered")->text(), "5.00");
+        EXPECT_EQ(d->findChild<QPushButton*>("cmChange")->text(), "Change\n0.65");
+        d->grab().save(artifactFolder() + "payment-confirmation.png");
+    });
+    script.click("fmPaymentConfirmation", "cmChange");
+    EXPECT_TRUE(pay(script, 4.37));
+    EXPECT_EQ(rows(), (Rows{{1, "5.00"}, {9000, "0.65"}, {85, "-0.02"}}));
+    EXPECT_EQ(settlements, 1);
+}
+
+TEST_F(TenderScreen, SmallShortfallNeedsNoDialogAndCashTendersAddUp)
+{
+    {
+        UiScript script;
+        script.clickAll("fmMethodOfPayment", {"cmKey1", "cmKey0", "cmKey00", "MOP1"});
+        EXPECT_TRUE(pay(script, 10.02));
+        EXPECT_EQ(rows(), (Rows{{1, "10.00"}, {85, "-0.02"}}));
+    }
+    Sql::exec(site.db(), "delete from TB_PAYMENTS");
+    Sql::exec(site.db(), "delete from TB_TRANSACTIONS");
+    UiScript script;
+    script.click("fmMethodOfPayment", "Five");
+    script.with("fmMethodOfPayment", [](QWidget* s) {
+        EXPECT_EQ(s->findChild<QLabel*>("lbPaid")->text(), "5.00");
+        EXPECT_EQ(s->findChild<QLabel*>("lbBalance")->text(), "4.00");
+    });
+    pause(script);
+    script.click("fmMethodOfPayment", "Five");
+    script.with("fmPaymentConfirmation",
+                [](QWidget* d) { EXPECT_EQ(d->findChild<QPushButton*>("cmChange")->text(), "Change\n1.00"); });
+    script.click("fmPaymentConfirmation", "cmChange");
+    EXPECT_TRUE(pay(script, 9.00));
+    EXPECT_EQ(rows(), (Rows{{1, "5.00"}, {1, "5.00"}, {9000, "1.00"}}));
+}
+
+TEST_F(TenderScreen, CancellingTheChangeKeepsTheTenderAndAnEmptyCashPressBringsItBack)
+{
+    UiScript script;
+    script.clickAll("fmMethodOfPayment", {"cmKey5", "cmKey00", "MOP1"});
+    script.click("fmPaymentConfirmation", "cmCancel");
+    script.with("fmMethodOfPayment", [this](QWidget* s) {
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_TRUE(rows().isEmpty()); // nothing written yet
+    });
+    script.click("fmMethodOfPayment", "MOP1");
+    script.with("fmPaymentConfirmation",
+                [](QWidget* d) { EXPECT_EQ(d->findChild<QPushButton*>("cmChange")->text(), "Change\n0.65"); });
+    script.click("fmPaymentConfirmation", "cmChange");
+    EXPECT_TRUE(pay(script, 4.37));
+    EXPECT_EQ(rows(), (Rows{{1, "5.00"}, {1, "0.00"}, {9000, "0.65"}, {85, "-0.02"}}));
+}
+
+TEST_F(TenderScreen, ANothingOrderIsPaidByOneEmptyCashPress)
+{
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP1");
+    EXPECT_TRUE(pay(script, 0));
+    EXPECT_EQ(rows(), (Rows{{1, "0.00"}}));
+}
+
+TEST_F(TenderScreen, CancelWritesNothingAndAnAmountTooLargeIsRefused)
+{
+    UiScript script;
+    script.clickAll("fmMethodOfPayment",
+                    {"cmKey9", "cmKey9", "cmKey9", "cmKey9", "cmKey9", "cmKey9", "cmKey9", "cmKey9", "cmKey9"});
+    script.with("fmMethodOfPayment", expectText("lbInBuffer", "999999.99"));
+    script.with("fmMethodOfPayment", expectText("MessageBox", "Amount too large"));
+    script.click("fmMethodOfPayment", "cmClear");
+    script.with("fmMethodOfPayment", expectText("lbInBuffer", ""));
+    script.click("fmMethodOfPayment", "cmCancel");
+    EXPECT_FALSE(pay(script, 4.37));
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(settlements, 0);
+}
+
+TEST_F(TenderScreen, ADoubleTapOnAQuickCashButtonTendersOnce)
+{
+    UiScript script;
+    script.with("fmMethodOfPayment", [](QWidget* s) {
+        auto* five = s->findChild<QPushButton*>("Five");
+        waitFor(TouchInput::kDoubleTapMs + 50); // a newly shown screen takes no touch at first
+        tapRepeatedly(five, five->rect().center(), 2, 120);
+        EXPECT_EQ(s->findChild<QLabel*>("lbPaid")->text(), "5.00");
+    });
+    script.click("fmMethodOfPayment", "cmCancel");
+    EXPECT_FALSE(pay(script, 20.00));
+}
+
+TEST_F(TenderScreen, ACardCoveringTheBalanceClosesWithoutAChangeDialog)
+{
+    UiScript script;
+    script.click("fmMethodOfPayment", "Five");
+    pause(script);
+    script.click("fmMethodOfPayment", "MOP13");
+    EXPECT_TRUE(pay(script, 12.34));
+    EXPECT_EQ(rows(), (Rows{{1, "5.00"}, {4, "7.34"}}));
+    const QString details = Sql::scalar(site.db(), "select CARD_DETAILS from TB_PAYMENTS where PMODE = 4").toString();
+    EXPECT_TRUE(details.contains("PAN:**** **** **** 4242")) << details.toStdString();
+    EXPECT_FALSE(details.contains("476173")); // never more of the card number than its last four digits
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
+
+TEST_F(TenderScreen, ADeclinedCardLeavesTheOrderUnpaid)
+{
+    site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+                       "/OrvantaCardSimulator.so\n[CardTerminalSimulator]\nOutcome=Decline\n");
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("fmMethodOfPayment", [this](QWidget* s) {
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(dialogs.warnings,
+                  QStringList{"The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"});
+    });
+    script.click("fmMethodOfPayment", "cmCancel");
+    EXPECT_FALSE(pay(script, 6.50));
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(TenderScreen, AnApprovedCardIsNotDroppedByCancelUnlessTheOperatorSaysItWasRefunded)
+{
+    // The first attempt to record the payment fails, so the approved card tender stays on the
+    // screen; Cancel then asks before it lets go of it.
+    dialogs.answers = {7, 6};
+    bool failOnce = true;
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("fmMethodOfPayment", [this](QWidget* s) {
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(dialogs.errors.size(), 1); // the database error was shown
+    });
+    script.click("fmMethodOfPayment", "cmCancel"); // "No": the screen stays
+    script.with("fmMethodOfPayment", [this](QWidget* s) {
+        EXPECT_TRUE(s->isVisible());
+        ASSERT_EQ(dialogs.questions.size(), 1);
+        EXPECT_EQ(dialogs.questions.first(),
+                  "A card payment of 6.50 has been approved.\r\nHas it been refunded on the card terminal?");
+    });
+    script.click("fmMethodOfPayment", "cmCancel"); // "Yes"
+    const bool paid = runModal(script, [&] {
+        return ProcessPayment(1, Currency::fromDouble(6.50), [&](const QSqlDatabase& db) {
+            if (std::exchange(failOnce, false))
+                Sql::exec(db, "update NO_SUCH_TABLE set X = 1");
+        });
+    });
+    EXPECT_FALSE(paid);
+    EXPECT_TRUE(rows().isEmpty()); // the failed attempt left no rows behind
+    EXPECT_EQ(dialogs.questions.size(), 2);
+}
