@@ -18,6 +18,7 @@ struct TCompoundRecord {
     int IID = 0;
     bool Extra = false;
     bool Remove = false;
+    bool operator==(const TCompoundRecord&) const = default;
 };
 using TCompoundArray = QList<TCompoundRecord>;
 

@@ -222,3 +222,18 @@ TEST(PaymentNames, NamedUnnamedAndOutOfRange)
           Case{85, ""}, Case{200, ""}, Case{0, "Unknown MoP"}, Case{201, "Unknown MoP"}, Case{9000, "Unknown MoP"}})
         EXPECT_EQ(GetMoPName(c.code), QString::fromLatin1(c.name)) << c.code;
 }
+
+TEST(Text, WrapTextBreaksAtSpacesHyphensAndTabsOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"BLT", "BLT"},
+        {"Chicken & Avocado", "Chicken &\nAvocado"},
+        {"Jacket Potato Cheese & Beans", "Jacket Potato\nCheese & Beans"},
+        {"Supercalifragilistic sauce", "Supercalifragilistic\nsauce"}, // a longer word stays whole
+        {"Sugar-free Lemonade", "Sugar-free\nLemonade"},
+        {"Extra-long-hyphenated-name", "Extra-long-\nhyphenated-name"},
+        {"Exactly sixteen!", "Exactly sixteen!"},
+    };
+    for (const auto& [text, wrapped] : cases)
+        EXPECT_EQ(wrapText(text, 16), wrapped) << text;
+}

@@ -1,0 +1,303 @@
+// The counter's order screen and its size and meal dialogs, on the demo catalogue: prices,
+// what may be added, menu hours, the line list and voids.
+#include "../support/DemoSite.h"
+#include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
+#include "../support/UiScript.h"
+
+#include "common/uUtils.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "data/u_const.h"
+#include "ordering/MealOptions.h"
+#include "ordering/SetMenuOrder.h"
+#include "ordering/fm_selectMenu.h"
+#include "ordering/fm_selectProductSize.h"
+#include "ordering/fm_setMenu.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Demo products by head-office number.
+constexpr int kClassicBurger = 2201, kVeggieBurger = 2202, kSkinnyFries = 1707, kLemonade = 1510, kTapWater = 1511,
+              kAmericano = 1601, kGreekSalad = 1301;
+
+QPushButton* button(QWidget* w, const QString& name)
+{
+    auto* b = w->findChild<QPushButton*>(name);
+    EXPECT_NE(b, nullptr) << name.toStdString();
+    return b;
+}
+
+} // namespace
+
+TEST(MenuHours, DaysAndTimesOfTheSetMenuSettings)
+{
+    // 2025-03-20 was a Thursday (day 4), 2025-03-22 a Saturday (day 6).
+    const QDateTime thursdayNoon(QDate(2025, 3, 20), QTime(12, 0));
+    const QDateTime saturdayNoon(QDate(2025, 3, 22), QTime(12, 0));
+    struct Case {
+        const char* name;
+        QDateTime when;
+        const char* days;
+        const char* from;
+        const char* till;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"defaults allow every day", saturdayNoon, "", "0000", "2359", true},
+        {"weekdays only, on a Thursday", thursdayNoon, "YYYYYNN", "0000", "2359", true},
+        {"weekdays only, on a Saturday", saturdayNoon, "YYYYYNN", "0000", "2359", false},
+        {"seven N", thursdayNoon, "NNNNNNN", "0000", "2359", false},
+        {"short mask padded with Y on the left", thursdayNoon, "NNN", "0000", "2359", true},
+        {"short mask reaching Saturday", saturdayNoon, "NNN", "0000", "2359", false},
+        {"before the start", thursdayNoon, "", "1130", "1400", true},
+        {"the end minute is included", QDateTime(QDate(2025, 3, 20), QTime(14, 0, 59)), "", "1130", "1400", true},
+        {"after the end", QDateTime(QDate(2025, 3, 20), QTime(14, 1)), "", "1130", "1400", false},
+        {"the start minute is included", QDateTime(QDate(2025, 3, 20), QTime(11, 30)), "", "1130", "1400", true},
+        {"before the start minute", QDateTime(QDate(2025, 3, 20), QTime(11, 29)), "", "1130", "1400", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetMenuOrder::ValidMenuHours(c.when, c.days, c.from, c.till), c.valid) << c.name;
+}
+
+TEST(MealOptionsTest, LinePricesAndWhatMayBeAdded)
+{
+    DemoSite site;
+    const MealProduct burger = MealOptions::mealProduct(site.db(), site.productKey(kClassicBurger));
+    EXPECT_EQ(burger.department, "Burger");
+    const QList<MealComponent> sides = MealOptions::components(site.db(), burger.sidesDepartment);
+    const QList<MealComponent> drinks = MealOptions::components(site.db(), burger.drinksDepartment);
+    auto find = [&](const QList<MealComponent>& list, int sid) {
+        for (const MealComponent& c : list)
+            if (c.pid == site.productKey(sid))
+                return c;
+        ADD_FAILURE() << "component " << sid << " missing";
+        return MealComponent{};
+    };
+    const MealComponent fries = find(sides, kSkinnyFries), lemonade = find(drinks, kLemonade),
+                        water = find(drinks, kTapWater);
+
+    // Regular meal 6.00 + side 0.50 + drink 0.80.
+    EXPECT_EQ(fts(MealOptions::linePrice(site.db(), burger, psRegularMeal, fries, lemonade, {})), "7.30");
+    // Large meal 7.00 + 0.70 + 1.00, with an extra cheddar (0.60) and the bacon left out.
+    const int cheddar = Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = 331").toInt();
+    const int bacon = Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = 325").toInt();
+    const TCompoundArray extras = {{0, cheddar, true, false}, {0, bacon, false, true}};
+    EXPECT_EQ(fts(MealOptions::linePrice(site.db(), burger, psLargeMeal, fries, lemonade, extras)), "9.30");
+    // The burger alone ignores components that may still be remembered.
+    EXPECT_EQ(fts(MealOptions::linePrice(site.db(), burger, psRegularProduct, fries, lemonade, {})), "4.50");
+    // A component free in the meal shows no price and adds nothing.
+    EXPECT_EQ(MealOptions::componentCaption(water, psRegularMeal), "Tap Water");
+    EXPECT_EQ(MealOptions::componentCaption(fries, psLargeMeal), "Skinny Fries\n+0.70");
+    EXPECT_EQ(fts(MealOptions::linePrice(site.db(), burger, psRegularMeal, fries, water, {})), "6.50");
+
+    EXPECT_TRUE(MealOptions::canAdd(psRegularProduct, false, false));
+    EXPECT_FALSE(MealOptions::canAdd(psRegularMeal, true, false));
+    EXPECT_TRUE(MealOptions::canAdd(psLargeMeal, true, true));
+    EXPECT_EQ(MealOptions::choices(psRegularMeal, extras, fries.pid, 0).size(), 4); // extras, side, then drink
+    EXPECT_EQ(MealOptions::choices(psRegularMeal, extras, fries.pid, 0).at(2).PID, fries.pid);
+    EXPECT_EQ(MealOptions::choices(psRegularProduct, extras, fries.pid, lemonade.pid), extras);
+}
+
+TEST(MealDialog, ChoosingAMealShowsTheComponentsAndPricesTheLine)
+{
+    DemoSite site;
+    UiScript script;
+    script.with("fmSelectMenu", [&](QWidget* d) {
+        EXPECT_EQ(d->findChild<QLabel*>("Panel1")->text(), "   Burger Option");
+        EXPECT_EQ(button(d, "cmSingleProduct")->text(), "Burger Only\nEUR 4.50");
+        EXPECT_EQ(button(d, "cmRegularMenu")->text(), "Regular Meal\nEUR 6.00");
+        EXPECT_FALSE(d->findChild<QWidget*>("Panel5")->isVisible()); // the burger alone: no components
+        EXPECT_TRUE(button(d, "cmOk")->isEnabled());
+        EXPECT_EQ(d->findChild<QLabel*>("lbLinePrice")->text(), "4.50");
+    });
+    script.click("fmSelectMenu", "cmRegularMenu");
+    const QString fries = QString("component%1").arg(site.productKey(kSkinnyFries));
+    const QString lemonade = QString("component%1").arg(site.productKey(kLemonade));
+    script.with("fmSelectMenu", [&](QWidget* d) {
+        EXPECT_TRUE(d->findChild<QWidget*>("Panel5")->isVisible());
+        EXPECT_EQ(button(d, fries)->text(), "Skinny Fries\n+0.50");
+        EXPECT_FALSE(button(d, "cmOk")->isEnabled());
+        // One row that scrolls sideways.
+        auto* strip = d->findChild<QWidget*>("fp1");
+        for (QPushButton* b : strip->findChildren<QPushButton*>())
+            EXPECT_EQ(b->y(), 2);
+        EXPECT_GT(strip->width(), d->findChild<QWidget*>("Panel5")->width());
+    });
+    script.clickAll("fmSelectMenu", {fries, lemonade});
+    script.with("fmSelectMenu", [&](QWidget* d) {
+        EXPECT_EQ(d->findChild<QLabel*>("lbLinePrice")->text(), "7.30");
+        EXPECT_TRUE(button(d, "cmOk")->isEnabled());
+        d->grab().save(artifactFolder() + "meal-dialog.png");
+    });
+    // Back to the burger alone releases the components; the meal again shows them unchosen.
+    script.click("fmSelectMenu", "cmSingleProduct");
+    script.click("fmSelectMenu", "cmLargeMenu");
+    script.with("fmSelectMenu", [&](QWidget* d) {
+        EXPECT_FALSE(button(d, fries)->isChecked());
+        EXPECT_FALSE(button(d, lemonade)->isChecked());
+        EXPECT_FALSE(button(d, "cmOk")->isEnabled());
+        EXPECT_EQ(d->findChild<QLabel*>("lbLinePrice")->text(), "7.00");
+    });
+    script.clickAll("fmSelectMenu", {fries, lemonade, "cmOk"});
+    TCompoundArray choices;
+    EXPECT_EQ(runModal(script, [&] { return SelectMenu(site.productKey(kClassicBurger), choices); }), psLargeMeal);
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_EQ(choices[0].PID, site.productKey(kSkinnyFries));
+    EXPECT_EQ(choices[1].PID, site.productKey(kLemonade));
+}
+
+TEST(MealDialog, AProductWithoutMealPricesOrWithoutDrinksCanOnlyBeHadAlone)
+{
+    DemoSite site;
+    {
+        UiScript script;
+        script.with("fmSelectMenu", [](QWidget* d) {
+            EXPECT_FALSE(button(d, "cmRegularMenu")->isVisible());
+            EXPECT_FALSE(button(d, "cmLargeMenu")->isVisible());
+            EXPECT_TRUE(button(d, "cmOk")->isEnabled());
+        });
+        script.click("fmSelectMenu", "cmOk");
+        TCompoundArray choices;
+        EXPECT_EQ(runModal(script, [&] { return SelectMenu(site.productKey(kVeggieBurger), choices); }),
+                  psRegularProduct);
+        EXPECT_TRUE(choices.isEmpty());
+    }
+    // No active drinks: the meal can never be completed.
+    Sql::exec(site.db(), "update TB_PRODUCTS set IS_ACTIVE = 'N' where DID = 60");
+    UiScript script;
+    script.click("fmSelectMenu", "cmRegularMenu");
+    script.click("fmSelectMenu", QString("component%1").arg(site.productKey(kSkinnyFries)));
+    script.with("fmSelectMenu", [](QWidget* d) {
+        EXPECT_FALSE(d->findChild<QWidget*>("Panel7")->isVisible());
+        EXPECT_FALSE(button(d, "cmOk")->isEnabled());
+    });
+    script.click("fmSelectMenu", "Button2");
+    TCompoundArray choices{{1, 1, false, false}};
+    EXPECT_EQ(runModal(script, [&] { return SelectMenu(site.productKey(kClassicBurger), choices); }), psNone);
+    EXPECT_TRUE(choices.isEmpty());
+}
+
+TEST(SizeDialog, CaptionsCarryThePricesAndCloseChoosesNothing)
+{
+    DemoSite site;
+    const struct {
+        const char* button;
+        int result;
+    } cases[] = {{"cmRegularSize", psRegularProduct}, {"cmLargeSize", psLargeProduct}, {"cmMenuClose", psNone}};
+    for (const auto& c : cases) {
+        UiScript script;
+        script.with("fmSelectProductSize", [](QWidget* d) {
+            EXPECT_EQ(button(d, "cmRegularSize")->text(), "Regular Size\n5.50");
+            EXPECT_EQ(button(d, "cmLargeSize")->text(), "Large Size\n7.25");
+        });
+        script.click("fmSelectProductSize", c.button);
+        EXPECT_EQ(runModal(script, [&] { return SelectProductSize(site.productKey(kGreekSalad)); }), c.result)
+            << c.button;
+    }
+}
+
+namespace {
+
+// An order at the counter, its lines written as the order screen writes them.
+struct CounterOrder {
+    explicit CounterOrder(DemoSite& s, int serviceOption = soTakeaway, int table = -1) : site(s)
+    {
+        order = SetMenuOrder::createOrder(site.db(), 5, table, serviceOption);
+    }
+    int add(int sid, int option = psRegularProduct, int linkedTo = 0)
+    {
+        return SetMenuOrder::addUpdateProduct(site.db(), order, site.productKey(sid), option, linkedTo, -1);
+    }
+    // A regular burger meal with fries and lemonade: the main line.
+    int burgerMeal()
+    {
+        const int main = add(kClassicBurger, psRegularMeal);
+        add(kSkinnyFries, psRegularMeal, main);
+        add(kLemonade, psRegularMeal, main);
+        return main;
+    }
+    int count(const char* table) const
+    {
+        return Sql::scalar(site.db(), QString("select count(*) from %1 where TAID = :T").arg(table), {{"T", order}})
+            .toInt();
+    }
+    DemoSite& site;
+    int order = 0;
+};
+
+} // namespace
+
+TEST(CounterOrderLines, AMealWithTwoComponentsReadsAsThreeLinesWithTheirPrices)
+{
+    DemoSite site;
+    CounterOrder order(site, soSitIn, 7);
+    order.burgerMeal();
+    order.add(kAmericano, psLargeProduct);
+    const SetMenuOrder::Lines lines = SetMenuOrder::load(site.db(), order.order);
+    QStringList texts;
+    for (const SetMenuOrder::Row& row : lines.rows)
+        texts << row.text;
+    EXPECT_EQ(texts, (QStringList{QString("Transaction #%1").arg(order.order), "Table #7", "1x Sit In", "0.00",
+                                  "1x Classic Burger Meal", "6.00", "1x Skinny Fries", "0.50", "1x Lemonade 330ml",
+                                  "0.80", "1x Large Americano", "2.80"}));
+    EXPECT_EQ(lines.total, Currency::fromDouble(6.00 + 0.50 + 0.80 + 2.80));
+    EXPECT_EQ(SetMenuOrder::lineText(1, "Wrap", psLargeMeal, false), "1x Wrap Large Meal");
+    EXPECT_EQ(SetMenuOrder::lineText(2, "Fries", psLargeMeal, true), "2x Fries");
+    // The order row: a counter order of the operator, at the table.
+    SqlCursor row(Sql::exec(site.db(), "select * from TB_TRANSACTIONS where TAID = :T", {{"T", order.order}}));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.integer("ORIGIN"), toOrvantaPaid);
+    EXPECT_EQ(row.integer("OPID"), 5);
+    EXPECT_EQ(row.integer("TABLE_NO"), 7);
+}
+
+TEST(CounterOrderLines, VoidingAMealFromAnyOfItsLinesVoidsAllThree)
+{
+    DemoSite site;
+    for (int from : {0, 1, 2}) { // the main line, the side, the drink
+        CounterOrder order(site);
+        const int main = order.burgerMeal();
+        const int other = order.add(kAmericano);
+        const int clicked = main + from;
+        const QList<int> lines = SetMenuOrder::linesToVoid(site.db(), clicked);
+        EXPECT_EQ(lines, (QList<int>{main, main + 1, main + 2})) << "from line " << from;
+        SetMenuOrder::voidLines(site.db(), lines, 5);
+        EXPECT_EQ(order.count("TB_LINE_VOIDS"), 3);
+        EXPECT_DOUBLE_EQ(
+            Sql::scalar(site.db(), "select sum(TTL) from TB_LINE_VOIDS where TAID = :T", {{"T", order.order}})
+                .toDouble(),
+            7.30);
+        EXPECT_EQ(order.count("TB_TRANSACTION_LINES"), 2); // the take-out line and the coffee stay
+        EXPECT_TRUE(SetMenuOrder::linesToVoid(site.db(), other).contains(other));
+    }
+    CounterOrder order(site);
+    const int location =
+        Sql::scalar(site.db(), "select TALID from TB_TRANSACTION_LINES where TAID = :T", {{"T", order.order}}).toInt();
+    EXPECT_TRUE(SetMenuOrder::linesToVoid(site.db(), location).isEmpty()); // never the take-out line
+}
+
+TEST(CounterOrderLines, IngredientChoicesAreStoredAndPricedInTheLine)
+{
+    DemoSite site;
+    CounterOrder order(site);
+    const int line = order.add(kClassicBurger, psRegularProduct);
+    const int cheddar = Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = 331").toInt();
+    const int lettuce = Sql::scalar(site.db(), "select IID from TB_INGREDIENTS where SID = 341").toInt();
+    SetMenuOrder::addUpdateIngredient(site.db(), line, {0, cheddar, true, false});
+    SetMenuOrder::addUpdateIngredient(site.db(), line, {0, lettuce, false, true});
+    SetMenuOrder::addUpdateIngredient(site.db(), line, {0, lettuce, false, true}); // written again: one row
+    EXPECT_EQ(
+        Sql::scalar(site.db(), "select count(*) from TB_LINE_INGREDIENTS where TALID = :L", {{"L", line}}).toInt(), 2);
+    EXPECT_EQ(Sql::scalar(site.db(), "select QDEF from TB_LINE_INGREDIENTS where TALID = :L and IID = :I",
+                          {{"L", line}, {"I", lettuce}})
+                  .toInt(),
+              qdRemoved);
+    EXPECT_EQ(SetMenuOrder::load(site.db(), order.order).total, Currency::fromDouble(4.50 + 0.60));
+}
