@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Builds Orvanta and starts it on the demo site in ./demo-site (created on first start, with its
-# embedded databases and the demo catalogue of db/demo). "Back" on the PIN pad ends it.
+# Builds Orvanta and starts it on a demo site (created on first start, with its embedded
+# databases and the demo catalogue of db/demo). "Back" on the PIN pad ends it.
+#   bash scripts/run-demo.sh            self-service kiosk in ./demo-site
+#   bash scripts/run-demo.sh counter    counter till in ./demo-counter: the set-menu order
+#                                       screen, tables, and card payments on the terminal simulator
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-mkdir -p demo-site
-# A new demo site shows the build-your-own wizard ("3-Step Sandwich" on the department screen).
-[ -e demo-site/Orvanta.dat ] || printf '[Setup]\n3StepEnabled=1\n' > demo-site/Orvanta.dat
-build/bin/orvanta-site --site demo-site --load db/demo/catalogue.sql \
+mode="${1:-kiosk}"
+case "$mode" in
+  kiosk)
+    site=demo-site
+    # A new demo site shows the build-your-own wizard ("3-Step Sandwich" on the department screen).
+    settings='[Setup]\n3StepEnabled=1\n' ;;
+  counter)
+    site=demo-counter
+    settings='[SetMenu]\nActive=Y\n[Tables]\nScheme=1\nCount=12\n[CardTerminal]\nLibrary=OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nDelayMs=1500\n' ;;
+  *) echo "usage: $0 [kiosk|counter]" >&2; exit 2 ;;
+esac
+mkdir -p "$site"
+[ -e "$site/Orvanta.dat" ] || printf "$settings" > "$site/Orvanta.dat"
+build/bin/orvanta-site --site "$site" --load db/demo/catalogue.sql \
   --operator Kiosk:1111:1 --operator Sam:2222:2 --operator Maria:3333:3
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting Orvanta on a virtual X display (xvfb-run)." >&2
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/Orvanta --site demo-site
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/Orvanta --site "$site"
 fi
-exec build/bin/Orvanta --site demo-site
+exec build/bin/Orvanta --site "$site"

@@ -2,6 +2,7 @@
 
 #include "common/uUtils.h"
 #include "data/Sql.h"
+#include "ordering/Catalogue.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ QList<MealComponent> MealOptions::components(const QSqlDatabase& db, int departm
 
 QString MealOptions::componentCaption(const MealComponent& component, int mealOption)
 {
-    QString caption = wrapText(component.description, 16);
+    QString caption = wrapText(Catalogue::captionText(component.description), 16);
     const Currency price = component.prices.forOption(mealOption);
     if (price > Currency())
         caption += QStringLiteral("\n+") + fts(price);

@@ -44,8 +44,8 @@ MealProduct mealProduct(const QSqlDatabase& db, int pid);
 // department is missing or inactive).
 QList<MealComponent> components(const QSqlDatabase& db, int department, QString* departmentName = nullptr);
 
-// A component button's caption in a meal: the description wrapped at 16 columns and, when the
-// component costs something in that meal, "+" and its price.
+// A component button's caption in a meal: the description ("&" doubled, as captions show it)
+// wrapped at 16 columns and, when the component costs something in that meal, "+" and its price.
 QString componentCaption(const MealComponent& component, int mealOption);
 
 // The extra price of one of the product's ingredients.

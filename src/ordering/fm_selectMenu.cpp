@@ -4,6 +4,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "data/u_const.h"
+#include "ordering/Catalogue.h"
 #include "ordering/fm_selectIngredients.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
@@ -35,11 +36,13 @@ QLabel* header(QWidget* parent, const char* name)
     return label;
 }
 
+// A toggle button whose chosen state shows in the green of a chosen item.
 QPushButton* choiceButton(QWidget* parent, const QString& name, const QString& caption, QSize size)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setCheckable(true);
+    b->setStyleSheet(QStringLiteral("QPushButton:checked { background: #B0D901; border: 3px solid #5A7000; }"));
     b->setFixedSize(size);
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
@@ -84,7 +87,7 @@ TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent),
 
     auto* options = new QHBoxLayout;
     cmSingleProduct = choiceButton(this, QStringLiteral("cmSingleProduct"),
-                                   m_product.department + QStringLiteral(" Only\n") + currency + QLatin1Char(' ') +
+                                   Catalogue::captionText(m_product.department) + QStringLiteral(" Only\n") + currency + QLatin1Char(' ') +
                                        fts(m_product.prices.price),
                                    buttonSize);
     const QString section = QStringLiteral("SetMenu");
@@ -100,6 +103,7 @@ TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent),
     cmLargeMenu->setVisible(m_product.prices.option3 > Currency());
     auto* optionGroup = new QButtonGroup(this);
     for (QPushButton* b : {cmSingleProduct, cmRegularMenu, cmLargeMenu}) {
+        setFontPixelSize(b, 19);
         optionGroup->addButton(b);
         options->addWidget(b);
         connect(b, &QPushButton::clicked, this, &TfmSelectMenu::cmMenuSizeClick);
@@ -180,7 +184,10 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
     for (const MealComponent& c : components) {
         QPushButton* b = choiceButton(strip, QStringLiteral("component%1").arg(c.pid), QString(), buttonSize);
         b->setProperty("pid", c.pid);
-        setFontPointSize(b, 10);
+        QFont f = b->font();
+        f.setPointSize(10);
+        f.setBold(true);
+        b->setFont(f);
         b->move(x, 2);
         x += buttonSize.width() + kStripMargin + 2;
         // At most one of a strip is chosen; a second tap takes the choice back.

@@ -38,7 +38,7 @@ namespace {
 
 enum Column { colKind, colLine, colText };
 constexpr int kRowHeight = 28;
-constexpr int kRightColumn = 220;
+constexpr int kRightColumn = 260;
 constexpr int kVisibleRows = 16;
 const QColor kScreenColour(0x4F, 0x86, 0xC3);
 const QColor kMenuColour(0xF3, 0xF3, 0xF3);
@@ -78,6 +78,7 @@ QTableWidget* lineGrid(QWidget* parent, const char* name)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setShowGrid(false);
+    grid->setWordWrap(true); // a long description takes a second line
     grid->setFocusPolicy(Qt::NoFocus);
     grid->setItemDelegate(new PriceRowDelegate(grid));
     setFontPixelSize(grid, 16);
@@ -197,8 +198,7 @@ void TfmSetMenu::showEvent(QShowEvent* event)
 void TfmSetMenu::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const int menuWidth = dm->settings().menuButtons.width + 10 +
-                          pnMenu->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pnMenu);
+    const int menuWidth = dm->settings().menuButtons.width + 10;
     pnMenu->setGeometry(0, 0, menuWidth, height());
     const int right = width() - kRightColumn;
     pnCenterBox->setGeometry(menuWidth, 0, right - menuWidth, height());
@@ -209,7 +209,7 @@ void TfmSetMenu::resizeEvent(QResizeEvent* event)
     lbTotal->setGeometry(right + 10, buttonsTop - 50, kRightColumn - 20, 40);
     int y = buttonsTop;
     for (QPushButton* b : {cmSuspendOrder, cmConfirmOrder, cmRestart}) {
-        b->move(right + 10, y);
+        b->move(width() - 10 - b->width(), y);
         y += 75 + 6;
     }
     placeProducts();
@@ -242,7 +242,9 @@ void TfmSetMenu::WMLoadControls()
     } catch (const std::exception& error) {
         failed(error);
     }
-    const QSize size(s.menuButtons.width - 10, s.menuButtons.height);
+    // The buttons fill the column beside its scroll bar.
+    const int scrollBar = pnMenu->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pnMenu);
+    const QSize size(pnMenu->width() - 20 - scrollBar, s.menuButtons.height);
     for (const DepartmentItem& d : departments) {
         TouchButton* b = menuButton(column, wrapText(Catalogue::captionText(d.description), 16), d.id, d.glyph, size,
                                     s.menuButtons.fontSize);
@@ -349,6 +351,9 @@ void TfmSetMenu::ReloadTransactionLines()
     if (fixedRows)
         for (int row = 0; row < 2; ++row)
             setRow(sgFixed, row, lines.rows[row]);
+    sgLines->resizeRowsToContents();
+    for (int row = 0; row < sgLines->rowCount(); ++row)
+        sgLines->setRowHeight(row, std::max(sgLines->rowHeight(row), kRowHeight));
     if (sgLines->rowCount() >= kVisibleRows)
         sgLines->scrollToItem(sgLines->item(sgLines->rowCount() - 1, colText), QAbstractItemView::PositionAtBottom);
     fTotal = lines.total;

@@ -48,6 +48,7 @@ TfmMethodOfPayment::TfmMethodOfPayment(int orderKey, Currency total, PaymentStor
     MessageBox = label(this, QStringLiteral("MessageBox"), QString(), 420, 148, 356, 34);
     MessageBox->setAutoFillBackground(true);
     setColours(MessageBox, {{QPalette::Window, QColor(0x00, 0x40, 0x80)}, {QPalette::WindowText, Qt::yellow}});
+    MessageBox->hide(); // shown only while it has something to say
     Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Tendered"), 420, 188, 150, 40);
     setColours(Label4, {{QPalette::WindowText, QColor(0xC0, 0, 0)}});
     lbInBuffer = label(this, QStringLiteral("lbInBuffer"), QString(), 570, 188, 206, 40, right, true);
@@ -73,7 +74,7 @@ void TfmMethodOfPayment::buildKeypad(QWidget* pad)
                 cmClear = PaymentLook::button(pad, QStringLiteral("cmClear"), QStringLiteral("Clear"), x, y, 70, 70);
                 connect(cmClear, &QPushButton::clicked, this, [this] {
                     lbInBuffer->clear();
-                    MessageBox->clear();
+                    showMessage(QString());
                 });
                 continue;
             }
@@ -111,9 +112,9 @@ void TfmMethodOfPayment::buildMethods()
         int tag;
         bool enabled;
     };
-    const Method methods[] = {{"MOP1", "Cash", 1, true},      {"MOP13", "Chip\n& Pin", kChipAndPin, true},
+    const Method methods[] = {{"MOP1", "Cash", 1, true},      {"MOP13", "Chip\n&& Pin", kChipAndPin, true},
                               {"MOP4", "Cheque", 2, false},   {"MOP3", "Account", 0, false},
-                              {"MOP15", "Voucher", 0, false}, {"MOP18", "Gift Voucher", 31, false}};
+                              {"MOP15", "Voucher", 0, false}, {"MOP18", "Gift\nVoucher", 31, false}};
     int index = 0;
     for (const Method& m : methods) {
         QPushButton* b = PaymentLook::button(this, QLatin1String(m.name), QLatin1String(m.caption),
@@ -150,18 +151,24 @@ bool TfmMethodOfPayment::UpdateTotals(Currency value)
 
 void TfmMethodOfPayment::NumButtonPress(int tag)
 {
-    MessageBox->clear();
+    showMessage(QString());
     if (const std::optional<QString> typed = TenderRules::keypadPress(lbInBuffer->text(), tag))
         lbInBuffer->setText(*typed);
     else
-        MessageBox->setText(QStringLiteral("Amount too large"));
+        showMessage(QStringLiteral("Amount too large"));
+}
+
+void TfmMethodOfPayment::showMessage(const QString& message)
+{
+    MessageBox->setText(message);
+    MessageBox->setVisible(!message.isEmpty());
 }
 
 void TfmMethodOfPayment::CashTenderClick(int tag)
 {
     if (!m_quickCashTap.accept())
         return;
-    MessageBox->clear();
+    showMessage(QString());
     const Currency outstanding = fTotal - fPaid;
     lbInBuffer->setText(TenderRules::quickCashText(tag, outstanding < Currency() ? -outstanding : outstanding));
     MOPClick(1);

@@ -40,6 +40,7 @@ private:
     void buildKeypad(QWidget* pad);
     void buildQuickCash();
     void buildMethods();
+    void showMessage(const QString& message);
     void NumButtonPress(int tag);
     void CashTenderClick(int tag);
     void MOPClick(int tag);
