@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -87,8 +88,8 @@ TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent),
 
     auto* options = new QHBoxLayout;
     cmSingleProduct = choiceButton(this, QStringLiteral("cmSingleProduct"),
-                                   Catalogue::captionText(m_product.department) + QStringLiteral(" Only\n") + currency + QLatin1Char(' ') +
-                                       fts(m_product.prices.price),
+                                   Catalogue::captionText(m_product.department) + QStringLiteral(" Only\n") + currency +
+                                       QLatin1Char(' ') + fts(m_product.prices.price),
                                    buttonSize);
     const QString section = QStringLiteral("SetMenu");
     cmRegularMenu = choiceButton(this, QStringLiteral("cmRegularMenu"),
@@ -175,8 +176,12 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
     holder->setVisible(!components.isEmpty());
 
     const SiteSettings& s = dm->settings();
-    const QSize buttonSize(s.productButtons.width, s.productButtons.height);
     const int scrollBar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    // Both strips, their headers and scroll bars fit below the option buttons: on a small screen
+    // the component buttons are made lower than the product buttons.
+    const int fixedParts = 2 * 8 + 34 + s.productButtons.height + 80 + 5 * 4;
+    const int perStrip = (height() - fixedParts) / 2 - 34 - 4 - scrollBar - 2 * box->frameWidth();
+    const QSize buttonSize(s.productButtons.width, std::clamp(perStrip, 60, s.productButtons.height));
     box->setFixedHeight(buttonSize.height() + 4 + scrollBar + 2 * box->frameWidth());
     // One row that scrolls sideways.
     strip->resize((buttonSize.width() + kStripMargin + 2) * int(components.size()), buttonSize.height() + 4);

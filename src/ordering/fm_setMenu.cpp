@@ -42,6 +42,7 @@ constexpr int kRightColumn = 260;
 constexpr int kVisibleRows = 16;
 const QColor kScreenColour(0x4F, 0x86, 0xC3);
 const QColor kMenuColour(0xF3, 0xF3, 0xF3);
+const QColor kChosenDepartment(0xB0, 0xD9, 0x01);
 
 // Draws the price rows of the line list bold and right-aligned, 10 pixels inside the cell.
 class PriceRowDelegate : public QStyledItemDelegate {
@@ -256,6 +257,9 @@ void TfmSetMenu::WMLoadControls()
 
 void TfmSetMenu::SelectDepartmentClick(int department)
 {
+    // The department whose products are shown stands out in the column.
+    for (TouchButton* b : pnMenu->widget()->findChildren<TouchButton*>())
+        b->setColours(b->tag() == department ? std::optional<QColor>(kChosenDepartment) : std::nullopt, std::nullopt);
     qDeleteAll(pnCenter->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     QList<ProductItem> products;
     try {

@@ -184,7 +184,10 @@ bool TfmMethodOfPayment::CashClick(Currency& value)
 bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
 {
     fTrxInfo = TEFTTrxInfo();
-    const int amount = CardSale::amountFor(lbBalance->text(), lbTotal->text());
+    // An order already covered (the change is shown) has nothing left to charge: the balance
+    // shown is then the change owed, which must never be taken from a card.
+    const bool covered = fTotal > Currency() && fPaid >= fTotal;
+    const int amount = covered ? 0 : CardSale::amountFor(lbBalance->text(), lbTotal->text());
     const CardSaleResult sale =
         CardSale::take(CardSale::configuredLibrary(), siteSettingsFile(), amount, CardSale::configuredTimeout());
     mop = sale.mop;

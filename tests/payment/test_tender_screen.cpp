@@ -180,6 +180,24 @@ TEST_F(TenderScreen, ACardCoveringTheBalanceClosesWithoutAChangeDialog)
     EXPECT_TRUE(dialogs.warnings.isEmpty());
 }
 
+TEST_F(TenderScreen, ACardIsNotChargedTheChangeOfAnOrderAlreadyCovered)
+{
+    // Cash covers the order but the change dialog is cancelled: the balance shown is the change.
+    UiScript script;
+    script.click("fmMethodOfPayment", "Twenty");
+    script.click("fmPaymentConfirmation", "cmCancel");
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("fmMethodOfPayment", [this](QWidget* s) {
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(dialogs.warnings.size(), 1); // not completed: nothing was charged
+        EXPECT_EQ(s->findChild<QLabel*>("lbPaid")->text(), "20.00");
+    });
+    script.click("fmMethodOfPayment", "MOP1");
+    script.click("fmPaymentConfirmation", "cmChange");
+    EXPECT_TRUE(pay(script, 9.70));
+    EXPECT_EQ(rows(), (Rows{{1, "20.00"}, {1, "0.00"}, {9000, "10.30"}}));
+}
+
 TEST_F(TenderScreen, ADeclinedCardLeavesTheOrderUnpaid)
 {
     site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
