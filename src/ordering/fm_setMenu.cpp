@@ -167,8 +167,13 @@ TfmSetMenu::TfmSetMenu(QWidget* area, int operatorKey, int orderKey, int service
     pop1->addSeparator();
     QAction* voidLine = pop1->addAction(QStringLiteral("Void Line"), this, &TfmSetMenu::cmVoidLineClick);
     voidLine->setObjectName(QStringLiteral("cmVoidLine"));
+    // The line menu acts on the line of the row tapped last, in either grid.
     for (QTableWidget* grid : {sgFixed, sgLines})
-        connect(grid, &QTableWidget::cellClicked, this, [this] { pop1->popup(QCursor::pos()); });
+        connect(grid, &QTableWidget::cellClicked, this, [this, grid](int row) {
+            const QTableWidgetItem* item = grid->item(row, colLine);
+            m_menuLine = item ? item->text().toInt() : 0;
+            pop1->popup(QCursor::pos());
+        });
 
     try {
         if (fTAID <= 0)
@@ -214,6 +219,7 @@ void TfmSetMenu::resizeEvent(QResizeEvent* event)
         y += 75 + 6;
     }
     placeProducts();
+    keepNewestLinesInView();
 }
 
 TouchButton* TfmSetMenu::menuButton(QWidget* parent, const QString& caption, int tag, const QString& glyph, QSize size,
@@ -358,34 +364,30 @@ void TfmSetMenu::ReloadTransactionLines()
     sgLines->resizeRowsToContents();
     for (int row = 0; row < sgLines->rowCount(); ++row)
         sgLines->setRowHeight(row, std::max(sgLines->rowHeight(row), kRowHeight));
-    if (sgLines->rowCount() >= kVisibleRows)
-        sgLines->scrollToItem(sgLines->item(sgLines->rowCount() - 1, colText), QAbstractItemView::PositionAtBottom);
+    keepNewestLinesInView();
     fTotal = lines.total;
     lbTotal->setText(QStringLiteral("EUR ") + fts(fTotal, 2, true));
     cmConfirmOrder->setEnabled(fTotal != Currency());
 }
 
-int TfmSetMenu::currentLineKey() const
+void TfmSetMenu::keepNewestLinesInView()
 {
-    const QTableWidget* grid = sgFixed->currentRow() >= 0 && sgFixed->hasFocus() ? sgFixed : sgLines;
-    const int row = grid->currentRow();
-    const QTableWidgetItem* item = row >= 0 ? grid->item(row, colLine) : nullptr;
-    return item ? item->text().toInt() : 0;
+    if (sgLines->rowCount() >= kVisibleRows)
+        sgLines->scrollToBottom();
 }
 
 void TfmSetMenu::cmNoteClick()
 {
-    if (const int line = currentLineKey(); line > 0)
-        ShowLineNotes(line);
+    if (m_menuLine > 0)
+        ShowLineNotes(m_menuLine);
 }
 
 void TfmSetMenu::cmVoidLineClick()
 {
-    const int line = currentLineKey();
-    if (line <= 0)
+    if (m_menuLine <= 0)
         return;
     try {
-        const QList<int> lines = SetMenuOrder::linesToVoid(dm->conx(), line);
+        const QList<int> lines = SetMenuOrder::linesToVoid(dm->conx(), m_menuLine);
         if (lines.isEmpty())
             return;
         if (AskDialog(this, QStringLiteral("Do you want to void %1 line(s)?").arg(lines.size())) != 6)

@@ -38,7 +38,7 @@ public:
     // Acts on a product or department as a tap on its button does.
     void SelectDepartmentClick(int department);
     void SelectProductClick(int productKey, int style);
-    // The line menu's two entries, on the grid's current row.
+    // The line menu's two entries, on the line of the row tapped last.
     void cmNoteClick();
     void cmVoidLineClick();
 
@@ -51,7 +51,8 @@ private:
     TouchButton* menuButton(QWidget* parent, const QString& caption, int tag, const QString& glyph, QSize size,
                             int fontSize);
     void placeProducts();
-    int currentLineKey() const;
+    // From 16 rows on, the list is scrolled to its end so the newest lines are seen.
+    void keepNewestLinesInView();
     void cmSuspendOrderClick();
     void cmConfirmOrderClick();
     void cmRestartClick();
@@ -68,6 +69,7 @@ private:
     int fServiceOption = 0;
     bool m_loaded = false;
     bool m_busy = false;
+    int m_menuLine = 0; // the line the line menu acts on
 };
 
 // Takes one order at the counter. Asks sit in or take out first (nothing shown when that is

@@ -301,3 +301,84 @@ TEST(CounterOrderLines, IngredientChoicesAreStoredAndPricedInTheLine)
               qdRemoved);
     EXPECT_EQ(SetMenuOrder::load(site.db(), order.order).total, Currency::fromDouble(4.50 + 0.60));
 }
+
+TEST(CounterOrderScreen, AStoredOrderIsResumedWithoutASecondLocationLineAndSuspended)
+{
+    DemoSite site;
+    CounterOrder order(site, soTakeaway);
+    order.add(kAmericano, psLargeProduct);
+    int key = order.order;
+    UiScript script;
+    script.with("fmSetMenu", [](QWidget* s) {
+        EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), "EUR 2.80");
+        EXPECT_TRUE(button(s, "cmConfirmOrder")->isEnabled());
+    });
+    script.click("fmSetMenu", "cmSuspendOrder");
+    EXPECT_TRUE(runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); }));
+    EXPECT_EQ(key, order.order);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID in (1, 2)",
+                          {{"T", key}})
+                  .toInt(),
+              1);
+    SqlCursor row(Sql::exec(site.db(), "select * from TB_TRANSACTIONS where TAID = :T", {{"T", key}}));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.integer("STATUS"), 15);
+    EXPECT_FALSE(row.value("COMMITTED").isNull());
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_PENDING_OUTPUTS").toInt(), 0); // ticket printed
+}
+
+TEST(CounterOrderScreen, CancelKeepsTheOrderAndEverythingWrittenOnIt)
+{
+    DemoSite site("[Setup]\nDefaultLocation=2\n");
+    ScriptedDialogs dialogs;
+    int key = -1;
+    const int americano = site.productKey(kAmericano);
+    UiScript script;
+    script.with("fmSetMenu", [](QWidget* s) {
+        EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), "EUR 0.00");
+        EXPECT_FALSE(button(s, "cmConfirmOrder")->isEnabled()); // nothing to pay yet
+    });
+    script.with("fmSetMenu", [&](QWidget* s) {
+        auto* screen = static_cast<TfmSetMenu*>(s);
+        screen->SelectProductClick(americano, psStandard);
+        EXPECT_EQ(screen->total(), Currency::fromDouble(2.40));
+        const QList<int> lines =
+            SetMenuOrder::linesToVoid(site.db(), SetMenuOrder::load(site.db(), screen->orderKey()).rows.last().lineKey);
+        SetMenuOrder::voidLines(site.db(), lines, 5);
+        screen->ReloadTransactionLines();
+        EXPECT_EQ(screen->total(), Currency());
+        EXPECT_FALSE(screen->cmConfirmOrder->isEnabled());
+    });
+    script.click("fmSetMenu", "cmRestart");
+    EXPECT_FALSE(runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); }));
+    EXPECT_EQ(key, -1); // left as it was
+    // The order stays stored with its take-out line, and the void is on record.
+    SqlCursor row(Sql::exec(site.db(), "select * from TB_TRANSACTIONS"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.integer("STATUS"), 0);
+    EXPECT_EQ(row.integer("ORIGIN"), toOrvantaPaid);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_LINE_VOIDS").toInt(), 1);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES").toInt(), 1);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST(CounterOrderScreen, ALongOrderKeepsItsNewestLinesInView)
+{
+    DemoSite site;
+    CounterOrder order(site, soTakeaway);
+    for (int i = 0; i < 12; ++i)
+        order.add(kAmericano);
+    int key = order.order;
+    UiScript script;
+    script.with("fmSetMenu", [](QWidget* s) {
+        auto* grid = s->findChild<QTableWidget*>("sgLines");
+        ASSERT_GE(grid->rowCount(), 16);
+        const QRect last = grid->visualItemRect(grid->item(grid->rowCount() - 1, 2));
+        EXPECT_TRUE(grid->viewport()->rect().contains(last)) << last.y();
+        // The header row stays in view above the list.
+        EXPECT_EQ(s->findChild<QTableWidget*>("sgFixed")->item(0, 2)->text(),
+                  QString("Transaction #%1").arg(static_cast<TfmSetMenu*>(s)->orderKey()));
+    });
+    script.click("fmSetMenu", "cmRestart");
+    runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); });
+}
