@@ -382,3 +382,21 @@ TEST(CounterOrderScreen, ALongOrderKeepsItsNewestLinesInView)
     script.click("fmSetMenu", "cmRestart");
     runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); });
 }
+
+TEST(CounterOrderScreen, OutsideMenuHoursAMealProductIsSoldAloneWithoutTheMealDialog)
+{
+    DemoSite site("[SetMenu]\nValidDays=NNNNNNN\n[Setup]\nDefaultLocation=2\n");
+    int key = -1;
+    const int burger = site.productKey(kClassicBurger);
+    UiScript script;
+    script.with("fmSetMenu", [&](QWidget* s) {
+        static_cast<TfmSetMenu*>(s)->SelectProductClick(burger, psMenuOption);
+        EXPECT_EQ(UiScript::visibleWindow("fmSelectMenu"), nullptr);
+        EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), "EUR 4.50");
+    });
+    script.click("fmSetMenu", "cmRestart");
+    runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); });
+    EXPECT_EQ(Sql::scalar(site.db(), "select PRODUCT_OPTION from TB_TRANSACTION_LINES where PID = :P", {{"P", burger}})
+                  .toInt(),
+              psRegularProduct);
+}
