@@ -342,7 +342,8 @@ QString makeSQLTime(const QDateTime& when, bool dateOnly)
 {
     if (dateOnly)
         return when.toString(QStringLiteral("yyyy-MM-dd"));
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.")) + QString::number(when.time().msec());
+    // Milliseconds always in three digits: ".7" would be read as 700 milliseconds.
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
 QString mkFolder(const QString& path, bool create)

@@ -102,7 +102,7 @@ TEST(Padding, LpadAndRpad)
 TEST(Dates, SqlTimeDayNumbersAndParsing)
 {
     const QDateTime t(QDate(2024, 5, 1), QTime(14, 30, 5, 7));
-    EXPECT_EQ(makeSQLTime(t), "2024-05-01 14:30:05.7");
+    EXPECT_EQ(makeSQLTime(t), "2024-05-01 14:30:05.007"); // 7 ms, not ".7" (700 ms to the database)
     EXPECT_EQ(makeSQLTime(t, true), "2024-05-01");
     EXPECT_DOUBLE_EQ(toDayNumber(QDateTime(QDate(1980, 1, 1), QTime(0, 0))), 29221);
     EXPECT_EQ(fromDayNumber(45413.5), QDateTime(QDate(2024, 5, 1), QTime(12, 0)));

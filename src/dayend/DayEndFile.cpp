@@ -1,0 +1,288 @@
+#include "dayend/DayEndFile.h"
+
+#include "common/uUtils.h"
+#include "data/Sql.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace {
+
+bool committed(const QVariant& when) { return !when.isNull() && when.toDateTime().date() >= QDate(2000, 1, 1); }
+
+// The orders of the day, by key: the file lists them in that order, so a day end run again
+// writes the same file.
+const char* const kOrdersOfTheDay = "select * from TB_TRANSACTIONS ta\r\n"
+                                    "  left join TB_OPERATORS o on o.OPID = ta.OPID\r\n"
+                                    " where STARTED > :D1 order by ta.TAID";
+
+// The file declares ISO-8859-1: characters beyond it are written as character references.
+QByteArray latin1(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() <= 0xFF)
+            out += char(c.unicode());
+        else
+            out += "&#" + QByteArray::number(c.unicode()) + ';';
+    }
+    return out;
+}
+
+// A CDATA section holds any text except its own end marker, which is split across two sections.
+QString cdata(const QString& text)
+{
+    return QStringLiteral("<![CDATA[") + QString(text).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>")) +
+           QStringLiteral("]]>");
+}
+
+QString escaped(const QString& text) { return uu_stringToHTML(text); }
+QString money2(double value) { return ftsDecimal(value, 2, false); }
+
+// Writes CR LF ended lines in the file's encoding.
+class LineWriter {
+public:
+    explicit LineWriter(QSaveFile& file) : m_file(file) {}
+    void line(const QString& text)
+    {
+        if (m_file.write(latin1(text) + "\r\n") < 0)
+            throw std::runtime_error(m_file.errorString().toStdString());
+    }
+    void element(int indent, const char* name, const QString& value)
+    {
+        const QString tag = QLatin1String(name);
+        line(QString(indent, QLatin1Char(' ')) + QLatin1Char('<') + tag + QLatin1Char('>') + value +
+             QStringLiteral("</") + tag + QLatin1Char('>'));
+    }
+
+private:
+    QSaveFile& m_file;
+};
+
+// The rows of one query over the whole day, ordered by order key, handed out order by order.
+class RowsByOrder {
+public:
+    explicit RowsByOrder(QSqlQuery query) : m_rows(std::move(query)) { m_valid = m_rows.next(); }
+    // Moves to the next row of `orderKey`; false when it has no more.
+    bool nextOf(int orderKey)
+    {
+        if (m_started)
+            m_valid = m_rows.next();
+        while (m_valid && m_rows.integer(QStringLiteral("TAID")) < orderKey)
+            m_valid = m_rows.next();
+        m_started = m_valid && m_rows.integer(QStringLiteral("TAID")) == orderKey;
+        return m_started;
+    }
+    const SqlCursor& row() const { return m_rows; }
+
+private:
+    SqlCursor m_rows;
+    bool m_valid = false;
+    bool m_started = false; // the current row was handed out
+};
+
+void writeLines(LineWriter& out, RowsByOrder& lines, int orderKey)
+{
+    int number = 0;
+    while (lines.nextOf(orderKey)) {
+        const SqlCursor& line = lines.row();
+        if (line.integer(QStringLiteral("LINKED_TALID")) == 0)
+            ++number;
+        const int option = line.integer(QStringLiteral("PRODUCT_OPTION"));
+        const double optionPrice = line.number(QStringLiteral("PPRC1"));
+        const double listPrice =
+            (option == 3 || option == 5) && optionPrice != 0 ? optionPrice : line.number(QStringLiteral("PPRC"));
+        const QString vat = DayEndFile::shortestNumber(line.number(QStringLiteral("VAT")));
+        out.line(QStringLiteral("      <Line>"));
+        out.element(8, "ID", QString::number(number));
+        out.element(8, "SKU", QString::number(line.integer(QStringLiteral("SKU"))));
+        out.element(8, "SID", QString::number(line.integer(QStringLiteral("SID"))));
+        out.element(8, "DSC", escaped(line.text(QStringLiteral("PRD"))));
+        out.element(8, "DID", QString::number(line.integer(QStringLiteral("DID"))));
+        out.element(8, "DPT", escaped(line.text(QStringLiteral("DPT"))));
+        out.element(8, "PDO", line.text(QStringLiteral("PRODUCT_OPTION")));
+        out.element(8, "PRC", DayEndFile::shortestNumber(line.number(QStringLiteral("PRICE"))));
+        out.element(8, "QTY", DayEndFile::shortestNumber(line.number(QStringLiteral("QTY"))));
+        out.element(8, "TTL", DayEndFile::shortestNumber(line.number(QStringLiteral("LINE_TOTAL"))));
+        out.element(8, "NET", DayEndFile::shortestNumber(line.number(QStringLiteral("NET"))));
+        out.element(8, "VAT", vat);
+        out.element(8, "ORG", DayEndFile::shortestNumber(listPrice));
+        out.element(8, "VAT", vat);
+        out.element(8, "VID", QString::number(line.integer(QStringLiteral("VATID"))));
+        out.line(QStringLiteral("      </Line>"));
+    }
+}
+
+void writePayments(LineWriter& out, RowsByOrder& payments, int orderKey)
+{
+    while (payments.nextOf(orderKey)) {
+        const SqlCursor& payment = payments.row();
+        out.line(QStringLiteral("      <Payment>"));
+        out.element(8, "MOD", QString::number(payment.integer(QStringLiteral("PMODE"))));
+        out.element(8, "TEN", ftsDecimal(payment.number(QStringLiteral("TENDERED")), 2, true));
+        const QString details = payment.text(QStringLiteral("CARD_DETAILS"));
+        if (!details.isEmpty())
+            out.line(QStringLiteral("        <DET>\r\n          ") + cdata(details) +
+                     QStringLiteral("\r\n        </DET>"));
+        out.line(QStringLiteral("      </Payment>"));
+    }
+}
+
+void writeOrder(LineWriter& out, RowsByOrder& lines, RowsByOrder& payments, const SqlCursor& order)
+{
+    const int orderKey = order.integer(QStringLiteral("TAID"));
+    out.line(QStringLiteral("    <Transaction>"));
+    out.element(6, "TAID", QString::number(orderKey));
+    out.element(6, "Created", DayEndFile::timestamp(order.value(QStringLiteral("STARTED")).toDateTime()));
+    const QVariant committedAt = order.value(QStringLiteral("COMMITTED"));
+    if (committed(committedAt))
+        out.element(6, "Committed", DayEndFile::timestamp(committedAt.toDateTime()));
+    else
+        out.line(QStringLiteral("      <Committed/>"));
+    const int tag = order.integer(QStringLiteral("OPTAG"));
+    // The name is escaped like every other text, so the file stays well-formed XML.
+    if (tag >= 1)
+        out.line(QStringLiteral("      <Operator OPID=\"%1\" Name=\"%2\" />")
+                     .arg(tag)
+                     .arg(escaped(order.text(QStringLiteral("OPNAME")))));
+    else
+        out.line(QStringLiteral("      <Operator/>"));
+    out.element(6, "ServiceMethod", QString::number(order.integer(QStringLiteral("DELIVERY_LOCATION"))));
+    const int status = order.integer(QStringLiteral("STATUS"));
+    out.line(QStringLiteral("      <Status Value=\"%1\" Description=\"%2\" />")
+                 .arg(status)
+                 .arg(DayEndFile::statusDescription(status)));
+    out.element(6, "Value", money2(order.number(QStringLiteral("PRICE"))));
+    out.element(6, "Barcode", order.text(QStringLiteral("TA_BARCODE")));
+    writeLines(out, lines, orderKey);
+    writePayments(out, payments, orderKey);
+    out.line(QStringLiteral("    </Transaction>"));
+}
+
+} // namespace
+
+DayEndFile::Header DayEndFile::scan(const QSqlDatabase& db, const QDateTime& dayStart)
+{
+    Header h;
+    h.lastStart = dayStart;
+    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", makeSQLTime(dayStart, false)}}));
+    while (order.next()) {
+        const QDateTime started = order.value(QStringLiteral("STARTED")).toDateTime();
+        if (h.count == 0 || started < h.firstStart)
+            h.firstStart = started;
+        if (started > h.lastStart)
+            h.lastStart = started;
+        ++h.count;
+        if (committed(order.value(QStringLiteral("COMMITTED"))))
+            h.total += Currency::fromDouble(order.number(QStringLiteral("PRICE")));
+        switch (order.integer(QStringLiteral("STATUS"))) {
+        case 0:
+        case 10:
+        case 15: ++h.unfinished; break;
+        case 20: ++h.unpaid; break;
+        case 30: ++h.paid; break;
+        case 99: ++h.cancelled; break;
+        default: break;
+        }
+    }
+    return h;
+}
+
+QDate DayEndFile::tradingDate(const QDate& firstStart, const QDate& lastStart)
+{
+    return firstStart.daysTo(lastStart) >= 2 ? lastStart.addDays(-1) : firstStart;
+}
+
+QString DayEndFile::fileName(const QDate& tradingDate, const QDateTime& runStamp)
+{
+    return tradingDate.toString(QStringLiteral("yyMMdd")) + QLatin1Char('_') +
+           runStamp.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral(".xml");
+}
+
+QString DayEndFile::archiveFolder(const QDate& tradingDate)
+{
+    return tradingDate.toString(QStringLiteral("yyyy")) + QLatin1Char('/') +
+           QString::number(tradingDate.month()).rightJustified(2, QLatin1Char('0')) + QLatin1Char('-') +
+           QLocale().monthName(tradingDate.month(), QLocale::ShortFormat) + QLatin1Char('/');
+}
+
+QString DayEndFile::timestamp(const QDateTime& when) { return ftsDecimal(toDayNumber(when), 15); }
+
+QString DayEndFile::shortestNumber(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+QString DayEndFile::statusDescription(int status)
+{
+    switch (status) {
+    case 0:
+    case 10:
+    case 15: return QStringLiteral("Unfinished");
+    case 20: return QStringLiteral("Unpaid");
+    case 30: return QStringLiteral("Paid");
+    case 99: return QStringLiteral("Cancelled");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, const Header& h, const QDateTime& runStamp,
+                          const QString& folder)
+{
+    const QDate date = tradingDate(h.firstStart.date(), h.lastStart.date());
+    QDir().mkpath(folder);
+    const QString path = AppPaths::withSlash(folder) + fileName(date, runStamp);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    LineWriter out(file);
+    out.line(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    out.line(QStringLiteral("<OrvantaDayEnd>"));
+    out.line(QStringLiteral("  <DayEndHeader>"));
+    out.element(4, "TransactionDate", date.toString(QStringLiteral("yyyy-MM-dd")));
+    out.element(4, "PeriodStart", timestamp(h.firstStart));
+    out.element(4, "PeriodEnd", timestamp(h.lastStart));
+    out.element(4, "Created", timestamp(runStamp));
+    out.element(4, "TATotal", fts(h.total, 2, false));
+    out.element(4, "TACount", QString::number(h.count));
+    out.element(4, "TAUnfinished", QString::number(h.unfinished));
+    out.element(4, "TACancelled", QString::number(h.cancelled));
+    out.element(4, "TAUnpaid", QString::number(h.unpaid));
+    out.element(4, "TAPaid", QString::number(h.paid));
+    out.line(QStringLiteral("  </DayEndHeader>"));
+    out.line(QStringLiteral("  <Transactions>"));
+    // The lines and payments of the whole day in two reads, ordered as the orders are.
+    const QString start = makeSQLTime(dayStart, false);
+    RowsByOrder lines(
+        Sql::exec(db,
+                  QStringLiteral("select l.*, p.SID, p.SKU, p.DID, p.DESCRIPTION as PRD, p.PRICE as PPRC,\r\n"
+                                 "     p.PRICE_OPTION_1 as PPRC1, d.DESCRIPTION as DPT\r\n"
+                                 "   from TB_TRANSACTIONS ta\r\n"
+                                 "  join TB_TRANSACTION_LINES l on l.TAID = ta.TAID\r\n"
+                                 "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                 "  left join TB_DEPARTMENTS d on d.DID = p.DID\r\n"
+                                 " where ta.STARTED > :D1 and l.PID not in (1,2)\r\n"
+                                 "  order by l.TAID, l.TALID, l.LINKED_TALID nulls first"),
+                  {{"D1", start}}));
+    RowsByOrder payments(Sql::exec(db,
+                                   QStringLiteral("select p.* from TB_TRANSACTIONS ta\r\n"
+                                                  "  join TB_PAYMENTS p on p.TAID = ta.TAID\r\n"
+                                                  " where ta.STARTED > :D1\r\n"
+                                                  " order by p.TAID, p.PAYID"),
+                                   {{"D1", start}}));
+    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", start}}));
+    while (order.next())
+        writeOrder(out, lines, payments, order);
+    out.line(QStringLiteral("  </Transactions>"));
+    out.line(QStringLiteral("</OrvantaDayEnd>"));
+    if (!file.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    return path;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// The day-end file for head office: a header of day totals, then every order of the day with
+// its lines and payments, in a fixed XML layout written line by line.
+namespace DayEndFile {
+
+// The day's figures, from the orders started after the day start.
+struct Header {
+    QDateTime firstStart;
+    QDateTime lastStart;
+    Currency total; // PRICE of the orders with a commit time
+    int count = 0;
+    int unfinished = 0; // status 0, 10, 15
+    int unpaid = 0;     // status 20
+    int paid = 0;       // status 30
+    int cancelled = 0;  // status 99
+};
+Header scan(const QSqlDatabase& db, const QDateTime& dayStart);
+
+// The day the file is dated by: the first start's day, or the day before the last start's day
+// when that is two or more days later.
+QDate tradingDate(const QDate& firstStart, const QDate& lastStart);
+// "yymmdd_yymmddhhnnss.xml": the trading date and the run stamp.
+QString fileName(const QDate& tradingDate, const QDateTime& runStamp);
+// The archive folder under DAYEND/: "yyyy/mm-Mmm/".
+QString archiveFolder(const QDate& tradingDate);
+
+// Value formats of the file.
+QString timestamp(const QDateTime& when); // day number to four decimals plus 0.00001, 15 decimals
+QString shortestNumber(double value);     // up to 15 significant digits, no trailing zeros
+QString statusDescription(int status);    // "Unfinished", "Unpaid", "Paid", "Cancelled", "Unknown"
+
+// Writes the file for the day (its start and the figures scanned from it) into `folder` (made
+// when missing) and returns its path. The file appears under its name only when complete: it is
+// written aside and then renamed, and nothing is left behind when writing fails (the error is
+// thrown).
+QString write(const QSqlDatabase& db, const QDateTime& dayStart, const Header& header, const QDateTime& runStamp,
+              const QString& folder);
+
+} // namespace DayEndFile
