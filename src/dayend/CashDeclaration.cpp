@@ -83,10 +83,12 @@ int CashDeclaration::save(const QSqlDatabase& db, TCBType type, int operatorKey,
 
 int CashDeclaration::periodNumberAt(const QSqlDatabase& db, int periodType, const QDateTime& when)
 {
+    // The newest period started by then: every earlier one matches too.
     const QString at = makeSQLTime(when, false);
     return Sql::scalar(db,
                        QStringLiteral("select PNO from TB_TRANSACTION_PERIODS\r\n"
-                                      "  where PTYPE = :T1 and (:D1 between STARTED and ENDED or :D2 >= STARTED)"),
+                                      "  where PTYPE = :T1 and (:D1 between STARTED and ENDED or :D2 >= STARTED)\r\n"
+                                      "  order by STARTED desc"),
                        {{"T1", periodType}, {"D1", at}, {"D2", at}})
         .toInt();
 }

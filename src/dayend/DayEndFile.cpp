@@ -105,7 +105,8 @@ void writeLines(LineWriter& out, RowsByOrder& lines, int orderKey)
         out.element(8, "DSC", escaped(line.text(QStringLiteral("PRD"))));
         out.element(8, "DID", QString::number(line.integer(QStringLiteral("DID"))));
         out.element(8, "DPT", escaped(line.text(QStringLiteral("DPT"))));
-        out.element(8, "PDO", line.text(QStringLiteral("PRODUCT_OPTION")));
+        const QVariant storedOption = line.value(QStringLiteral("PRODUCT_OPTION"));
+        out.element(8, "PDO", storedOption.isNull() ? QString() : storedOption.toString());
         out.element(8, "PRC", DayEndFile::shortestNumber(line.number(QStringLiteral("PRICE"))));
         out.element(8, "QTY", DayEndFile::shortestNumber(line.number(QStringLiteral("QTY"))));
         out.element(8, "TTL", DayEndFile::shortestNumber(line.number(QStringLiteral("LINE_TOTAL"))));

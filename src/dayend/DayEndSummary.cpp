@@ -11,7 +11,13 @@
 
 namespace {
 
-QDateTime fromStamp(const QString& text) { return fromDayNumber(stf(text)); }
+// The file's times are day numbers to four decimals (about nine seconds): read back to the
+// nearest minute, so 08:00 is not shown as 07:59.
+QDateTime fromStamp(const QString& text)
+{
+    const QDateTime when = fromDayNumber(stf(text)).addSecs(30);
+    return QDateTime(when.date(), QTime(when.time().hour(), when.time().minute()));
+}
 
 } // namespace
 

@@ -79,7 +79,10 @@ QString PeriodReports::CreateReconciliationReport(const QSqlDatabase& db, int pe
             cash += amount;
             received += amount;
         } else if (mode == mopChangeRounding) {
-            rounding = amount;
+            // The rounding row is what the customer paid beyond the total and the change given
+            // (negative when they paid less): the drawer holds it. The report subtracts what the
+            // rounding kept out of the drawer, the same amount with the other sign.
+            rounding = -amount;
         } else if (mode == mopChange) {
             cash -= amount;
             received -= amount;
