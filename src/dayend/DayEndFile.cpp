@@ -1,5 +1,6 @@
 #include "dayend/DayEndFile.h"
 
+#include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "platform/AppPaths.h"
@@ -286,4 +287,46 @@ QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, con
     if (!file.commit())
         throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
     return path;
+}
+
+namespace {
+
+// Copies the day-end file into the archive folder; a failed copy is only logged. Returns the
+// copy's path.
+QString archiveCopy(const QString& file, const QString& archiveFolder)
+{
+    QDir().mkpath(archiveFolder);
+    const QString target = archiveFolder + QFileInfo(file).fileName();
+    QFile::remove(target);
+    if (!QFile::copy(file, target))
+        DebugOut(QStringLiteral("Cannot copy\r\n") + file + QStringLiteral("\r\nto\r\n") + target, 0);
+    return target;
+}
+
+} // namespace
+
+DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& runStamp,
+                                         const QString& dayEndFolder)
+{
+    Export result;
+    const Header header = scan(db, dayStart);
+    result.orders = header.count;
+    if (header.count == 0)
+        return result;
+    const QString folder = AppPaths::withSlash(dayEndFolder);
+    try {
+        Transaction transaction(db);
+        result.file = write(db, dayStart, header, runStamp, folder);
+        result.archived = archiveCopy(
+            result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())));
+        Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 99 where STATUS in (0,5)"));
+        transaction.commit();
+    } catch (...) {
+        // Head office must not collect a file of a day end that did not finish.
+        for (const QString& file : {result.file, result.archived})
+            if (!file.isEmpty())
+                QFile::remove(file);
+        throw;
+    }
+    return result;
 }

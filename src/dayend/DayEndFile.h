@@ -44,4 +44,16 @@ QString statusDescription(int status);    // "Unfinished", "Unpaid", "Paid", "Ca
 QString write(const QSqlDatabase& db, const QDateTime& dayStart, const Header& header, const QDateTime& runStamp,
               const QString& folder);
 
+// The day end's export: in one transaction, the file written into `dayEndFolder`, its copy in
+// the archive folder below it (a failed copy is only logged), and the orders never confirmed
+// (status 0 and 5) cancelled. Nothing is written when the day has no orders (`orders` 0). On
+// failure the sweep is rolled back, no file of this export is left, and the error is thrown.
+struct Export {
+    int orders = 0;
+    QString file;
+    QString archived;
+};
+Export exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& runStamp,
+                 const QString& dayEndFolder);
+
 } // namespace DayEndFile

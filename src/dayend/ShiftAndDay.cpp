@@ -16,8 +16,6 @@
 #include "widgets/fm_dialog.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -46,18 +44,6 @@ void printReports(const QStringList& reports, bool blankAfterLast)
 }
 
 void showMessage(const QString& message) { ShowDialog(QApplication::activeWindow(), message); }
-
-// Copies the day-end file into its archive folder; a failed copy is only logged. Returns the
-// copy's path.
-QString archive(const QString& file, const QString& archiveFolder)
-{
-    QDir().mkpath(archiveFolder);
-    const QString target = archiveFolder + QFileInfo(file).fileName();
-    QFile::remove(target);
-    if (!QFile::copy(file, target))
-        DebugOut(QStringLiteral("Cannot copy\r\n") + file + QStringLiteral("\r\nto\r\n") + target, 0);
-    return target;
-}
 
 } // namespace
 
@@ -141,38 +127,28 @@ bool CloseDay(int operatorKey)
         }
     }
 
-    const QString dayEndFolder = dm->settings().localDataFolder + QStringLiteral("DAYEND/");
-    QString exported, archived;
+    DayEndFile::Export exported;
     try {
         day = Periods::byKey(db, day.key);
-        const DayEndFile::Header header = DayEndFile::scan(db, day.started);
-        if (header.count == 0) {
-            showMessage(QStringLiteral("No transactions recorded. Cannot complete Day End procedure"));
-            return result;
-        }
         // The file is stamped with the moment the day was closed, so a day end that is run again
         // after an interruption writes the same file over the first one.
         const QDateTime runStamp = day.isClosed() ? day.ended : startedAt;
-        const QDate tradingDate = DayEndFile::tradingDate(header.firstStart.date(), header.lastStart.date());
-        Transaction transaction(db);
-        exported = DayEndFile::write(db, day.started, header, runStamp, dayEndFolder);
-        archived = archive(exported, dayEndFolder + DayEndFile::archiveFolder(tradingDate));
-        Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 99 where STATUS in (0,5)"));
-        transaction.commit();
+        exported = DayEndFile::exportDay(db, day.started, runStamp,
+                                         dm->settings().localDataFolder + QStringLiteral("DAYEND/"));
     } catch (const std::exception& error) {
-        // Head office must not collect a file of a day end that did not finish.
-        for (const QString& file : {exported, archived})
-            if (!file.isEmpty())
-                QFile::remove(file);
         const QString message =
             QStringLiteral("Day End failed with message\r\n\r\n") + QString::fromStdString(error.what());
         showMessage(message);
         DebugOut(message, 0);
         return result;
     }
+    if (exported.orders == 0) {
+        showMessage(QStringLiteral("No transactions recorded. Cannot complete Day End procedure"));
+        return result;
+    }
     showMessage(QStringLiteral("Day End finished successfully"));
     try {
-        printDayEnd(archived);
+        printDayEnd(exported.archived);
     } catch (const std::exception& error) {
         failed(error);
     }

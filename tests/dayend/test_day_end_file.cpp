@@ -209,6 +209,11 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(QString::fromLatin1(bytes), expected.join("\r\n") + "\r\n");
+    // Written again from the same day (a day end run again), the file is the same.
+    QTemporaryDir again;
+    QFile second(DayEndFile::write(f.day.site.db(), dayStart, header, runStamp, again.path()));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), bytes);
     // Line by line, to point at a difference.
     const QStringList written = QString::fromLatin1(bytes).split("\r\n");
     for (int i = 0; i < std::min(written.size(), expected.size()); ++i)
