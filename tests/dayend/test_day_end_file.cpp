@@ -68,6 +68,7 @@ struct FixtureDay {
         const int burger = day.line(meal, 2201, 6.00, 4);
         day.line(meal, 1707, 0.50, 4, burger);
         day.line(meal, 1510, 0.80, 4, burger);
+        day.line(meal, 1601, 2.40); // a coffee on its own: the order's second line
         day.payment(meal, 1, 10.00);
         day.payment(meal, 9000, 2.70);
         catering = day.order(32, at(9, 0), at(9, 10), untagged);
@@ -90,7 +91,7 @@ struct FixtureDay {
 
 QStringList lineBlock(int id, int sku, int sid, const QString& dsc, int did, const QString& dpt, const QString& pdo,
                       const QString& prc, const QString& ttl, const QString& net, const QString& vat,
-                      const QString& org)
+                      const QString& org, int vatKey = 1)
 {
     return {"      <Line>",
             QString("        <ID>%1</ID>").arg(id),
@@ -107,7 +108,7 @@ QStringList lineBlock(int id, int sku, int sid, const QString& dsc, int did, con
             "        <VAT>" + vat + "</VAT>",
             "        <ORG>" + org + "</ORG>",
             "        <VAT>" + vat + "</VAT>",
-            "        <VID>1</VID>",
+            QString("        <VID>%1</VID>").arg(vatKey),
             "      </Line>"};
 }
 
@@ -133,7 +134,7 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
         "    <PeriodStart>45413.333310000000000</PeriodStart>",
         "    <PeriodEnd>45413.750010000000000</PeriodEnd>",
         "    <Created>45413.833310000000000</Created>",
-        "    <TATotal>1244.80</TATotal>",
+        "    <TATotal>1247.20</TATotal>",
         "    <TACount>4</TACount>",
         "    <TAUnfinished>1</TAUnfinished>",
         "    <TACancelled>1</TACancelled>",
@@ -148,12 +149,13 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
         R"(      <Operator OPID="7" Name="Jo &amp; Sam" />)",
         "      <ServiceMethod>2</ServiceMethod>",
         R"(      <Status Value="30" Description="Paid" />)",
-        "      <Value>7.30</Value>",
+        "      <Value>9.70</Value>",
         "      <Barcode>" + f.barcode(f.meal) + "</Barcode>",
     };
     expected << lineBlock(1, 52201, 2201, "Classic Burger", 15, "Burger", "4", "6", "6", "5", "1", "4.5")
              << lineBlock(1, 51707, 1707, "Skinny Fries", 70, "Sides", "4", "0.5", "0.5", "0.42", "0.08", "1.8")
              << lineBlock(1, 51510, 1510, "Lemonade 330ml", 60, "Cold Drinks", "4", "0.8", "0.8", "0.67", "0.13", "1.4")
+             << lineBlock(2, 51601, 1601, "Americano", 65, "Hot Drinks", "2", "2.4", "2.4", "2.29", "0.11", "2.4", 3)
              << "      <Payment>"
              << "        <MOD>1</MOD>"
              << "        <TEN>10.00</TEN>"
@@ -268,14 +270,14 @@ TEST(DayEndPrintout, GroupsByStatusOrderedByTimeWithThePaidSummary)
     QStringList groups;
     for (const DayEndSummary::Group& g : summary.groups)
         groups << QString("%1 %2 %3").arg(g.description).arg(g.rows.size()).arg(fts(g.total()));
-    EXPECT_EQ(groups, (QStringList{"Cancelled 1 3.00", "Paid 3 16.30", "Unfinished 1 0.00", "Unknown 1 1234.50"}));
+    EXPECT_EQ(groups, (QStringList{"Cancelled 1 3.00", "Paid 3 18.70", "Unfinished 1 0.00", "Unknown 1 1234.50"}));
     const DayEndSummary::Group& paid = summary.groups[1];
     EXPECT_EQ(paid.rows[0].line, "01.05.2024 08:00");
     EXPECT_EQ(paid.rows[1].line, "01.05.2024 23:50");
     EXPECT_EQ(paid.rows[2].line, "02.05.2024 00:10");
     EXPECT_EQ(summary.paidCount, 3);
-    EXPECT_EQ(fts(summary.paidValue), "16.30");
-    EXPECT_EQ(fts(summary.averageSpend()), "5.43");
+    EXPECT_EQ(fts(summary.paidValue), "18.70");
+    EXPECT_EQ(fts(summary.averageSpend()), "6.23");
 
     TfmPrintDayEnd report(summary, "Quillon Deli", at(21, 0, 2));
     EXPECT_EQ(report.rowCount, 6);
