@@ -1,4 +1,5 @@
 // Text, number, date, list and file helpers.
+#include "common/TypedDate.h"
 #include "common/uUtils.h"
 #include "data/u_const.h"
 
@@ -236,4 +237,29 @@ TEST(Text, WrapTextBreaksAtSpacesHyphensAndTabsOnly)
     };
     for (const auto& [text, wrapped] : cases)
         EXPECT_EQ(wrapText(text, 16), wrapped) << text;
+}
+
+TEST(TypedDates, ShortFormsTypedOnTheTwentiethOfMarch2025)
+{
+    const QDate today(2025, 3, 20);
+    const std::pair<const char*, QDate> cases[] = {
+        {"5", QDate(2025, 3, 5)},      {"5 3", QDate(2025, 3, 5)},      {"5/3/24", QDate(2024, 3, 5)},
+        {"050324", QDate(2024, 3, 5)}, {"1532024", QDate(2024, 3, 15)}, {"25 12", QDate(2024, 12, 25)},
+        {"2512", QDate(2025, 11, 25)}, {"20.4.", QDate(2025, 4, 20)},   {"1 13 25", QDate(2025, 3, 1)},
+        {"3 3 85", QDate(1985, 3, 3)}, {"31 2 2024", QDate()},          {"30 4 2025", QDate(2025, 4, 30)},
+    };
+    for (const auto& [typed, date] : cases) {
+        const TypedDate::Result read = TypedDate::parse(typed, today);
+        EXPECT_FALSE(read.empty) << typed;
+        EXPECT_EQ(read.date, date) << typed;
+    }
+    EXPECT_TRUE(TypedDate::parse("  ", today).empty);
+    EXPECT_TRUE(TypedDate::parse("", today).empty);
+}
+
+TEST(TypedDates, TheCalendarStartsOnAMondayAndAlwaysShowsSomeOfTheMonthBefore)
+{
+    EXPECT_EQ(TypedDate::firstShownDay(QDate(2025, 3, 20)), QDate(2025, 2, 24)); // 1 March 2025 is a Saturday
+    EXPECT_EQ(TypedDate::firstShownDay(QDate(2024, 4, 10)), QDate(2024, 3, 25)); // 1 April 2024 is a Monday
+    EXPECT_EQ(TypedDate::firstShownDay(QDate(2025, 6, 1)), QDate(2025, 5, 26));  // a Sunday
 }
