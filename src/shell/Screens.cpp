@@ -17,5 +17,3 @@ int showPlaceholder(QWidget* area, const char* formName, const char* title)
 int ShowOperatorScreen(QWidget* area, int) { return showPlaceholder(area, "fmDeliStaff", "Staff Order Board"); }
 
 void ShowEngineerScreen(QWidget* area) { showPlaceholder(area, "fmEngineer", "Engineer"); }
-
-void ShowPrepScreen(QWidget* area) { showPlaceholder(area, "fmPrepScreen", "Preparation Display"); }

@@ -8,6 +8,5 @@ class QWidget;
 // given (the main window's client panel) and returns the screen's answer.
 int ShowOperatorScreen(QWidget* area, int operatorKey);
 void ShowEngineerScreen(QWidget* area);
-void ShowPrepScreen(QWidget* area);
 // The manager menu, centred on `mainWindow`.
 void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow);

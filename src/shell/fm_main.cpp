@@ -6,6 +6,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "exchange/fm_checkForUpdates.h"
+#include "operations/fm_prepScreen.h"
 #include "ordering/OrderOutputs.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/fm_find.h"

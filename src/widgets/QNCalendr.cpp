@@ -58,7 +58,7 @@ TQNCalendr::TQNCalendr(QWidget* parent) : QWidget(parent)
     fButton = new QToolButton(this);
     fButton->setObjectName(QStringLiteral("fButton"));
     fButton->setText(QStringLiteral("..."));
-    fButton->setAutoRaise(true);
+    fButton->setAutoRaise(false);
     fButton->setCursor(Qt::PointingHandCursor);
     fButton->setFixedWidth(kCell);
     layout->addWidget(fEdit, 1);

@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, EachLogonTypeOpensItsScreen)
     script.type("fmLogon", "22\n").with("fmDeliStaff", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltOperator); });
     script.click("fmDeliStaff", "cmBack");
     script.with("fmLogon", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltNone); });
-    script.type("fmLogon", "*5869#\n").click("fmPrepScreen", "cmBack");
+    script.type("fmLogon", "*5869#\n").click("fmPrepScreen", "cmClose");
     script.click("fmLogon", "cmBack");
     runToEnd(main, script);
 }

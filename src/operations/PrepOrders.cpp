@@ -1,0 +1,83 @@
+#include "operations/PrepOrders.h"
+
+#include "data/Sql.h"
+
+#include <cmath>
+
+QList<PrepOrder> PrepOrders::open(const QSqlDatabase& db)
+{
+    SqlCursor row(
+        Sql::exec(db, QStringLiteral("select t.TAID, t.DAY_ORDER_NUMBER, t.COMMITTED, t.STATUS, l.QTY, p.SKU, "
+                                     "p.PID,\r\n"
+                                     "    p.DESCRIPTION, t.ORIGIN from TB_TRANSACTIONS t\r\n"
+                                     "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                                     "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                     " where t.STATUS between 10 and 19 or t.STATUS between 31 and 32 "
+                                     "order by t.COMMITTED, t.TAID, l.TALID")));
+    QList<PrepOrder> orders;
+    while (row.next()) {
+        const int key = row.integer(QStringLiteral("TAID"));
+        if (orders.isEmpty() || orders.last().orderKey != key) {
+            PrepOrder order;
+            order.orderKey = key;
+            order.dayNumber = row.integer(QStringLiteral("DAY_ORDER_NUMBER"));
+            order.origin = row.integer(QStringLiteral("ORIGIN"));
+            order.status = row.integer(QStringLiteral("STATUS"));
+            order.committed = row.value(QStringLiteral("COMMITTED")).toDateTime();
+            orders.append(order);
+        }
+        PrepOrder& order = orders.last();
+        const int pid = row.integer(QStringLiteral("PID"));
+        if (pid > 2)
+            order.products << productLine(row.number(QStringLiteral("QTY")), row.text(QStringLiteral("DESCRIPTION")),
+                                          row.integer(QStringLiteral("SKU")));
+        else
+            order.serviceOption = std::max(order.serviceOption, pid);
+    }
+    return orders;
+}
+
+QString PrepOrders::header(int origin, int dayNumber, const QString& previous)
+{
+    switch (origin) {
+    case 1: return QStringLiteral("W ") + QString::number(dayNumber);
+    case 2:
+    case 3: return QStringLiteral("I ") + QString::number(dayNumber - 1000000);
+    case 0:
+    case 4: return QStringLiteral("D ") + QString::number(dayNumber);
+    default: return previous;
+    }
+}
+
+QString PrepOrders::createdText(const QDateTime& committed, const QDateTime& now)
+{
+    return QStringLiteral("Created ") + committed.toString(QStringLiteral("HH:mm")) + QStringLiteral("\n(") +
+           QString::number(committed.secsTo(now) / 60) + QStringLiteral(" min ago)");
+}
+
+QString PrepOrders::productLine(double quantity, const QString& description, int sku)
+{
+    const QString text =
+        quantity != 1 ? QString::number(std::llround(quantity)) + QStringLiteral("x ") + description : description;
+    return QStringLiteral(" ") + text + QStringLiteral(" (") + QString::number(sku) + QLatin1Char(')');
+}
+
+int PrepOrders::doneStatus(int status, int origin)
+{
+    if (status < 1 || status > 100)
+        return status;
+    return origin == 2 || origin == 4 ? 30 : 20;
+}
+
+void PrepOrders::markDone(const QSqlDatabase& db, int orderKey)
+{
+    Transaction transaction(db);
+    SqlCursor row(Sql::exec(db, QStringLiteral("select STATUS, ORIGIN from TB_TRANSACTIONS where TAID = :TAID"),
+                            {{"TAID", orderKey}}));
+    if (!row.next())
+        return;
+    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = :STS where TAID = :TAID"),
+              {{"STS", doneStatus(row.integer(QStringLiteral("STATUS")), row.integer(QStringLiteral("ORIGIN")))},
+               {"TAID", orderKey}});
+    transaction.commit();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What the kitchen's preparation display shows: the open orders (new, suspended, taken, or
+// paid at the till or here), oldest first, each with its products.
+struct PrepOrder {
+    int orderKey = 0;
+    int dayNumber = 0;
+    int origin = 0;
+    int status = 0;
+    QDateTime committed;
+    QStringList products;  // " 2x BLT (51001)"
+    int serviceOption = 0; // 1 sit in, 2 take away, 0 not known
+};
+
+namespace PrepOrders {
+
+QList<PrepOrder> open(const QSqlDatabase& db);
+
+// A tile's header by the order's origin: "W n" online, "I n−1000000" from the till, "D n" here;
+// any other origin keeps `previous`.
+QString header(int origin, int dayNumber, const QString& previous);
+// "Created hh:nn" and, on a second line, "(n min ago)".
+QString createdText(const QDateTime& committed, const QDateTime& now);
+// One product line: " ", the quantity and "x " when it is not 1, the description and the SKU.
+QString productLine(double quantity, const QString& description, int sku);
+
+// The status an order gets when the kitchen marks it done: 30 for an order paid at the till
+// or here (origin 2 or 4), else 20; a status outside 1–100 stays.
+int doneStatus(int status, int origin);
+// Marks the order done, in a transaction of its own.
+void markDone(const QSqlDatabase& db, int orderKey);
+
+} // namespace PrepOrders

@@ -1,0 +1,309 @@
+#include "operations/fm_prepScreen.h"
+
+#include "common/Clock.h"
+#include "common/uLog.h"
+#include "common/uUtils.h"
+#include "data/SiteSettings.h"
+#include "data/dm_main.h"
+#include "exchange/fm_checkForUpdates.h"
+#include "operations/PrepOrders.h"
+#include "widgets/CoveringScreen.h"
+#include "widgets/WidgetLook.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTileHeight = 120;
+constexpr int kRefreshEvery = 6; // ticks of one second
+
+QString key(int orderKey) { return lpad(QString::number(orderKey), 8, QLatin1Char('0')); }
+
+// A stored colour value (red in the low byte) as a style sheet colour.
+QString css(uint32_t colour)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+// A top-to-bottom gradient behind the panel only (its labels stay transparent).
+void setGradient(QWidget* panel, const QString& from, const QString& to)
+{
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setStyleSheet(
+        QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3); }")
+            .arg(panel->objectName(), from, to));
+}
+
+void gradient(QWidget* panel, uint32_t from, uint32_t to)
+{
+    setGradient(panel, css(from), css(to));
+    panel->setProperty("colours", QStringLiteral("%1-%2").arg(css(from), css(to)));
+}
+
+QLabel* label(QWidget* parent, const QString& name, int points, bool bold, const QColor& colour)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setPointSize(points);
+    f.setBold(bold);
+    l->setFont(f);
+    setColours(l, {{QPalette::WindowText, colour}});
+    return l;
+}
+
+// The take-away mark: a paper bag with a handle.
+QPixmap takeAwayBag()
+{
+    QPixmap bag(48, 48);
+    bag.fill(Qt::transparent);
+    QPainter p(&bag);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x6B, 0x4A, 0x2B), 3));
+    p.drawArc(QRect(16, 4, 16, 18), 0, 180 * 16);
+    p.setBrush(QColor(0xC8, 0x9B, 0x62));
+    p.drawRoundedRect(QRect(8, 14, 32, 30), 4, 4);
+    return bag;
+}
+
+} // namespace
+
+TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nullptr), fParentControl(area)
+{
+    setUpCoveringScreen(*this, area, QStringLiteral("fmPrepScreen"), Qt::white);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    cmClose = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString(), this);
+    cmClose->setObjectName(QStringLiteral("cmClose"));
+    cmClose->setAccessibleName(QStringLiteral("Close"));
+    cmClose->setFixedSize(48, 48);
+    layout->addWidget(cmClose, 0, Qt::AlignRight);
+    pg1 = new QScrollArea(this);
+    pg1->setObjectName(QStringLiteral("pg1"));
+    pg1->setWidgetResizable(true);
+    pg1->setFrameShape(QFrame::NoFrame);
+    m_tiles = new QWidget;
+    m_column = new QVBoxLayout(m_tiles);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    m_column->addStretch();
+    pg1->setWidget(m_tiles);
+    layout->addWidget(pg1, 1);
+
+    pop1 = new QMenu(this);
+    pop1->setObjectName(QStringLiteral("pop1"));
+    pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 24px; } QMenu::item { padding: 16px 48px; }"));
+    QAction* done = pop1->addAction(QStringLiteral("Done !"), this, [this] { markDone(m_menuOrder); });
+    done->setObjectName(QStringLiteral("cmDone"));
+
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, &TfmPrepScreen::Timer1Timer);
+    connect(cmClose, &QPushButton::clicked, this, [this] {
+        Timer1->stop();
+        accept();
+    });
+}
+
+void TfmPrepScreen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_tick = 99;
+    Timer1->start(500);
+}
+
+void TfmPrepScreen::Timer1Timer()
+{
+    Timer1->stop();
+    try {
+        if (m_tick < kRefreshEvery)
+            flashTick();
+        else
+            refresh();
+    } catch (const std::exception& error) {
+        DebugOut(QStringLiteral("Preparation display: ") + QString::fromStdString(error.what()), 0);
+    }
+    ++m_tick;
+    Timer1->start(1000);
+}
+
+QWidget* TfmPrepScreen::tile(int orderKey) const
+{
+    return m_tiles->findChild<QWidget*>(QStringLiteral("tile") + key(orderKey), Qt::FindDirectChildrenOnly);
+}
+
+QWidget* TfmPrepScreen::makeTile(int orderKey)
+{
+    const QString k = key(orderKey);
+    auto* t = new QFrame(m_tiles);
+    t->setObjectName(QStringLiteral("tile") + k);
+    t->setProperty("tag", orderKey);
+    t->setFrameShape(QFrame::Box);
+    setColours(t, {{QPalette::WindowText, QColor(0x92, 0xA4, 0x70)}});
+    auto* row = new QHBoxLayout(t);
+    row->setContentsMargins(1, 1, 1, 1);
+    auto* left = new QWidget(t);
+    left->setObjectName(QStringLiteral("pn02") + k);
+    left->setFixedWidth(200);
+    auto* column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget(left);
+    header->setObjectName(QStringLiteral("pn03") + k);
+    header->setFixedHeight(40);
+    auto* headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->addWidget(label(header, QStringLiteral("lb01") + k, 16, true, Qt::white), 0, Qt::AlignCenter);
+    auto* age = new QWidget(left);
+    age->setObjectName(QStringLiteral("pn04") + k);
+    setGradient(age, QStringLiteral("white"), QStringLiteral("#CDE786"));
+    auto* ageLayout = new QVBoxLayout(age);
+    ageLayout->addWidget(label(age, QStringLiteral("lb02") + k, 12, false, Qt::black), 0, Qt::AlignCenter);
+    column->addWidget(header);
+    column->addWidget(age, 1);
+    auto* picture = new QLabel(t);
+    picture->setObjectName(QStringLiteral("img") + k);
+    picture->setFixedWidth(60);
+    picture->setAlignment(Qt::AlignCenter);
+    QLabel* products = label(t, QStringLiteral("lb03") + k, 12, false, Qt::black);
+    products->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    products->setWordWrap(true);
+    products->installEventFilter(this);
+    row->addWidget(left);
+    row->addSpacing(10);
+    row->addWidget(picture);
+    row->addWidget(products, 1);
+    m_column->insertWidget(m_column->count() - 1, t);
+    fOrderList.append({orderKey, 0, header, QDateTime(), false});
+    return t;
+}
+
+void TfmPrepScreen::paintHeader(const TOrderRecord& record)
+{
+    const TColourScheme& c = dm->settings().colourScheme;
+    if (record.serviceOption == 2)
+        gradient(record.statusPanel, c.takeaway1, c.takeaway2);
+    else
+        gradient(record.statusPanel, c.regular1, c.regular2);
+}
+
+void TfmPrepScreen::refresh()
+{
+    CheckForUpdates();
+    const QList<PrepOrder> open = PrepOrders::open(dm->conx());
+    QList<int> keys;
+    for (const PrepOrder& o : open)
+        keys << o.orderKey;
+    for (int i = int(fOrderList.size()) - 1; i >= 0; --i)
+        if (!keys.contains(fOrderList[i].taID))
+            DeleteTransaction(fOrderList[i].taID);
+
+    m_tiles->setUpdatesEnabled(false);
+    const QDateTime now = Clock::now();
+    for (const PrepOrder& o : open) {
+        QWidget* t = tile(o.orderKey);
+        if (!t)
+            t = makeTile(o.orderKey);
+        const QString k = key(o.orderKey);
+        auto* number = t->findChild<QLabel*>(QStringLiteral("lb01") + k);
+        number->setText(PrepOrders::header(o.origin, o.dayNumber, number->text()));
+        t->findChild<QLabel*>(QStringLiteral("lb02") + k)->setText(PrepOrders::createdText(o.committed, now));
+        auto* products = t->findChild<QLabel*>(QStringLiteral("lb03") + k);
+        products->setText(o.products.join(QLatin1Char('\n')));
+        auto* picture = t->findChild<QLabel*>(QStringLiteral("img") + k);
+        for (TOrderRecord& record : fOrderList) {
+            if (record.taID != o.orderKey)
+                continue;
+            if (!record.created.isValid())
+                record.created = o.committed;
+            record.serviceOption = std::max(record.serviceOption, o.serviceOption);
+            if (!record.flashOn)
+                paintHeader(record);
+            // The take-away mark, once given, stays.
+            if (record.serviceOption == 2 && picture->pixmap().isNull())
+                picture->setPixmap(takeAwayBag());
+        }
+        // The tile grows to fit its products.
+        const int needed = products->heightForWidth(std::max(products->width(), 300)) + 30;
+        t->setFixedHeight(std::max(kTileHeight, needed));
+    }
+    m_tiles->setUpdatesEnabled(true);
+    m_tick = 0;
+}
+
+void TfmPrepScreen::flashTick()
+{
+    const int seconds = int(sti(
+        readIniString(QStringLiteral("Setup"), QStringLiteral("OrderOverdueAfterSeconds"), QStringLiteral("0")), 0));
+    if (seconds <= 0)
+        return;
+    const QDateTime overdue = Clock::now().addSecs(-seconds);
+    const TColourScheme& c = dm->settings().colourScheme;
+    for (TOrderRecord& record : fOrderList) {
+        if (!(record.created < overdue))
+            continue;
+        record.flashOn = !record.flashOn;
+        if (record.flashOn)
+            gradient(record.statusPanel, c.overdueFlash1, c.overdueFlash2);
+        else
+            paintHeader(record);
+    }
+}
+
+void TfmPrepScreen::markDone(int orderKey)
+{
+    if (orderKey <= 0)
+        return;
+    Timer1->stop();
+    try {
+        PrepOrders::markDone(dm->conx(), orderKey);
+        DeleteTransaction(orderKey);
+    } catch (const std::exception& error) {
+        DebugOut(QStringLiteral("cmDoneClick: ") + QString::fromStdString(error.what()), 0);
+    }
+    Timer1->start(1000);
+}
+
+void TfmPrepScreen::DeleteTransaction(int orderKey)
+{
+    for (int i = 0; i < fOrderList.size(); ++i)
+        if (fOrderList[i].taID == orderKey) {
+            fOrderList.removeAt(i);
+            break;
+        }
+    if (QWidget* t = tile(orderKey)) {
+        t->hide();
+        m_column->removeWidget(t);
+        t->deleteLater();
+        t->setObjectName(QString()); // found no more
+    }
+}
+
+bool TfmPrepScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // A tap on a tile's products offers "Done !" for its order.
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName().startsWith(QLatin1String("lb03"))) {
+        m_menuOrder = watched->objectName().mid(4).toInt();
+        pop1->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowPrepScreen(QWidget* area)
+{
+    TfmPrepScreen screen(area);
+    screen.exec();
+}

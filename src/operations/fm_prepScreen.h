@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+class QWidget;
+
+// The kitchen's preparation display: a tile per open order, oldest first, with its number, age,
+// take-away mark and products; overdue tiles flash; "Done !" on a tile moves the order on.
+class TfmPrepScreen : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmPrepScreen(QWidget* area);
+
+    // One tile's order, kept across refreshes.
+    struct TOrderRecord {
+        int taID = 0;
+        int serviceOption = 0; // only ever raised
+        QWidget* statusPanel = nullptr;
+        QDateTime created;
+        bool flashOn = false;
+    };
+
+    QScrollArea* pg1 = nullptr;
+    QPushButton* cmClose = nullptr;
+    QTimer* Timer1 = nullptr;
+    QMenu* pop1 = nullptr;
+
+    const QList<TOrderRecord>& orders() const { return fOrderList; }
+    // A refresh from the database, and one flash step of the overdue tiles.
+    void refresh();
+    void flashTick();
+    // "Done !" for the order.
+    void markDone(int orderKey);
+    void DeleteTransaction(int orderKey);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Timer1Timer();
+    QWidget* tile(int orderKey) const;
+    QWidget* makeTile(int orderKey);
+    void paintHeader(const TOrderRecord& record);
+
+    QWidget* fParentControl = nullptr;
+    QWidget* m_tiles = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QList<TOrderRecord> fOrderList;
+    int m_tick = 99;
+    int m_menuOrder = 0;
+};
+
+void ShowPrepScreen(QWidget* area);

@@ -1,0 +1,131 @@
+// The preparation display on a real database: tiles oldest first with their texts, the
+// take-away mark, overdue flashing, "Done !", and tiles leaving with their orders.
+#include "../support/DemoSite.h"
+#include "../support/UiScript.h"
+
+#include "common/Clock.h"
+#include "data/Sql.h"
+#include "operations/PrepOrders.h"
+#include "operations/fm_prepScreen.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 20), QTime(12, 0));
+
+class PrepScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::setSource([] { return kNow; });
+    }
+    void TearDown() override { Clock::setSource({}); }
+
+    // An order of the origin and status, committed `minutesAgo`, with its lines (SID, quantity);
+    // SID 0 stands for the take-away line.
+    int order(int origin, int status, int minutesAgo, const QList<std::pair<int, double>>& lines, int dayNumber = 0)
+    {
+        const int key = Sql::scalar(site.db(),
+                                    "insert into TB_TRANSACTIONS (ORIGIN, STATUS, COMMITTED, PRICE) "
+                                    "values (:O, :S, :C, 0) returning TAID",
+                                    {{"O", origin}, {"S", status}, {"C", kNow.addSecs(-60 * minutesAgo)}})
+                            .toInt();
+        if (dayNumber > 0)
+            Sql::exec(site.db(), "update TB_TRANSACTIONS set DAY_ORDER_NUMBER = :N where TAID = :T",
+                      {{"N", dayNumber}, {"T", key}});
+        for (const auto& [sid, quantity] : lines)
+            Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 1, :Q)",
+                      {{"T", key}, {"P", sid == 0 ? 2 : site.productKey(sid)}, {"Q", quantity}});
+        return key;
+    }
+    static QString text(QWidget* screen, const char* prefix, int key)
+    {
+        return screen->findChild<QLabel*>(QString(prefix) + QString("%1").arg(key, 8, 10, QLatin1Char('0')))->text();
+    }
+    int status(int key)
+    {
+        return Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", key}}).toInt();
+    }
+
+    DemoSite site{"[Setup]\nOrderOverdueAfterSeconds=300\n"};
+};
+
+} // namespace
+
+TEST(PrepOrderTexts, HeadersAndProductLines)
+{
+    EXPECT_EQ(PrepOrders::header(1, 12, "x"), "W 12");
+    EXPECT_EQ(PrepOrders::header(2, 1000042, "x"), "I 42");
+    EXPECT_EQ(PrepOrders::header(3, 1000042, "x"), "I 42");
+    EXPECT_EQ(PrepOrders::header(0, 7, "x"), "D 7");
+    EXPECT_EQ(PrepOrders::header(4, 7, "x"), "D 7");
+    EXPECT_EQ(PrepOrders::header(9, 7, "as before"), "as before");
+    EXPECT_EQ(PrepOrders::productLine(2, "BLT", 51001), " 2x BLT (51001)");
+    EXPECT_EQ(PrepOrders::productLine(1, "BLT", 51001), " BLT (51001)");
+    EXPECT_EQ(PrepOrders::createdText(kNow.addSecs(-6 * 60 - 30), kNow), "Created 11:53\n(6 min ago)");
+    const std::tuple<int, int, int> done[] = {{10, 2, 30}, {15, 4, 30}, {10, 0, 20},
+                                              {32, 1, 20}, {0, 2, 0},   {150, 2, 150}};
+    for (const auto& [from, origin, to] : done)
+        EXPECT_EQ(PrepOrders::doneStatus(from, origin), to) << from << "/" << origin;
+}
+
+TEST_F(PrepScreen, TilesOldestFirstWithTheirTextsAndTheTakeAwayMark)
+{
+    const int till = order(2, 10, 2, {{1001, 2}}, 1000042);
+    const int local = order(0, 15, 8, {{0, 1}, {1601, 1}, {1001, 1}});
+    const int finished = order(0, 20, 5, {{1001, 1}}); // not open: no tile
+    TfmPrepScreen screen(testArea());
+    screen.refresh();
+    ASSERT_EQ(screen.orders().size(), 2);
+    EXPECT_EQ(screen.orders()[0].taID, local); // committed earlier
+    EXPECT_EQ(screen.orders()[1].taID, till);
+    EXPECT_EQ(text(&screen, "lb01", till), "I 42");
+    EXPECT_EQ(text(&screen, "lb03", till), " 2x BLT (51001)");
+    EXPECT_EQ(text(&screen, "lb03", local), " Americano (51601)\n BLT (51001)");
+    EXPECT_EQ(text(&screen, "lb02", local), "Created 11:52\n(8 min ago)");
+    EXPECT_EQ(screen.orders()[0].serviceOption, 2);
+    EXPECT_FALSE(screen.findChild<QLabel*>(QString("img%1").arg(local, 8, 10, QLatin1Char('0')))->pixmap().isNull());
+    EXPECT_TRUE(screen.findChild<QLabel*>(QString("img%1").arg(till, 8, 10, QLatin1Char('0')))->pixmap().isNull());
+    Q_UNUSED(finished);
+
+    // A sit-in line added later does not undo the take-away mark.
+    Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, 1, 0, 1)",
+              {{"T", local}});
+    screen.refresh();
+    EXPECT_EQ(screen.orders()[0].serviceOption, 2);
+
+    // The overdue one (8 minutes, over 300 s) flashes on every flash tick; the other does not.
+    const QVariant normal = screen.orders()[0].statusPanel->property("colours");
+    const QVariant young = screen.orders()[1].statusPanel->property("colours");
+    screen.flashTick();
+    EXPECT_NE(screen.orders()[0].statusPanel->property("colours"), normal);
+    EXPECT_EQ(screen.orders()[1].statusPanel->property("colours"), young);
+    screen.flashTick();
+    EXPECT_EQ(screen.orders()[0].statusPanel->property("colours"), normal);
+    screen.grab().save(artifactFolder() + "prep-screen.png");
+
+    // "Done !": the till order is paid (30), the local one finished (20); tiles go.
+    screen.markDone(till);
+    EXPECT_EQ(status(till), 30);
+    EXPECT_EQ(screen.orders().size(), 1);
+    // An order whose lines are deleted elsewhere leaves on the next refresh.
+    Sql::exec(site.db(), "delete from TB_TRANSACTION_LINES where TAID = :T", {{"T", local}});
+    screen.refresh();
+    EXPECT_TRUE(screen.orders().isEmpty());
+}
+
+TEST_F(PrepScreen, NothingFlashesWithoutAnOverdueTime)
+{
+    site.writeSettings("[Setup]\nOrderOverdueAfterSeconds=0\n");
+    order(0, 10, 60, {{1001, 1}});
+    TfmPrepScreen screen(testArea());
+    screen.refresh();
+    const QVariant normal = screen.orders()[0].statusPanel->property("colours");
+    screen.flashTick();
+    EXPECT_EQ(screen.orders()[0].statusPanel->property("colours"), normal);
+    const int local = screen.orders()[0].taID;
+    screen.markDone(local);
+    EXPECT_EQ(status(local), 20);
+}
