@@ -14,6 +14,4 @@ int showPlaceholder(QWidget* area, const char* formName, const char* title)
 }
 } // namespace
 
-int ShowOperatorScreen(QWidget* area, int) { return showPlaceholder(area, "fmDeliStaff", "Staff Order Board"); }
-
 void ShowEngineerScreen(QWidget* area) { showPlaceholder(area, "fmEngineer", "Engineer"); }

@@ -6,7 +6,6 @@ class QWidget;
 
 // The screens the logon loop and the ordering loop open. Each covers the screen area it is
 // given (the main window's client panel) and returns the screen's answer.
-int ShowOperatorScreen(QWidget* area, int operatorKey);
 void ShowEngineerScreen(QWidget* area);
 // The manager menu, centred on `mainWindow`.
 void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow);

@@ -6,6 +6,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "exchange/fm_checkForUpdates.h"
+#include "operations/fm_deliStaff.h"
 #include "operations/fm_prepScreen.h"
 #include "ordering/OrderOutputs.h"
 #include "ordering/OrderStorage.h"
@@ -174,7 +175,8 @@ void TfmMain::WMShowLogonMessage()
             ShowCustomerInterface(-1, -1);
         } else if (type == ltOperator || type == ltManager) {
             showProgress(QStringLiteral("Loading Operator Screen"));
-            ShowOperatorScreen(pnMain, operatorKey);
+            ShowOperatorScreen(pnMain, operatorKey,
+                               [this](int op, int orderKey) { return ShowCustomerInterface(op, orderKey); });
             dm->SetLogonType(ltNone);
             tellCompanionOperatorType(ltNone);
         } else if (type == ltEngineer) {

@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, EachLogonTypeOpensItsScreen)
     // The ordering loop: the idle prompt's staff exit ends it at once.
     script.type("fmLogon", "11\n").doubleClick("fmStartNewTransaction", "pnExit");
     script.type("fmLogon", "22\n").with("fmDeliStaff", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltOperator); });
-    script.click("fmDeliStaff", "cmBack");
+    script.click("fmDeliStaff", "cmRestart");
     script.with("fmLogon", [](QWidget*) { EXPECT_EQ(dm->LogonType(), ltNone); });
     script.type("fmLogon", "*5869#\n").click("fmPrepScreen", "cmClose");
     script.click("fmLogon", "cmBack");
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, CompanionHandshakeAndOperatorReports)
     script.with("fmLogon",
                 [&](QWidget*) { companion.post(main.bus()->handle(), "WM_OVWHEREAREYOU", companion.handle(), 0); });
     script.type("fmLogon", "33\n");
-    script.click("fmDeliStaff", "cmBack");
+    script.click("fmDeliStaff", "cmRestart");
     script.click("fmLogon", "cmBack");
     runToEnd(main, script);
     UiScript().runUntil([&] { return inbox.size() >= 3; }, 2000);

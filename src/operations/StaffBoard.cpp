@@ -1,0 +1,82 @@
+#include "operations/StaffBoard.h"
+
+#include "data/Sql.h"
+
+QString StaffBoard::ordersStatement(bool showAll)
+{
+    return QStringLiteral("select t.TAID, t.STATUS, t.ORIGIN, t.DELIVERY_LOCATION, t.DAY_ORDER_NUMBER,\r\n"
+                          "   t.COMMITTED, t.OPID, t.TABLE_NO, count(*)-1 as NO_ITEMS from TB_TRANSACTIONS t\r\n"
+                          "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                          " where t.STATUS between 10 and ") +
+           (showAll ? QStringLiteral("90") : QStringLiteral("19")) +
+           QStringLiteral("\r\n"
+                          "  group by t.TAID, t.STATUS, t.ORIGIN, t.DELIVERY_LOCATION, t.DAY_ORDER_NUMBER,\r\n"
+                          "   t.COMMITTED, t.OPID, t.TABLE_NO\r\n"
+                          "  order by t.STATUS, COMMITTED");
+}
+
+QString StaffBoard::waitingTime(const QDateTime& committed, const QDateTime& now, int status)
+{
+    if (status >= 20 || !committed.isValid())
+        return QString();
+    const qint64 seconds = std::max<qint64>(0, committed.secsTo(now));
+    const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
+    if (seconds < 3600)
+        return time.toString(QStringLiteral("mm:ss"));
+    if (seconds < 86400)
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    return QString::number(seconds / 86400) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString StaffBoard::location(int deliveryLocation, int tableNo)
+{
+    if (deliveryLocation != 1)
+        return QStringLiteral("Take out");
+    return tableNo < 1 ? QStringLiteral("Sit in") : QStringLiteral("Table ") + QString::number(tableNo);
+}
+
+QString StaffBoard::orderText(const QSqlDatabase& db, int orderKey, int dayNumber, int items)
+{
+    QString text = QStringLiteral("Order #") + QString::number(dayNumber);
+    if (items != 1)
+        return text + QStringLiteral(" - Multiple");
+    const QVariant product =
+        Sql::scalar(db,
+                    QStringLiteral("select first 1 p.DESCRIPTION from TB_TRANSACTION_LINES l\r\n"
+                                   "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                   " where TAID = :TAID and l.PID in (select PID from TB_PRODUCTS where SKU > 0)"),
+                    {{"TAID", orderKey}});
+    return text + QStringLiteral(" - ") + product.toString();
+}
+
+StaffBoard::RowKind StaffBoard::rowKind(int status, int takenBy, int operatorKey)
+{
+    if (status == 10)
+        return RowKind::NewOrder;
+    if (status == 15)
+        return takenBy == operatorKey ? RowKind::TakenByMe : RowKind::TakenBySomeoneElse;
+    return RowKind::Finished;
+}
+
+bool StaffBoard::takeOrder(const QSqlDatabase& db, int orderKey, int operatorKey)
+{
+    Sql::inTransaction(db, [&] {
+        Sql::exec(
+            db,
+            QStringLiteral("update TB_TRANSACTIONS set STATUS = 15, OPID = :UID where TAID = :TAID and STATUS = 10"),
+            {{"UID", operatorKey}, {"TAID", orderKey}});
+    });
+    return Sql::scalar(
+               db,
+               QStringLiteral("select TAID from TB_TRANSACTIONS where TAID = :TAID and STATUS = 15 and OPID = :UID"),
+               {{"TAID", orderKey}, {"UID", operatorKey}})
+        .isValid();
+}
+
+void StaffBoard::voidOrder(const QSqlDatabase& db, int orderKey, int operatorKey)
+{
+    Transaction transaction(db);
+    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 98, OPID = :UID where TAID = :TAID"),
+              {{"UID", operatorKey}, {"TAID", orderKey}});
+    transaction.commit();
+}

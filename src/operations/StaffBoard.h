@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// The rules of the staff order board.
+namespace StaffBoard {
+
+// The active orders with their item counts (lines less the service-option line): statuses 10
+// to 19, or up to 90 with every active order shown.
+QString ordersStatement(bool showAll);
+
+// How long an order has waited: "nn:ss" under an hour, "hh:nn:ss" under a day, then the days,
+// a space and "hh:nn:ss". Empty for a finished or paid order (status 20 and above).
+QString waitingTime(const QDateTime& committed, const QDateTime& now, int status);
+// "Sit in", "Table n" or "Take out".
+QString location(int deliveryLocation, int tableNo);
+// "Order #n - <the product>" for an order of one item, "Order #n - Multiple" otherwise.
+QString orderText(const QSqlDatabase& db, int orderKey, int dayNumber, int items);
+
+// A row's look by status and who took the order.
+enum class RowKind { NewOrder, TakenByMe, TakenBySomeoneElse, Finished };
+RowKind rowKind(int status, int takenBy, int operatorKey);
+
+// Claims a new order for the operator; true when it is (now or already) theirs. Two operators
+// taking the same order: the database lets only the first claim through.
+bool takeOrder(const QSqlDatabase& db, int orderKey, int operatorKey);
+// Cancels the order from the board (status 98).
+void voidOrder(const QSqlDatabase& db, int orderKey, int operatorKey);
+
+} // namespace StaffBoard

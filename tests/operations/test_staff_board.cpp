@@ -1,0 +1,153 @@
+// The staff order board: its texts and colours, taking orders (and losing the race for one),
+// cancelling, and the list with every active order.
+#include "../support/DemoSite.h"
+#include "../support/ScriptedDialogs.h"
+#include "../support/UiScript.h"
+
+#include "common/Clock.h"
+#include "data/Sql.h"
+#include "operations/StaffBoard.h"
+#include "operations/fm_deliStaff.h"
+#include "widgets/QN40StringGrid.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 20), QTime(12, 0));
+
+class Board : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::setSource([] { return kNow; });
+    }
+    void TearDown() override { Clock::setSource({}); }
+
+    // An order with its status, take-out line and products (head-office numbers).
+    int order(int status, const QList<int>& products, int takenBy = 0)
+    {
+        const int key = Sql::scalar(site.db(),
+                                    "insert into TB_TRANSACTIONS (STATUS, COMMITTED, PRICE, OPID) "
+                                    "values (:S, :C, 0, :O) returning TAID",
+                                    {{"S", status}, {"C", kNow.addSecs(-300)}, {"O", takenBy}})
+                            .toInt();
+        Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, STATUS, QTY) values (:T, 2, 0, 5, 1)",
+                  {{"T", key}});
+        for (int sid : products)
+            Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 1, 1)",
+                      {{"T", key}, {"P", site.productKey(sid)}});
+        return key;
+    }
+    int status(int key)
+    {
+        return Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", key}}).toInt();
+    }
+    static int rowOf(TfmDeliStaff& board, int key) { return board.sg->FindRow("TAID", QString::number(key)); }
+
+    DemoSite site;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST(StaffBoardRules, WaitingTimesLocationsAndRowKinds)
+{
+    const struct {
+        int seconds;
+        int status;
+        const char* shown;
+    } waits[] = {{300, 10, "05:00"}, {5400, 15, "01:30:00"}, {26 * 3600, 10, "1 02:00:00"},
+                 {59, 14, "00:59"},  {300, 20, ""},          {300, 32, ""}};
+    for (const auto& w : waits)
+        EXPECT_EQ(StaffBoard::waitingTime(kNow.addSecs(-w.seconds), kNow, w.status), w.shown) << w.seconds;
+    EXPECT_EQ(StaffBoard::location(1, -1), "Sit in");
+    EXPECT_EQ(StaffBoard::location(1, 7), "Table 7");
+    EXPECT_EQ(StaffBoard::location(2, 7), "Take out");
+    EXPECT_EQ(StaffBoard::location(0, -1), "Take out");
+    using K = StaffBoard::RowKind;
+    EXPECT_EQ(StaffBoard::rowKind(10, 0, 5), K::NewOrder);
+    EXPECT_EQ(StaffBoard::rowKind(15, 5, 5), K::TakenByMe);
+    EXPECT_EQ(StaffBoard::rowKind(15, 6, 5), K::TakenBySomeoneElse);
+    EXPECT_EQ(StaffBoard::rowKind(30, 5, 5), K::Finished);
+}
+
+TEST_F(Board, TheSecondOperatorToTakeAnOrderIsRefused)
+{
+    const int key = order(10, {1001});
+    EXPECT_TRUE(StaffBoard::takeOrder(site.db(), key, 5));
+    EXPECT_FALSE(StaffBoard::takeOrder(site.db(), key, 6));
+    EXPECT_TRUE(StaffBoard::takeOrder(site.db(), key, 5)); // the operator's own order: continued
+    EXPECT_EQ(status(key), 15);
+    EXPECT_EQ(Sql::scalar(site.db(), "select OPID from TB_TRANSACTIONS where TAID = :T", {{"T", key}}).toInt(), 5);
+}
+
+TEST_F(Board, RowsTextsColoursAndTheMenu)
+{
+    const int single = order(10, {1001});
+    const int multiple = order(15, {1001, 1601}, 5);
+    const int someoneElse = order(15, {1601}, 6);
+    const int paid = order(30, {1001});
+    const int cancelled = order(98, {1001});
+    QList<int> opened;
+    TfmDeliStaff board(testArea(), 5, [&](int, int key) {
+        opened << key;
+        return 0;
+    });
+    ASSERT_TRUE(board.Timer1Timer());
+    EXPECT_EQ(board.sg->RecordCount(), 3);
+    EXPECT_EQ(board.sg->GetCell("ORDER_NUMBER", rowOf(board, single)).section(" - ", 1), "BLT");
+    EXPECT_TRUE(board.sg->GetCell("ORDER_NUMBER", rowOf(board, multiple)).endsWith(" - Multiple"));
+    EXPECT_EQ(board.sg->GetCell("LOC", rowOf(board, single)), "Take out");
+    EXPECT_EQ(board.sg->GetCell("WT", rowOf(board, single)), "05:00");
+    EXPECT_EQ(board.sg->GetCell("NO_ITEMS", rowOf(board, multiple)), "2");
+    const auto colour = [&](int key) { return board.sg->item(rowOf(board, key), 3)->background().color(); };
+    EXPECT_EQ(colour(single), QColor(0xFC, 0x88, 0x7B));
+    EXPECT_EQ(colour(multiple), QColor(0xD0, 0xE6, 0xA5));
+    EXPECT_EQ(colour(someoneElse), QColor(0xFF, 0xDD, 0x95));
+
+    board.openMenu(rowOf(board, single), {10, 10});
+    EXPECT_EQ(board.cmTakeOrder->text(), "Take Order");
+    EXPECT_TRUE(board.cmTakeOrder->isEnabled());
+    board.pop1->close();
+    board.openMenu(rowOf(board, multiple), {10, 10});
+    EXPECT_EQ(board.cmTakeOrder->text(), "Continue Order");
+    board.cmTakeOrder->trigger(); // opens the order screen, no message
+    EXPECT_EQ(opened, QList<int>{multiple});
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+    board.pop1->close();
+
+    // Taken meanwhile by someone else: refused with the message.
+    StaffBoard::takeOrder(site.db(), single, 6);
+    board.openMenu(rowOf(board, single), {10, 10});
+    board.cmTakeOrder->trigger();
+    EXPECT_EQ(dialogs.warnings, QStringList{"The selected transaction was already taken"});
+    EXPECT_EQ(opened.size(), 1);
+    board.pop1->close();
+
+    // Every active order: the paid one in white; the cancelled one never.
+    board.cmShowAll->setChecked(true);
+    EXPECT_EQ(board.sg->RecordCount(), 4);
+    EXPECT_GE(rowOf(board, paid), 0);
+    EXPECT_EQ(colour(paid), QColor(Qt::white));
+    EXPECT_EQ(board.sg->GetCell("WT", rowOf(board, paid)), "");
+    EXPECT_LT(rowOf(board, cancelled), 0);
+    board.grab().save(artifactFolder() + "staff-board.png");
+}
+
+TEST_F(Board, CancelRemovesTheOrderAndAdvanceOrdersCannotBeTaken)
+{
+    site.writeSettings("[Setup]\nAdvanceOrderAfterConfirmation=Y\n");
+    const int key = order(10, {1001});
+    TfmDeliStaff board(testArea(), 5, [](int, int) { return 0; });
+    board.Timer1Timer();
+    board.openMenu(rowOf(board, key), {10, 10});
+    EXPECT_FALSE(board.cmTakeOrder->isEnabled());
+    dialogs.answers = {6};
+    board.cmCancelOrder->trigger();
+    EXPECT_EQ(dialogs.questions, QStringList{"Are you sure you want to cancel this order?"});
+    EXPECT_EQ(status(key), 98);
+    EXPECT_LT(rowOf(board, key), 0);
+}
