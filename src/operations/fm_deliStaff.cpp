@@ -4,6 +4,7 @@
 #include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
+#include "data/OrderEvents.h"
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -154,6 +155,12 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    // An order changed on any till: refresh at once, unless the board is busy (menu or order
+    // screen open, or a refresh running), when its timer is off.
+    connect(new OrderEvents(dm->conx(), this), &OrderEvents::changed, this, [this] {
+        if (Timer1->isActive())
+            Timer1Timer();
+    });
 }
 
 void TfmDeliStaff::showEvent(QShowEvent* event)

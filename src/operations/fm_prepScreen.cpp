@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
+#include "data/OrderEvents.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "exchange/fm_checkForUpdates.h"
@@ -114,6 +115,13 @@ TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nu
     connect(cmClose, &QPushButton::clicked, this, [this] {
         Timer1->stop();
         accept();
+    });
+    // An order changed on any till: the kitchen sees it at once, not at the next refresh tick.
+    connect(new OrderEvents(dm->conx(), this), &OrderEvents::changed, this, [this] {
+        if (!Timer1->isActive())
+            return; // busy marking an order done, or not shown
+        m_tick = kRefreshEvery;
+        Timer1->start(0);
     });
 }
 

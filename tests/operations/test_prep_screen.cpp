@@ -1,6 +1,7 @@
 // The preparation display on a real database: tiles oldest first with their texts, the
 // take-away mark, overdue flashing, "Done !", and tiles leaving with their orders.
 #include "../support/DemoSite.h"
+#include "../support/Taps.h"
 #include "../support/UiScript.h"
 
 #include "common/Clock.h"
@@ -8,6 +9,7 @@
 #include "operations/PrepOrders.h"
 #include "operations/fm_prepScreen.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -128,4 +130,29 @@ TEST_F(PrepScreen, NothingFlashesWithoutAnOverdueTime)
     const int local = screen.orders()[0].taID;
     screen.markDone(local);
     EXPECT_EQ(status(local), 20);
+}
+
+TEST_F(PrepScreen, AnOrderConfirmedOnAnotherConnectionShowsWithoutWaitingForTheRefresh)
+{
+    TfmPrepScreen screen(testArea());
+    screen.show();
+    ASSERT_TRUE(
+        UiScript().runUntil([&] { return screen.orders().isEmpty() && screen.Timer1->interval() == 1000; }, 5000));
+    waitFor(100); // just after the first refresh: the next one is six seconds away
+    // Another till: its own connection to the same database.
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(site.db(), "other-till");
+    ASSERT_TRUE(other.open());
+    const int key = Sql::scalar(other,
+                                "insert into TB_TRANSACTIONS (ORIGIN, STATUS, COMMITTED, PRICE) "
+                                "values (0, 10, :C, 0) returning TAID",
+                                {{"C", kNow}})
+                        .toInt();
+    Sql::exec(other, "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 1, 1)",
+              {{"T", key}, {"P", site.productKey(1001)}});
+    other.close();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(UiScript().runUntil([&] { return screen.orders().size() == 1; }, 3000));
+    EXPECT_LT(clock.elapsed(), 1500) << "shown by the order event, not by the six-second refresh";
+    screen.close();
 }
