@@ -2,11 +2,19 @@
 
 #include "common/uLog.h"
 
+#include <QHash>
 #include <QSqlDriver>
 #include <QTimer>
 
 namespace {
 const QString kEvent = QStringLiteral("ORDERS_CHANGED");
+
+// Listeners per connection: the driver takes one subscription to a name, shared by all.
+QHash<const QSqlDriver*, int>& listeners()
+{
+    static QHash<const QSqlDriver*, int> count;
+    return count;
+}
 } // namespace
 
 OrderEvents::OrderEvents(QSqlDatabase db, QObject* parent) : QObject(parent), m_db(std::move(db))
@@ -14,7 +22,9 @@ OrderEvents::OrderEvents(QSqlDatabase db, QObject* parent) : QObject(parent), m_
     QSqlDriver* driver = m_db.driver();
     if (!driver)
         return;
-    m_listening = driver->subscribeToNotification(kEvent);
+    m_listening = driver->subscribedToNotifications().contains(kEvent) || driver->subscribeToNotification(kEvent);
+    if (m_listening)
+        ++listeners()[driver];
     if (!m_listening) {
         DebugOut(QStringLiteral("Order events not available: the screens refresh on their timers only"), 0);
         return;
@@ -33,6 +43,12 @@ OrderEvents::OrderEvents(QSqlDatabase db, QObject* parent) : QObject(parent), m_
 
 OrderEvents::~OrderEvents()
 {
-    if (m_listening && m_db.isOpen() && m_db.driver())
-        m_db.driver()->unsubscribeFromNotification(kEvent);
+    QSqlDriver* driver = m_db.driver();
+    if (!m_listening || !driver)
+        return;
+    if (--listeners()[driver] == 0) {
+        listeners().remove(driver);
+        if (m_db.isOpen())
+            driver->unsubscribeFromNotification(kEvent);
+    }
 }

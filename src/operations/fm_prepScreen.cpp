@@ -29,28 +29,39 @@ constexpr int kRefreshEvery = 6; // ticks of one second
 
 QString key(int orderKey) { return lpad(QString::number(orderKey), 8, QLatin1Char('0')); }
 
-// A stored colour value (red in the low byte) as a style sheet colour.
-QString css(uint32_t colour)
-{
-    return QStringLiteral("#%1%2%3")
-        .arg(colour & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-        .arg((colour >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
-}
+// A stored colour value (red in the low byte) as a colour.
+QColor colourOf(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
-// A top-to-bottom gradient behind the panel only (its labels stay transparent).
-void setGradient(QWidget* panel, const QString& from, const QString& to)
-{
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(
-        QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %3); }")
-            .arg(panel->objectName(), from, to));
-}
+// A panel painted with a top-to-bottom gradient. Changing its colours only repaints it, so the
+// overdue flash of many tiles stays cheap.
+class GradientPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setColours(const QColor& from, const QColor& to)
+    {
+        m_from = from;
+        m_to = to;
+        setProperty("colours", from.name() + QLatin1Char('-') + to.name());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QLinearGradient fill(0, 0, 0, height());
+        fill.setColorAt(0, m_from);
+        fill.setColorAt(1, m_to);
+        QPainter(this).fillRect(rect(), fill);
+    }
+
+private:
+    QColor m_from = Qt::white;
+    QColor m_to = Qt::white;
+};
 
 void gradient(QWidget* panel, uint32_t from, uint32_t to)
 {
-    setGradient(panel, css(from), css(to));
-    panel->setProperty("colours", QStringLiteral("%1-%2").arg(css(from), css(to)));
+    static_cast<GradientPanel*>(panel)->setColours(colourOf(from), colourOf(to));
 }
 
 QLabel* label(QWidget* parent, const QString& name, int points, bool bold, const QColor& colour)
@@ -168,15 +179,15 @@ QWidget* TfmPrepScreen::makeTile(int orderKey)
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new QWidget(left);
+    auto* header = new GradientPanel(left);
     header->setObjectName(QStringLiteral("pn03") + k);
     header->setFixedHeight(40);
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->addWidget(label(header, QStringLiteral("lb01") + k, 16, true, Qt::white), 0, Qt::AlignCenter);
-    auto* age = new QWidget(left);
+    auto* age = new GradientPanel(left);
     age->setObjectName(QStringLiteral("pn04") + k);
-    setGradient(age, QStringLiteral("white"), QStringLiteral("#CDE786"));
+    age->setColours(Qt::white, QColor(0xCD, 0xE7, 0x86));
     auto* ageLayout = new QVBoxLayout(age);
     ageLayout->addWidget(label(age, QStringLiteral("lb02") + k, 12, false, Qt::black), 0, Qt::AlignCenter);
     column->addWidget(header);

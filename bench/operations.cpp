@@ -1,0 +1,149 @@
+// Staff and kitchen figures: the staff board refreshed with 200 active orders, the preparation
+// display refreshed with 100 tiles of 5 lines and one flash tick, the journal read for 10,000
+// rows, and an order confirmed on one connection reaching the display on another.
+// Targets: board and display refresh under 50 ms, flash tick under 5 ms, journal under 200 ms,
+// confirmation to display under one second.
+#include "common/Clock.h"
+#include "data/OrderEvents.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "operations/JournalText.h"
+#include "operations/fm_deliStaff.h"
+#include "operations/fm_prepScreen.h"
+
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+void fill(const QSqlDatabase& db, int orders, int linesEach, int status)
+{
+    Transaction t(db);
+    PreparedStatements statements(db);
+    const int product = Sql::scalar(db, "select PID from TB_PRODUCTS where SID = 1").toInt();
+    for (int i = 0; i < orders; ++i) {
+        const int order = statements
+                              .scalar("insert into TB_TRANSACTIONS (STATUS, COMMITTED, PRICE, ORIGIN) "
+                                      "values (:S, 'now', 0, 0) returning TAID",
+                                      {{"S", status}})
+                              .toInt();
+        statements.exec("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, STATUS, QTY) values (:T, 2, 0, 5, 1)",
+                        {{"T", order}});
+        for (int line = 0; line < linesEach; ++line)
+            statements.exec("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 2.5, 1)",
+                            {{"T", order}, {"P", product}});
+    }
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchProgram program(argc, argv);
+    Tdm& dm = program.dm();
+    const QSqlDatabase db = dm.conx();
+    Sql::exec(db, "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (1, 'Deli', 101, 'Y')");
+    Sql::exec(db, "insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, IS_ACTIVE) "
+                  "values (1, 1001, 1, 1, 'Sandwich', 2.5, 'Y')");
+    QWidget area;
+    area.resize(1024, 697);
+    area.show();
+
+    // The board: 200 active orders (new ones, two items each).
+    fill(db, 200, 2, 10);
+    std::vector<double> board;
+    {
+        TfmDeliStaff staff(&area, 1, [](int, int) { return 0; });
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            staff.Timer1Timer();
+            board.push_back(msSince(clock));
+        }
+    }
+    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 20");
+
+    // The display: 100 open orders of 5 lines.
+    fill(db, 100, 5, 10);
+    std::vector<double> display, flash;
+    QString latency = "not measured: order events unavailable";
+    {
+        TfmPrepScreen prep(&area);
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            prep.refresh();
+            QApplication::processEvents();
+            display.push_back(msSince(clock));
+        }
+        // Every tile overdue: an overdue time set, and the clock an hour on.
+        QFile settings(program.sitePath() + "/Orvanta.dat");
+        settings.open(QIODevice::Append);
+        settings.write("\n[Setup]\nOrderOverdueAfterSeconds=300\n");
+        settings.close();
+        Clock::setSource([] { return QDateTime::currentDateTime().addSecs(3600); });
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            prep.flashTick();
+            flash.push_back(msSince(clock));
+        }
+        if (prep.orders().isEmpty() || !prep.orders().first().flashOn == (flash.size() % 2 == 1))
+            std::printf("(the flash ticks did not flash the tiles)\n");
+        Clock::setSource({});
+
+        // Confirmation on another connection to the display's refresh.
+        prep.show();
+        QApplication::processEvents();
+        OrderEvents events(db);
+        if (events.listening()) {
+            QSqlDatabase till = QSqlDatabase::cloneDatabase(db, "bench-till");
+            till.open();
+            bool seen = false;
+            QObject::connect(&events, &OrderEvents::changed, [&] { seen = true; });
+            QElapsedTimer clock;
+            clock.start();
+            Sql::exec(till,
+                      "update TB_TRANSACTIONS set STATUS = 15 where TAID = (select max(TAID) from TB_TRANSACTIONS)");
+            while (!seen && clock.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            latency = seen ? QString::number(msSince(clock), 'f', 1) + " ms" : QString("no event within 5 s");
+            till.close();
+        }
+        prep.close();
+    }
+
+    // The journal: 10,000 rows of today.
+    {
+        Transaction t(db);
+        PreparedStatements statements(db);
+        for (int i = 0; i < 10000; ++i)
+            statements.exec(
+                "insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (:T, 20, 1, 'Sandwich')",
+                {{"T", i}});
+        t.commit();
+    }
+    std::vector<double> journal;
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        JournalText::between(db, QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59, 999)));
+        journal.push_back(msSince(clock));
+    }
+
+    std::printf("staff board refresh, 200 active orders:    %7.1f ms (median of 7, target < 50)\n", medianMs(board));
+    std::printf("preparation display refresh, 100 tiles:    %7.1f ms (median of 7, target < 50)\n", medianMs(display));
+    std::printf("preparation display flash tick:            %7.2f ms (median of 7, target < 5)\n", medianMs(flash));
+    std::printf("journal of 10,000 rows read:               %7.1f ms (median of 7, target < 200)\n", medianMs(journal));
+    std::printf("order confirmed on another connection to its event: %s (target < 1000 ms)\n", qPrintable(latency));
+    return 0;
+}
