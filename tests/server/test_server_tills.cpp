@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -80,6 +82,39 @@ protected:
                 faults << QStringLiteral("a till failed: ") + process->readAllStandardError();
         }
         return faults;
+    }
+
+    // Starts one till process per operator, each taking all the orders at the same moment as
+    // the others; returns the orders each operator got.
+    QMap<int, QList<int>> runTakers(const QList<int>& operators, const QList<int>& orders)
+    {
+        QStringList keys;
+        for (int key : orders)
+            keys << QString::number(key);
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int op : operators) {
+            auto process = std::make_unique<QProcess>();
+            process->start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
+                           {m_name, serverPassword(), QStringLiteral("take:%1").arg(op), keys.join(',')});
+            processes.push_back(std::move(process));
+        }
+        for (auto& process : processes)
+            EXPECT_TRUE(process->waitForReadyRead(20000) && process->readLine().startsWith("ready"));
+        const QByteArray go = "go " + QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 300) + "\n";
+        for (auto& process : processes) {
+            process->write(go);
+            process->waitForBytesWritten(5000);
+        }
+        QMap<int, QList<int>> taken;
+        for (int i = 0; i < int(processes.size()); ++i) {
+            QProcess& process = *processes[i];
+            EXPECT_TRUE(process.waitForFinished(60000) && process.exitCode() == 0)
+                << process.readAllStandardError().toStdString();
+            for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+                if (line.startsWith("took "))
+                    taken[operators[i]] << line.mid(5).toInt();
+        }
+        return taken;
     }
 
     QTemporaryDir m_dir;
@@ -187,4 +222,23 @@ TEST_F(ServerSite, ThePreUpdateBackupOfAServerDatabaseMakesItsFolder)
     admin.close();
     admin = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("server-admin"));
+}
+
+TEST_F(ServerSite, StaffOnThreeTillsTakingTheSameNewOrdersEachGetsAnOrderOnlyOnce)
+{
+    const int product = TillRace::addProduct(m_db);
+    const QList<int> orders = TillRace::placeConfirmedOrders(m_db, 20, product);
+    const QMap<int, QList<int>> taken = runTakers({101, 102, 103}, orders);
+    QList<int> all;
+    for (const QList<int>& got : taken)
+        all << got;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, orders); // every order taken, and by one operator only
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it)
+        for (int key : it.value())
+            EXPECT_EQ(
+                Sql::scalar(m_db, "select OPID from TB_TRANSACTIONS where TAID = :T and STATUS = 15", {{"T", key}})
+                    .toInt(),
+                it.key())
+                << "order " << key;
 }

@@ -1,10 +1,14 @@
 // One till of the multi-till tests, as a process of its own: connects to the database named on
 // the command line, says "ready", waits for "go TIME" on its input (TIME in milliseconds since
-// the epoch, the same for every till), places its confirmed orders at that moment and says "done". Usage: till_worker
-// DATABASE PASSWORD ORDERS PRODUCT
+// the epoch, the same for every till), does its work at that moment and says "done".
+//   till_worker DATABASE PASSWORD ORDERS PRODUCT        places ORDERS confirmed orders of PRODUCT
+//   till_worker DATABASE PASSWORD take:OPERATOR KEYS    takes the orders KEYS (comma separated) for
+//                                                       the operator, as the staff board does, and
+//                                                       says "took KEY" for each one it got
 #include "../support/TillRace.h"
 
 #include "data/SiteDatabases.h"
+#include "operations/StaffBoard.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,7 +21,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 5) {
-        std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT\n");
+        std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT | take:OPERATOR KEYS\n");
         return 2;
     }
     try {
@@ -31,7 +35,15 @@ int main(int argc, char** argv)
         std::cin >> startAt;
         while (QDateTime::currentMSecsSinceEpoch() < startAt)
             QThread::usleep(100);
-        TillRace::placeConfirmedOrders(db, std::atoi(argv[3]), std::atoi(argv[4]));
+        const QString work = QString::fromLocal8Bit(argv[3]);
+        if (work.startsWith(QLatin1String("take:"))) {
+            const int operatorKey = work.mid(5).toInt();
+            for (const QString& key : QString::fromLocal8Bit(argv[4]).split(QLatin1Char(',')))
+                if (StaffBoard::takeOrder(db, key.toInt(), operatorKey))
+                    std::printf("took %d\n", key.toInt());
+        } else {
+            TillRace::placeConfirmedOrders(db, std::atoi(argv[3]), std::atoi(argv[4]));
+        }
         std::printf("done\n");
         std::fflush(stdout);
     } catch (const std::exception& error) {
