@@ -106,6 +106,12 @@ TEST_F(PrepScreen, TilesOldestFirstWithTheirTextsAndTheTakeAwayMark)
     EXPECT_EQ(screen.orders()[1].statusPanel->property("colours"), young);
     screen.flashTick();
     EXPECT_EQ(screen.orders()[0].statusPanel->property("colours"), normal);
+    // A refresh tick in the flash's "on" phase holds the flash colours.
+    screen.flashTick();
+    const QVariant flashing = screen.orders()[0].statusPanel->property("colours");
+    screen.refresh();
+    EXPECT_EQ(screen.orders()[0].statusPanel->property("colours"), flashing);
+    screen.flashTick();
     screen.grab().save(artifactFolder() + "prep-screen.png");
 
     // "Done !": the till order is paid (30), the local one finished (20); tiles go.
@@ -116,6 +122,19 @@ TEST_F(PrepScreen, TilesOldestFirstWithTheirTextsAndTheTakeAwayMark)
     Sql::exec(site.db(), "delete from TB_TRANSACTION_LINES where TAID = :T", {{"T", local}});
     screen.refresh();
     EXPECT_TRUE(screen.orders().isEmpty());
+}
+
+TEST_F(PrepScreen, ATileGrowsToFitItsProducts)
+{
+    const int small = order(0, 10, 1, {{1001, 1}});
+    const int large = order(0, 10, 1, {{1001, 1}, {1002, 1}, {1003, 1}, {1004, 1}, {1005, 1}, {1006, 1}, {1007, 1}});
+    TfmPrepScreen screen(testArea());
+    screen.refresh();
+    const auto height = [&](int key) {
+        return screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')))->height();
+    };
+    EXPECT_EQ(height(small), 120);
+    EXPECT_GT(height(large), 120);
 }
 
 TEST_F(PrepScreen, NothingFlashesWithoutAnOverdueTime)

@@ -8,6 +8,9 @@
 #include "data/Sql.h"
 #include "operations/StaffBoard.h"
 #include "operations/fm_deliStaff.h"
+#include "operations/fm_prepScreen.h"
+#include "ordering/OrderReview.h"
+#include "ordering/OrderStorage.h"
 #include "widgets/QN40StringGrid.h"
 
 #include <QAction>
@@ -150,4 +153,51 @@ TEST_F(Board, CancelRemovesTheOrderAndAdvanceOrdersCannotBeTaken)
     EXPECT_EQ(dialogs.questions, QStringList{"Are you sure you want to cancel this order?"});
     EXPECT_EQ(status(key), 98);
     EXPECT_LT(rowOf(board, key), 0);
+}
+
+TEST_F(Board, ManyRacesOnTwoConnectionsHaveOneWinnerEach)
+{
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(site.db(), "second-till");
+    ASSERT_TRUE(other.open());
+    for (int round = 0; round < 30; ++round) {
+        const int key = order(10, {1001});
+        // The tills take turns at asking first: the first always wins, the second never does.
+        const bool mineFirst = round % 2 == 0;
+        const QSqlDatabase first = mineFirst ? site.db() : other;
+        const QSqlDatabase second = mineFirst ? other : site.db();
+        EXPECT_TRUE(StaffBoard::takeOrder(first, key, mineFirst ? 5 : 6)) << "round " << round;
+        EXPECT_FALSE(StaffBoard::takeOrder(second, key, mineFirst ? 6 : 5)) << "round " << round;
+    }
+    other.close();
+}
+
+TEST_F(Board, AShiftFromKioskOrderToDoneOnTheDisplayAndTheBoard)
+{
+    const int key = OrderStorage::createOrder(site.db());
+    OrderStorage::addProductLine(site.db(), key, site.productKey(1001));
+    OrderReview::confirmOrder(site.db(), key, 2, -1);
+    TfmPrepScreen display(testArea());
+    TfmDeliStaff board(testArea(), 5, [](int, int) { return 0; });
+    display.refresh();
+    board.Timer1Timer();
+    ASSERT_EQ(display.orders().size(), 1);
+    ASSERT_GE(rowOf(board, key), 0);
+    EXPECT_EQ(board.sg->item(rowOf(board, key), 3)->background().color(), QColor(0xFC, 0x88, 0x7B)); // new: red
+
+    board.TakeOrder(key);
+    EXPECT_EQ(status(key), 15);
+    board.Timer1Timer();
+    EXPECT_EQ(board.sg->item(rowOf(board, key), 3)->background().color(), QColor(0xD0, 0xE6, 0xA5)); // taken
+    display.refresh();
+    EXPECT_EQ(display.orders().size(), 1); // still to be made
+
+    display.markDone(key);
+    EXPECT_EQ(status(key), 20);
+    EXPECT_TRUE(display.orders().isEmpty());
+    board.Timer1Timer();
+    EXPECT_LT(rowOf(board, key), 0);
+    board.cmShowAll->setChecked(true);
+    ASSERT_GE(rowOf(board, key), 0);
+    EXPECT_EQ(board.sg->item(rowOf(board, key), 3)->background().color(), QColor(Qt::white)); // finished
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
 }
