@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/Sql.h"
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -15,6 +17,9 @@ inline void useOffscreenScreensUnlessSet()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// Milliseconds since the clock was started.
+inline double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
 
 // The middle value of a series of timings.
 inline double medianMs(std::vector<double> values)
@@ -63,3 +68,37 @@ private:
     BenchSite m_site;
     std::unique_ptr<Tdm> m_dm;
 };
+
+// A department and one product of it (SID 1) to fill orders with; returns the product's key.
+inline int addBenchProduct(const QSqlDatabase& db)
+{
+    Sql::exec(db, "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (1, 'Deli', 101, 'Y')");
+    Sql::exec(db, "insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, IS_ACTIVE) "
+                  "values (1, 1001, 1, 1, 'Sandwich & Coffee', 2.5, 'Y')");
+    return Sql::scalar(db, "select PID from TB_PRODUCTS where SID = 1").toInt();
+}
+
+// Committed take-out orders of the status, each with `linesEach` lines of the product at 2.50 and,
+// when `paid`, a cash payment of their total; written in one transaction as fast as the
+// database takes them.
+inline void addBenchOrders(const QSqlDatabase& db, int product, int orders, int linesEach, int status, bool paid)
+{
+    Transaction t(db);
+    PreparedStatements statements(db);
+    for (int i = 0; i < orders; ++i) {
+        const int order = statements
+                              .scalar("insert into TB_TRANSACTIONS (STATUS, COMMITTED, PRICE, ORIGIN) "
+                                      "values (:S, 'now', 0, 0) returning TAID",
+                                      {{"S", status}})
+                              .toInt();
+        statements.exec("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, STATUS, QTY) values (:T, 2, 0, 5, 1)",
+                        {{"T", order}});
+        for (int line = 0; line < linesEach; ++line)
+            statements.exec("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 2.5, 1)",
+                            {{"T", order}, {"P", product}});
+        if (paid)
+            statements.exec("insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 1, :A)",
+                            {{"T", order}, {"A", 2.5 * linesEach}});
+    }
+    t.commit();
+}

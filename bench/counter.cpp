@@ -19,12 +19,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     BenchProgram program(argc, argv);

@@ -18,40 +18,12 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-// A day of paid orders, written as fast as the database takes them.
-void fillDay(const QSqlDatabase& db, int orders)
-{
-    Transaction t(db);
-    Sql::exec(db, "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (1, 'Deli', 101, 'Y')");
-    Sql::exec(db, "insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, IS_ACTIVE) "
-                  "values (1, 1001, 1, 1, 'Sandwich & Coffee', 2.5, 'Y')");
-    const int product = Sql::scalar(db, "select PID from TB_PRODUCTS where SID = 1").toInt();
-    PreparedStatements statements(db);
-    for (int i = 0; i < orders; ++i) {
-        const int order = statements
-                              .scalar("insert into TB_TRANSACTIONS (STATUS, COMMITTED, PRICE) values (30, 'now', 0) "
-                                      "returning TAID")
-                              .toInt();
-        for (int line = 0; line < 3; ++line)
-            statements.exec("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 2.5, 1)",
-                            {{"T", order}, {"P", product}});
-        statements.exec("insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 1, 7.5)", {{"T", order}});
-    }
-    t.commit();
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     BenchProgram program(argc, argv);
     Tdm& dm = program.dm();
     const QSqlDatabase db = dm.conx();
-    fillDay(db, 10000);
+    addBenchOrders(db, addBenchProduct(db), 10000, 3, 30, true);
     {
         Transaction t(db);
         Periods::close(db, Periods::current(db, ptDay).key);

@@ -19,46 +19,18 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
-
-void fill(const QSqlDatabase& db, int orders, int linesEach, int status)
-{
-    Transaction t(db);
-    PreparedStatements statements(db);
-    const int product = Sql::scalar(db, "select PID from TB_PRODUCTS where SID = 1").toInt();
-    for (int i = 0; i < orders; ++i) {
-        const int order = statements
-                              .scalar("insert into TB_TRANSACTIONS (STATUS, COMMITTED, PRICE, ORIGIN) "
-                                      "values (:S, 'now', 0, 0) returning TAID",
-                                      {{"S", status}})
-                              .toInt();
-        statements.exec("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, STATUS, QTY) values (:T, 2, 0, 5, 1)",
-                        {{"T", order}});
-        for (int line = 0; line < linesEach; ++line)
-            statements.exec("insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 2.5, 1)",
-                            {{"T", order}, {"P", product}});
-    }
-    t.commit();
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     BenchProgram program(argc, argv);
     Tdm& dm = program.dm();
     const QSqlDatabase db = dm.conx();
-    Sql::exec(db, "insert into TB_DEPARTMENTS (DID, DESCRIPTION, BUTTON, IS_ACTIVE) values (1, 'Deli', 101, 'Y')");
-    Sql::exec(db, "insert into TB_PRODUCTS (SID, SKU, DID, PTYPE, DESCRIPTION, PRICE, IS_ACTIVE) "
-                  "values (1, 1001, 1, 1, 'Sandwich', 2.5, 'Y')");
+    const int product = addBenchProduct(db);
     QWidget area;
     area.resize(1024, 697);
     area.show();
 
     // The board: 200 active orders (new ones, two items each).
-    fill(db, 200, 2, 10);
+    addBenchOrders(db, product, 200, 2, 10, false);
     std::vector<double> board;
     {
         TfmDeliStaff staff(&area, 1, [](int, int) { return 0; });
@@ -72,7 +44,7 @@ int main(int argc, char** argv)
     Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 20");
 
     // The display: 100 open orders of 5 lines.
-    fill(db, 100, 5, 10);
+    addBenchOrders(db, product, 100, 5, 10, false);
     std::vector<double> display, flash;
     QString latency = "not measured: order events unavailable";
     {
