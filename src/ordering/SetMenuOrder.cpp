@@ -27,6 +27,12 @@ int SetMenuOrder::createOrder(const QSqlDatabase& db, int operatorKey, int table
     });
 }
 
+bool SetMenuOrder::exists(const QSqlDatabase& db, int orderKey)
+{
+    return Sql::scalar(db, QStringLiteral("select TAID from TB_TRANSACTIONS where TAID = :T"), {{"T", orderKey}})
+        .isValid();
+}
+
 int SetMenuOrder::addUpdateProduct(const QSqlDatabase& db, int orderKey, int productKey, int productOption,
                                    int linkedTo, int lineKey)
 {

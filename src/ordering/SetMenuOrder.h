@@ -15,6 +15,9 @@ namespace SetMenuOrder {
 // A new counter order (origin 4) for the operator and table, with its sit-in or take-out line.
 int createOrder(const QSqlDatabase& db, int operatorKey, int tableNo, int serviceOption);
 
+// Whether the order is stored.
+bool exists(const QSqlDatabase& db, int orderKey);
+
 // Writes one product line at the price of the option: overwrites the line `lineKey` when it
 // exists, else adds a new one (linked to `linkedTo` when > 0) and returns its key.
 int addUpdateProduct(const QSqlDatabase& db, int orderKey, int productKey, int productOption, int linkedTo,

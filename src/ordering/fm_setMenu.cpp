@@ -463,6 +463,12 @@ void TfmSetMenu::cmRestartClick()
 
 bool ShowSetMenu(QWidget* area, int operatorKey, int& orderKey)
 {
+    // An order resumed from the board may have been deleted on another till meanwhile: lines
+    // written to it would belong to no order.
+    if (orderKey > 0 && !SetMenuOrder::exists(dm->conx(), orderKey)) {
+        DlgWarning(QStringLiteral("This order no longer exists"));
+        return false;
+    }
     int tableNo = -1;
     const int option = EatInOrOut(area, orderKey, tableNo);
     if (option == soNone)

@@ -400,3 +400,13 @@ TEST(CounterOrderScreen, OutsideMenuHoursAMealProductIsSoldAloneWithoutTheMealDi
                   .toInt(),
               psRegularProduct);
 }
+
+TEST(CounterOrderScreen, AnOrderDeletedElsewhereIsNotResumed)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    int key = 987654; // no such order
+    EXPECT_FALSE(ShowSetMenu(testArea(), 5, key));
+    EXPECT_EQ(dialogs.warnings, QStringList{"This order no longer exists"});
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = 987654").toInt(), 0);
+}
