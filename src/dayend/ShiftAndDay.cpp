@@ -11,7 +11,6 @@
 #include "dayend/fm_cashBreakdown.h"
 #include "dayend/fm_printDayEnd.h"
 #include "exchange/fm_checkForUpdates.h"
-#include "platform/AppPaths.h"
 #include "printing/TicketPrinter.h"
 #include "widgets/fm_dialog.h"
 

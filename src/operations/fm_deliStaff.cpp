@@ -14,7 +14,6 @@
 #include "operations/StaffBoard.h"
 #include "widgets/CoveringScreen.h"
 #include "widgets/QN40StringGrid.h"
-#include "widgets/TouchStyle.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/fm_dialog.h"
 
@@ -66,7 +65,7 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
     sg->setObjectName(QStringLiteral("sg"));
     // No selection colour: a row's colour tells its state, and a tap opens its menu.
     sg->setSelectionMode(QAbstractItemView::NoSelection);
-    sg->verticalHeader()->setDefaultSectionSize(48);
+    sg->verticalHeader()->setDefaultSectionSize(48); // a fingertip
     QFont gridFont(QStringLiteral("Arial Rounded MT Bold"));
     gridFont.setPixelSize(19);
     sg->setFont(gridFont);
