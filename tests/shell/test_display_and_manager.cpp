@@ -3,6 +3,7 @@
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
+#include "operations/fm_deliStaff.h"
 #include "shell/Screens.h"
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_main.h"
@@ -112,4 +113,28 @@ TEST(ManagerMenu, EndsAreOnlyAllowedFromTheStaffBoard)
             expected << "Day End only allowed from Main Screen";
         EXPECT_EQ(dialogs.infos, expected);
     }
+}
+
+TEST(ManagerMenu, DayEndAndShiftEndOnTheStaffBoardAskTheBoardsQuestions)
+{
+    TempSite site;
+    site.start();
+    UiScript script;
+    for (const auto& [button, question] : {std::pair{"cmDayEnd", "Do you wish to start the Day End procedure now?"},
+                                           std::pair{"cmShiftEnd", "Do you wish to start the close the shift now?"}}) {
+        // The manager menu opened over the board, as the display companion's button opens it.
+        script.with("fmDeliStaff",
+                    [](QWidget*) { QTimer::singleShot(0, [] { ShowManagerScreen(ltManager, nullptr); }); });
+        script.click("fmManager", button);
+        script.with("fmDialog", [question = QString(question)](QWidget* d) {
+            EXPECT_EQ(d->findChild<QLabel*>("lbMain")->text(), question);
+        });
+        script.click("fmDialog", "cmCancel"); // "No": the board stays
+    }
+    script.click("fmDeliStaff", "cmRestart");
+    runModal(script, [] {
+        ShowOperatorScreen(testArea(), 1, [](int, int) { return 0; });
+        return 0;
+    });
+    EXPECT_TRUE(script.finished());
 }
