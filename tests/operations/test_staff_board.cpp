@@ -14,7 +14,11 @@
 #include "widgets/QN40StringGrid.h"
 
 #include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,4 +204,27 @@ TEST_F(Board, AShiftFromKioskOrderToDoneOnTheDisplayAndTheBoard)
     ASSERT_GE(rowOf(board, key), 0);
     EXPECT_EQ(board.sg->item(rowOf(board, key), 3)->background().color(), QColor(Qt::white)); // finished
     EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
+
+TEST_F(Board, AnImportRunOnTheRefreshKeepsTheScreenResponsive)
+{
+    // A catalogue file waiting in the exchange folder: the refresh imports it and pauses a second.
+    QDir().mkpath(site.folder() + "Data/IMPORT");
+    const QString file = site.folder() + "Data/IMPORT/CATALOGUE.XML";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANTA_SOURCE_DIR "/db/demo/exchange/CATALOGUE.XML"), file));
+    QFile settled(file);
+    ASSERT_TRUE(settled.open(QIODevice::ReadWrite));
+    settled.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    settled.close();
+    TfmDeliStaff board(testArea(), 5, [](int, int) { return 0; });
+    int ticks = 0;
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
+    repaint.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(board.Timer1Timer());
+    EXPECT_GE(clock.elapsed(), 900); // the import's pause ran
+    EXPECT_GE(ticks, 10);            // and events kept flowing through it
+    EXPECT_FALSE(QFile::exists(file));
 }
