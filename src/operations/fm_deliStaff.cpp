@@ -14,6 +14,7 @@
 #include "operations/StaffBoard.h"
 #include "widgets/CoveringScreen.h"
 #include "widgets/QN40StringGrid.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/fm_dialog.h"
 
@@ -122,6 +123,7 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
 
     pop1 = new QMenu(this);
     pop1->setObjectName(QStringLiteral("pop1"));
+    TouchInput::settleWhenShown(*pop1);
     pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 22px; } QMenu::item { padding: 14px 40px; }"));
     cmHeader = pop1->addAction(QString());
     cmHeader->setEnabled(false);

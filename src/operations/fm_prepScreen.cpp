@@ -9,6 +9,7 @@
 #include "exchange/fm_checkForUpdates.h"
 #include "operations/PrepOrders.h"
 #include "widgets/CoveringScreen.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
 #include <QHBoxLayout>
@@ -117,6 +118,7 @@ TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nu
 
     pop1 = new QMenu(this);
     pop1->setObjectName(QStringLiteral("pop1"));
+    TouchInput::settleWhenShown(*pop1);
     pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 24px; } QMenu::item { padding: 16px 48px; }"));
     QAction* done = pop1->addAction(QStringLiteral("Done !"), this, [this] { markDone(m_menuOrder); });
     done->setObjectName(QStringLiteral("cmDone"));

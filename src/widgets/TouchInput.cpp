@@ -61,8 +61,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Show)
+        // Touches on the window itself (a menu paints its items on itself) are dropped too.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+            type == QEvent::MouseButtonDblClick)
+            return m_shown.isValid() && m_shown.elapsed() < TouchInput::kDoubleTapMs;
+        if (type != QEvent::Show)
             return false;
+        m_shown.start();
         QList<QPointer<QWidget>> settling;
         for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->testAttribute(Qt::WA_TransparentForMouseEvents)) {
@@ -77,6 +83,9 @@ protected:
         });
         return false;
     }
+
+private:
+    QElapsedTimer m_shown;
 };
 
 } // namespace

@@ -22,8 +22,9 @@ void closeOnlyThroughButtons(QDialog& dialog);
 // between the two taps of a quick double tap, short enough that nobody notices.
 inline constexpr int kDoubleTapMs = 400;
 
-// A newly shown window takes no touch for kDoubleTapMs, so the second tap of the double tap
-// that opened it does not also press the control that lies under the finger.
+// A newly shown window (a dialog, or a menu opened by a tap) takes no touch for kDoubleTapMs, so
+// the second tap of the double tap that opened it does not also press, or close, what lies under
+// the finger.
 void settleWhenShown(QWidget& window);
 
 // Lets one tap of a double tap act: accept() is false for a tap that follows the last accepted

@@ -8,9 +8,11 @@
 #include "data/Sql.h"
 #include "operations/PrepOrders.h"
 #include "operations/fm_prepScreen.h"
+#include "widgets/TouchInput.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,5 +175,21 @@ TEST_F(PrepScreen, AnOrderConfirmedOnAnotherConnectionShowsWithoutWaitingForTheR
     clock.start();
     EXPECT_TRUE(UiScript().runUntil([&] { return screen.orders().size() == 1; }, 3000));
     EXPECT_LT(clock.elapsed(), 1500) << "shown by the order event, not by the six-second refresh";
+    screen.close();
+}
+
+TEST_F(PrepScreen, AQuickDoubleTapOnATileLeavesDoneOffered)
+{
+    const int key = order(0, 10, 1, {{1001, 1}});
+    TfmPrepScreen screen(testArea());
+    screen.show();
+    screen.refresh();
+    waitFor(TouchInput::kDoubleTapMs + 50); // the screen itself has settled
+    auto* products = screen.findChild<QLabel*>(QString("lb03%1").arg(key, 8, 10, QLatin1Char('0')));
+    tapRepeatedly(products, products->rect().center(), 2, 120);
+    waitFor(100);
+    EXPECT_TRUE(screen.pop1->isVisible()); // the second tap neither closed the menu nor chose from it
+    EXPECT_EQ(status(key), 10);
+    screen.pop1->close();
     screen.close();
 }
