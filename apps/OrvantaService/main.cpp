@@ -1,16 +1,34 @@
-#include "common/uLog.h"
+#include "companion/CompanionPoll.h"
+#include "companion/fms_main.h"
 #include "platform/AppPaths.h"
+#include "platform/MessageBus.h"
 #include "platform/ProductFamily.h"
+#include "platform/TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLockFile>
 
-// The display companion. This build only records that it was started; its floating buttons
-// and the display switching come with the companion's own screens.
+// The display companion: floats the "Manager" and "Switch Displays" buttons over the main
+// program's window for as long as the main program answers. One companion per user: a second
+// one started at the same time ends at once, so only one strip shows.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
     AppPaths::initialise(argc, argv);
     ProductFamily::InitUUtils();
-    DebugOut(QStringLiteral("OrvantaService started; display companion screens are not part of this build"), 0);
-    return 0;
+
+    MessageBus bus;
+    if (!bus.isListening())
+        return 1;
+    QLockFile onlyCompanion(Companion::lockFile());
+    onlyCompanion.setStaleLockTime(0);
+    if (!onlyCompanion.tryLock(0))
+        return 0;
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
+    TfmsMain fmsMain(bus, AppPaths::programFolder() + Companion::settingsFileName(AppPaths::programName()));
+    QObject::connect(&fmsMain, &TfmsMain::finished, &app, &QCoreApplication::quit);
+    return app.exec();
 }

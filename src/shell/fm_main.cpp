@@ -122,8 +122,11 @@ void TfmMain::showEvent(QShowEvent* event)
 
 void TfmMain::startCompanion()
 {
+    // The companion beside the program carries the program file's name with "Service" added
+    // (OrvantaService beside Orvanta), the name from which it finds the settings file again.
     const QString folder = AppPaths::executableFolder();
-    const QString companion = folder + QStringLiteral("OrvantaService");
+    const QString companion =
+        folder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral("Service");
     if (!QFileInfo(companion).isExecutable())
         return;
     // Starting a second program copies this one's memory map, which takes a few milliseconds:

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -76,6 +77,11 @@ void TfmManager::showEvent(QShowEvent* event)
 
 void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow)
 {
+    // The companion's button may ask again while the menu is open: one menu at a time.
+    static bool open = false;
+    if (open)
+        return;
+    const QScopedValueRollback<bool> opened(open, true);
     QWidget* active = QApplication::activeModalWidget();
     if (!active)
         active = QApplication::activeWindow();
