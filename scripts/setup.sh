@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 firebird3.0-server
   googletest libgtest-dev libgmock-dev
-  libssl-dev python3-fontforge zbar-tools poppler-utils procps
+  libssl-dev libcurl4-openssl-dev python3-fontforge zbar-tools poppler-utils procps
   fonts-dejavu-core xvfb xauth
 )
 

@@ -76,10 +76,17 @@ void FirebirdAdmin::createDatabase(const QString& databaseName, const Credential
     isc_detach_database(status, &db);
 }
 
-void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& backupFile,
-                                   const Credentials& credentials, const std::function<void(const QString&)>& onLine)
+namespace {
+
+// Runs one service action (`request`) on the service manager that serves `databaseName` and
+// passes each output line to `onLine`. The service reports some failures (a failed backup, a
+// file that is not a backup) only in its output, and a backup file that ends early not at all:
+// the call throws on an error line, and when the line that the action writes last
+// (`finishedLine`) never came.
+void runService(const QString& databaseName, const FirebirdAdmin::Credentials& credentials, const QByteArray& request,
+                const char* finishedLine, const std::function<void(const QString&)>& onLine)
 {
-    const DatabaseLocation location = splitDatabaseName(databaseName);
+    const FirebirdAdmin::DatabaseLocation location = FirebirdAdmin::splitDatabaseName(databaseName);
     const QByteArray serviceName =
         (location.host.isEmpty() ? QStringLiteral("service_mgr") : location.host + QStringLiteral(":service_mgr"))
             .toUtf8();
@@ -100,12 +107,6 @@ void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& b
         isc_service_detach(ignored, &service);
     };
 
-    QByteArray request;
-    request.append(char(isc_action_svc_backup));
-    addString2(request, isc_spb_dbname, location.path.toUtf8());
-    addString2(request, isc_spb_bkp_file, backupFile.toUtf8());
-    addInt4(request, isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
-    request.append(char(isc_spb_verbose));
     if (isc_service_start(status, &service, nullptr, short(request.size()), request.constData())) {
         const std::string message = statusText(status);
         detach();
@@ -114,7 +115,9 @@ void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& b
 
     const char query[] = {isc_info_svc_line};
     char buffer[4096];
-    QString failure; // the service reports a failed backup only in its output
+    QString failure;
+    QString lastLine;
+    bool finished = false;
     for (;;) {
         if (isc_service_query(status, &service, nullptr, 0, nullptr, sizeof query, query, sizeof buffer, buffer)) {
             const std::string message = statusText(status);
@@ -127,8 +130,10 @@ void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& b
         const unsigned short length = (unsigned short)isc_vax_integer(p, 2);
         p += 2;
         if (length == 0)
-            break; // the service has no more output: the backup has ended
+            break; // the service has no more output: the action has ended
         const QString line = QString::fromUtf8(p, length);
+        lastLine = line;
+        finished = finished || line.contains(QLatin1String(finishedLine));
         if (line.contains(QLatin1String("ERROR:")))
             failure += (failure.isEmpty() ? QString() : QStringLiteral("\n")) + line;
         if (onLine)
@@ -137,4 +142,33 @@ void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& b
     detach();
     if (!failure.isEmpty())
         throw std::runtime_error(failure.toStdString());
+    if (!finished)
+        throw std::runtime_error("The database engine stopped before the end; its last words were: " +
+                                 lastLine.trimmed().toStdString());
+}
+
+} // namespace
+
+void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& backupFile,
+                                   const Credentials& credentials, const std::function<void(const QString&)>& onLine)
+{
+    QByteArray request;
+    request.append(char(isc_action_svc_backup));
+    addString2(request, isc_spb_dbname, splitDatabaseName(databaseName).path.toUtf8());
+    addString2(request, isc_spb_bkp_file, backupFile.toUtf8());
+    addInt4(request, isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
+    request.append(char(isc_spb_verbose));
+    runService(databaseName, credentials, request, "closing file, committing, and finishing", onLine);
+}
+
+void FirebirdAdmin::restoreDatabase(const QString& backupFile, const QString& databaseName,
+                                    const Credentials& credentials, const std::function<void(const QString&)>& onLine)
+{
+    QByteArray request;
+    request.append(char(isc_action_svc_restore));
+    addString2(request, isc_spb_bkp_file, backupFile.toUtf8());
+    addString2(request, isc_spb_dbname, splitDatabaseName(databaseName).path.toUtf8());
+    addInt4(request, isc_spb_options, isc_spb_res_create);
+    request.append(char(isc_spb_verbose));
+    runService(databaseName, credentials, request, "finishing, closing, and going home", onLine);
 }

@@ -4,7 +4,8 @@
 #include <functional>
 
 // Work done through the Firebird client library itself rather than through Qt SQL:
-// creating a database file and backing one up through the engine's service manager.
+// creating a database file, and backing one up and restoring it through the engine's service
+// manager.
 // A database name with a host ("host:/path") goes to that server; a plain path uses the
 // embedded engine.
 namespace FirebirdAdmin {
@@ -22,6 +23,12 @@ void createDatabase(const QString& databaseName, const Credentials& credentials)
 // goes to `onLine`. Throws std::runtime_error with the engine's message on failure.
 void backupDatabase(const QString& databaseName, const QString& backupFile, const Credentials& credentials,
                     const std::function<void(const QString&)>& onLine);
+
+// Restores `backupFile` into a new database `databaseName`, which must not exist yet; every
+// output line goes to `onLine`. Throws std::runtime_error with the engine's message on failure,
+// for instance for a file that is not a backup or one that ends early.
+void restoreDatabase(const QString& backupFile, const QString& databaseName, const Credentials& credentials,
+                     const std::function<void(const QString&)>& onLine);
 
 // Splits "host:/path" into host and path; a plain path (also "C:/x" style) has no host.
 struct DatabaseLocation {

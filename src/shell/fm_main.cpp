@@ -6,6 +6,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "exchange/fm_checkForUpdates.h"
+#include "maintenance/fm_engineer.h"
 #include "operations/fm_deliStaff.h"
 #include "operations/fm_prepScreen.h"
 #include "ordering/OrderOutputs.h"
@@ -184,8 +185,10 @@ void TfmMain::WMShowLogonMessage()
             tellCompanionOperatorType(ltNone);
         } else if (type == ltEngineer) {
             showProgress(QStringLiteral("Loading Operator Screen"));
-            ShowEngineerScreen(pnMain);
+            const EngineerOutcome outcome = ShowEngineerScreen(this);
             DoBranding();
+            if (outcome == EngineerOutcome::EndProgram)
+                m_ending = true;
         } else if (type == ltPrepScreen) {
             showProgress(QStringLiteral("Loading Order Display Screen"));
             ShowPrepScreen(pnMain);

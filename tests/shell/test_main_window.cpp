@@ -61,9 +61,9 @@ TEST_F(MainWindowTest, EngineerSignsOnReachesTheEngineerScreenAndComesBackToTheP
         progress = main.lb1->text();
         EXPECT_EQ(dm->LogonType(), ltEngineer);
         main.grab().save(artifactFolder() + "main-window.png");
-        screen->grab().save(artifactFolder() + "engineer-placeholder.png");
+        screen->grab().save(artifactFolder() + "engineer-screen.png");
     });
-    script.click("fmEngineer", "cmBack");
+    script.click("fmEngineer", "cmClose");
     script.with("fmLogon", [&](QWidget*) { EXPECT_EQ(dm->LogonType(), ltEngineer); });
     script.click("fmLogon", "cmBack");
     runToEnd(main, script);

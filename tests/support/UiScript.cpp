@@ -67,7 +67,13 @@ UiScript& UiScript::doubleClick(const QString& window, const QString& control)
 
 UiScript& UiScript::with(const QString& window, std::function<void(QWidget*)> action)
 {
-    m_steps.push_back({window, std::move(action)});
+    m_steps.push_back({window, std::move(action), {}});
+    return *this;
+}
+
+UiScript& UiScript::waitUntil(std::function<bool()> condition, const QString& what)
+{
+    m_steps.push_back({what, {}, std::move(condition)});
     return *this;
 }
 
@@ -75,7 +81,12 @@ void UiScript::tick()
 {
     if (m_busy || m_steps.empty())
         return;
-    QWidget* w = visibleWindow(m_steps.front().window);
+    if (m_steps.front().condition && m_steps.front().condition()) {
+        m_waiting.invalidate();
+        m_steps.pop_front();
+        return;
+    }
+    QWidget* w = m_steps.front().condition ? nullptr : visibleWindow(m_steps.front().window);
     if (!w) {
         // A modal window that never gets its answer would hang the test: stop with a report.
         if (!m_waiting.isValid())
@@ -85,7 +96,7 @@ void UiScript::tick()
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (top->isVisible())
                     shown << top->objectName();
-            qFatal("UI script waited 15 s for window %s; visible: %s", qPrintable(m_steps.front().window),
+            qFatal("UI script waited 15 s for %s; visible: %s", qPrintable(m_steps.front().window),
                    qPrintable(shown.join(QStringLiteral(", "))));
         }
         return;

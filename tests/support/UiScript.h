@@ -29,6 +29,8 @@ public:
     // Runs a check or an action when the window is up.
     UiScript& with(const QString& window, std::function<void(QWidget*)> action);
 
+    // Waits (without acting) until `condition` holds, e.g. until work behind a window is done.
+    UiScript& waitUntil(std::function<bool()> condition, const QString& what);
     // Processes events until `done` is true or the time runs out; false on time-out.
     bool runUntil(const std::function<bool()>& done, int timeoutMs = 20000);
     bool finished() const { return m_steps.empty(); }
@@ -40,6 +42,7 @@ private:
     struct Step {
         QString window;
         std::function<void(QWidget*)> action;
+        std::function<bool()> condition; // a waiting step: no window, no action
     };
     void tick();
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/FirebirdAdmin.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// Backups and restores of the main database through the engine's service manager, and the
+// figures a compression reports. Every call runs to its end and throws DatabaseBackup::Failure
+// with a message a person can act on; the service's output lines go to `progress` and to the
+// backup log.
+namespace DatabaseBackup {
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using Progress = std::function<void(const QString&)>;
+
+// The backup log beside the program's own log files.
+QString logFile();
+
+// Backs `database` (as the program opens it) up into `file`, making the file's folder. A backup
+// that fails leaves no file behind.
+void backup(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
+            const Progress& progress);
+
+// Restores `file` over the database file `localDatabase`. The backup is restored beside the
+// live file first and opened to check that it holds this system's database; only then does it
+// take the live file's place. Any failure leaves the live file exactly as it was. The program's
+// own connections must be closed.
+void restore(const QString& file, const QString& localDatabase, const FirebirdAdmin::Credentials& credentials,
+             const Progress& progress);
+
+// "Old size: … MB", "New size: … MB" and "Compression Rate: …%" of a compression.
+QString compressionReport(qint64 oldBytes, qint64 newBytes);
+
+struct BackupFile {
+    QString path;
+    QDateTime taken; // the file's time
+    qint64 bytes = 0;
+};
+// The backups kept beside `localDatabase` (the engineer's and the schema updates'), newest first.
+QList<BackupFile> backupsOf(const QString& localDatabase);
+
+} // namespace DatabaseBackup

@@ -1,0 +1,293 @@
+#include "maintenance/fm_engineer.h"
+
+#include "common/IniFile.h"
+#include "common/uDialogs.h"
+#include "common/uLog.h"
+#include "common/uUtils.h"
+#include "data/SiteSettings.h"
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "exchange/fm_checkForUpdates.h"
+#include "maintenance/DatabaseClearing.h"
+#include "maintenance/ReviewTransfer.h"
+#include "maintenance/uBackup.h"
+#include "operations/fm_journal.h"
+#include "widgets/TouchInput.h"
+#include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSqlError>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kBrandings = {QStringLiteral("Quillon"), QStringLiteral("Arvell"), QStringLiteral("Brisko"),
+                                QStringLiteral("Cendry"), QStringLiteral("Dovaro")};
+const QStringList kScreenSizes = {QStringLiteral("800x600"), QStringLiteral("1024x768"), QStringLiteral("1280x1024"),
+                                  QStringLiteral("1920x1080")};
+
+// The hourglass for as long as a tool runs.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The program's connections closed and the cleanup timer stopped for as long as a tool runs;
+// the connection is opened again however the tool ends.
+class DatabaseClosed {
+public:
+    DatabaseClosed()
+    {
+        dm->Timer1().stop();
+        dm->conx().close();
+        dm->conxAdmin().close();
+    }
+    ~DatabaseClosed()
+    {
+        QSqlDatabase db = dm->conx();
+        if (!db.open())
+            DebugOut(QStringLiteral("The database could not be opened again: ") + db.lastError().text(), 0);
+        dm->Timer1().start();
+    }
+    DatabaseClosed(const DatabaseClosed&) = delete;
+    DatabaseClosed& operator=(const DatabaseClosed&) = delete;
+};
+
+QString remoteDataFile() { return dm->settings().mainDatabase(); }
+QString localDataFile() { return dm->settings().localMainDatabase(); }
+
+} // namespace
+
+TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("fmEngineer"));
+    TouchInput::closeOnlyThroughButtons(*this);
+    TouchInput::settleWhenShown(*this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(574, 553);
+    setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
+    setFontPixelSize(this, 16);
+    setAutoFillBackground(true);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(40, 32, 40, 32);
+    layout->setHorizontalSpacing(40);
+    layout->setVerticalSpacing(16);
+
+    auto addChoice = [&](int row, const QString& caption, QComboBox*& list, const char* name) {
+        auto* label = new QLabel(caption, this);
+        list = new QComboBox(this);
+        list->setObjectName(QLatin1String(name));
+        list->setAccessibleName(caption);
+        list->setMinimumHeight(44);
+        label->setBuddy(list);
+        layout->addWidget(label, row, 0);
+        layout->addWidget(list, row, 1);
+    };
+    addChoice(0, QStringLiteral("Branding:"), cbBranding, "cbBranding");
+    cbBranding->addItems(kBrandings);
+    addChoice(1, QStringLiteral("Screen Size:"), cbScreenSize, "cbScreenSize");
+    cbPortraitMode = new QCheckBox(QStringLiteral("Portrait Mode"), this);
+    cbPortraitMode->setObjectName(QStringLiteral("cbPortraitMode"));
+    cbPortraitMode->setAccessibleName(QStringLiteral("Portrait Mode"));
+    cbPortraitMode->setMinimumHeight(44);
+    layout->addWidget(cbPortraitMode, 2, 1);
+
+    auto makeButton = [this](const char* name, const QString& caption, const QString& spoken,
+                             QStyle::StandardPixmap icon) {
+        auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAccessibleName(spoken);
+        button->setFixedSize(200, 100);
+        button->setIconSize(QSize(48, 48));
+        button->setCursor(Qt::PointingHandCursor);
+        setFontPointSize(button, 16);
+        return button;
+    };
+    cmJournal = makeButton("cmJournal", QStringLiteral("Journal"), QStringLiteral("Journal"),
+                           QStyle::SP_FileDialogDetailedView);
+    cmImportUpdates = makeButton("cmImportUpdates", QStringLiteral("Import\nUpdates"), QStringLiteral("Import Updates"),
+                                 QStyle::SP_ArrowDown);
+    cmDBTools =
+        makeButton("cmDBTools", QStringLiteral("DB\nTools"), QStringLiteral("DB Tools"), QStyle::SP_DriveHDIcon);
+    cmClose = makeButton("cmClose", QStringLiteral("Close"), QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    layout->addWidget(cmJournal, 3, 0);
+    layout->addWidget(cmImportUpdates, 3, 1);
+    layout->addWidget(cmDBTools, 4, 0);
+    layout->addWidget(cmClose, 4, 1);
+    layout->setRowStretch(5, 1);
+
+    // The tools menu: each item 20 pixels taller than its text, for a finger.
+    pmDBTools = new QMenu(this);
+    pmDBTools->setObjectName(QStringLiteral("pmDBTools"));
+    setFontPixelSize(pmDBTools, 16);
+    const int itemPadding = 10; // above and below: 20 pixels taller than the text
+    pmDBTools->setStyleSheet(QStringLiteral("QMenu::item { padding: %1px 24px %1px 16px; }").arg(itemPadding));
+    auto addTool = [this](const char* name, const QString& caption, void (TfmEngineer::*handler)()) {
+        QAction* action = pmDBTools->addAction(caption, this, handler);
+        action->setObjectName(QLatin1String(name));
+    };
+    addTool("miBackup", QStringLiteral("Backup"), &TfmEngineer::cmBackupClick);
+    addTool("miRestore", QStringLiteral("Restore"), &TfmEngineer::cmRestoreClick);
+    addTool("miCompression", QStringLiteral("Compression"), &TfmEngineer::cmCompressionClick);
+    pmDBTools->addSeparator();
+    addTool("miClearDatabase", QStringLiteral("Clear Database"), &TfmEngineer::cmClearDatabaseClick);
+    pmDBTools->addSeparator();
+    addTool("miSendforReview", QStringLiteral("Send for Review"), &TfmEngineer::cmSendforReviewClick);
+    TouchInput::settleWhenShown(*pmDBTools);
+
+    connect(cbBranding, &QComboBox::currentIndexChanged, this, &TfmEngineer::cbBrandingChange);
+    connect(cbScreenSize, &QComboBox::currentIndexChanged, this, &TfmEngineer::cbBrandingChange);
+    connect(cmJournal, &QPushButton::clicked, this, [this] { ShowJournal(this); });
+    connect(cmImportUpdates, &QPushButton::clicked, this, [] { CheckForUpdates(); });
+    connect(cmDBTools, &QPushButton::clicked, this,
+            [this] { pmDBTools->popup(cmDBTools->mapToGlobal(QPoint(cmDBTools->width(), 0))); });
+    connect(cmClose, &QPushButton::clicked, this, &TfmEngineer::cmCloseClick);
+    FormShow();
+}
+
+void TfmEngineer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_mainWindow)
+        move(m_mainWindow->geometry().center() - rect().center());
+}
+
+void TfmEngineer::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QPen(Branding::current(), 4));
+    p.drawRect(rect().adjusted(2, 2, -2, -2));
+}
+
+void TfmEngineer::FormShow()
+{
+    const QSignalBlocker brandingQuiet(cbBranding);
+    const QSignalBlocker sizeQuiet(cbScreenSize);
+    cbScreenSize->clear();
+    cbScreenSize->addItems(kScreenSizes);
+    const QString section = QStringLiteral("Setup");
+    cbBranding->setCurrentIndex(readIniString(section, QStringLiteral("Branding"), QStringLiteral("0")).toInt());
+    cbScreenSize->setCurrentIndex(
+        kScreenSizes.indexOf(readIniString(section, QStringLiteral("ScreenSize"), QStringLiteral("1024x768"))));
+    cbPortraitMode->setChecked(stb(readIniString(section, QStringLiteral("ScreenPortraitMode"), QStringLiteral("N"))));
+    update();
+}
+
+void TfmEngineer::cbBrandingChange()
+{
+    dm->SetBranding(cbBranding->currentIndex());
+    update(); // the border takes the new brand's colour
+}
+
+void TfmEngineer::cmCloseClick()
+{
+    IniFile settings(siteSettingsFile());
+    const QString section = QStringLiteral("Setup");
+    settings.writeString(section, QStringLiteral("Branding"), its(cbBranding->currentIndex()));
+    // With no size chosen (the stored size is not one of the list) the stored text stays.
+    if (cbScreenSize->currentIndex() >= 0)
+        settings.writeString(section, QStringLiteral("ScreenSize"), cbScreenSize->currentText());
+    settings.writeString(section, QStringLiteral("ScreenPortraitMode"), bts(cbPortraitMode->isChecked()));
+    if (!settings.save(siteSettingsFile()))
+        DlgError(QStringLiteral("The settings could not be saved to ") + siteSettingsFile());
+    accept();
+}
+
+template <typename Tool>
+bool TfmEngineer::withDatabaseClosed(Tool tool)
+{
+    const WaitCursor hourglass;
+    const DatabaseClosed closed;
+    TBackup backup(this);
+    return tool(backup);
+}
+
+void TfmEngineer::cmBackupClick()
+{
+    QString file;
+    if (withDatabaseClosed([&](TBackup& backup) {
+            return backup.Backup(bcOrvanta, bmStandard, remoteDataFile(), localDataFile(), file, false, 0, QDate(),
+                                 false, 0, QString());
+        }))
+        DlgInfo(QStringLiteral("Database successfully backed up as \r\n\"") + file + QStringLiteral("\"."));
+}
+
+void TfmEngineer::cmRestoreClick()
+{
+    QString file;
+    const bool restored =
+        withDatabaseClosed([&](TBackup& backup) { return backup.Restore(bcOrvanta, localDataFile(), file, false); });
+    if (!restored)
+        return;
+    DlgInfo(file + QStringLiteral(" has been successfully restored."));
+    if (!dm->PerformDBChecks()) {
+        DlgError(QStringLiteral("Could not apply necessary DB updates.\r\nFor safety reasons the system must shut "
+                                "down."));
+        endProgram();
+    }
+}
+
+void TfmEngineer::cmCompressionClick()
+{
+    withDatabaseClosed(
+        [&](TBackup& backup) { return backup.Sweep(bcOrvanta, remoteDataFile(), localDataFile(), false); });
+}
+
+void TfmEngineer::cmSendforReviewClick()
+{
+    if (DlgAsk(QStringLiteral("Send Data for Review now?")) != 6)
+        return;
+    const ReviewTransfer::Account account = ReviewTransfer::siteAccount();
+    if (withDatabaseClosed([&](TBackup& backup) {
+            return backup.SendDataForReview(bcOrvanta, bmStandard, remoteDataFile(), localDataFile(), account.url,
+                                            account.user, account.password);
+        }))
+        DlgInfo(QStringLiteral("Database successfully sent"));
+    else
+        DlgError(QStringLiteral("Transfer failed, data not sent"));
+}
+
+void TfmEngineer::cmClearDatabaseClick()
+{
+    if (DlgAsk(QStringLiteral("This will remove all data from the database!\r\nAre you absolutely sure this is what "
+                              "you want to do?")) != 6)
+        return;
+    if (DlgAsk(QStringLiteral("Have all sales been processed by the till?")) != 6) {
+        DlgError(QStringLiteral("Cannot delete the data until all sales have been processed by the till."));
+        return;
+    }
+    try {
+        const WaitCursor hourglass;
+        DatabaseClearing::ClearData(dm->conx());
+        uu_emptyFolder(mkFolder(dm->settings().localDataFolder, true) + QStringLiteral("Export"), false, {});
+        DlgInfo(QStringLiteral("Done."));
+    } catch (const std::exception& error) {
+        DlgError(QString::fromUtf8(error.what()));
+    }
+    DlgWarning(QStringLiteral("Orvanta must now restart"));
+    endProgram();
+}
+
+void TfmEngineer::endProgram()
+{
+    m_outcome = EngineerOutcome::EndProgram;
+    done(QDialog::Rejected);
+}
+
+EngineerOutcome ShowEngineerScreen(QWidget* mainWindow)
+{
+    TfmEngineer screen(mainWindow);
+    screen.exec();
+    return screen.outcome();
+}

@@ -1,0 +1,230 @@
+// Backups and restores through the engine's service manager, their file names, and the
+// figures a compression reports.
+#include "../support/TempSite.h"
+#include "BusyDay.h"
+
+#include "data/Sql.h"
+#include "data/dm_main.h"
+#include "maintenance/BackupNaming.h"
+#include "maintenance/DatabaseBackup.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fingerprint(const QString& file)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+FirebirdAdmin::Credentials account() { return {dm->settings().databaseUser, dm->settings().databasePassword}; }
+
+// What a restored site must hold again: the orders with their totals and payments.
+QString ordersOf(const QSqlDatabase& db)
+{
+    QString text;
+    QSqlQuery q = Sql::exec(db, "select t.TAID, t.STATUS, t.PRICE, (select sum(TENDERED) from TB_PAYMENTS p where "
+                                "p.TAID = t.TAID) from TB_TRANSACTIONS t order by t.TAID");
+    while (q.next())
+        text += QString("%1/%2/%3/%4;")
+                    .arg(q.value(0).toInt())
+                    .arg(q.value(1).toInt())
+                    .arg(q.value(2).toDouble())
+                    .arg(q.value(3).toDouble());
+    return text;
+}
+
+} // namespace
+
+TEST(BackupNaming, FileNamesFollowClientModeAndDate)
+{
+    const QDateTime now(QDate(2025, 3, 5), QTime(14, 7, 9));
+    const QString db = "/srv/Data/Orvanta.gdb";
+    const struct {
+        TBackupClient client;
+        TBackupMode mode;
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {bcOrvanta, bmStandard, "", "/srv/Data/Backups/Daily/2025/03-Mar/250305140709"},
+        {bcOrvanta, bmMonthEnd, "/elsewhere/x", "/srv/Data/Backups/Daily/2025/03-Mar/250305140709"},
+        {bcOffira, bmStandard, "/elsewhere/x", "/elsewhere/x"},
+        {bcOffira, bmSqlUpdate, "", "/srv/Data/Backups/SQLUpdates/DBVer12"},
+        {bcOffira, bmMonthEnd, "", "/srv/Data/Backups/MonthEnd/2025-03"},
+        {bcOffira, bmRequest, "", "/srv/Data/Backups/Daily/2025/03-Mar/250305140709"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupNaming::backupFile(c.client, c.mode, db, c.given, 12, QDate(2025, 3, 31), now), c.expected)
+            << int(c.client) << "/" << int(c.mode);
+    // English month names whatever the machine's language.
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(BackupNaming::backupFile(bcOrvanta, bmStandard, db, "", 0, QDate(), QDateTime(QDate(2025, 12, 1), {})),
+              "/srv/Data/Backups/Daily/2025/12-Dec/251201000000");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(DatabaseBackup, BackupRestoredIntoAFreshSiteHoldsTheSameOrders)
+{
+    QTemporaryDir keep;
+    const QString file = keep.path() + "/nested/folder/day.fbk";
+    QString orders;
+    {
+        BusyDay day;
+        orders = ordersOf(day.site.db());
+        QStringList lines;
+        DatabaseBackup::backup(dm->settings().mainDatabase(), file, account(),
+                               [&](const QString& line) { lines << line; });
+        EXPECT_FALSE(lines.isEmpty()); // the engine's progress reached the caller
+        EXPECT_TRUE(QFile(DatabaseBackup::logFile()).size() > 0);
+    }
+    ASSERT_TRUE(QFileInfo(file).size() > 0);
+
+    TempSite fresh;
+    fresh.start();
+    const QString live = dm->settings().localMainDatabase();
+    EXPECT_EQ(ordersOf(fresh.db()), "");
+    const auto credentials = account();
+    fresh.stop();
+    DatabaseBackup::restore(file, live, credentials, {});
+    EXPECT_FALSE(QFile::exists(live + ".restoring"));
+    EXPECT_FALSE(QFile::exists(live + ".previous"));
+    fresh.start();
+    EXPECT_EQ(ordersOf(fresh.db()), orders);
+    EXPECT_NE(orders, "");
+}
+
+TEST(DatabaseBackup, ARestoreThatFailsLeavesTheLiveDatabaseUntouched)
+{
+    TempSite site;
+    site.start();
+    const QString live = dm->settings().localMainDatabase();
+    const auto credentials = account();
+    QTemporaryDir files;
+    // A real backup cut short, a file of something else, an empty file, no file at all, and a
+    // backup of a database that is not this system's.
+    const QString real = files.path() + "/real.fbk";
+    DatabaseBackup::backup(dm->settings().mainDatabase(), real, credentials, {});
+    site.stop();
+    QFile whole(real);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    auto write = [&](const QString& name, const QByteArray& content) {
+        QFile f(files.path() + "/" + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    const QString foreignDatabase = files.path() + "/other.fdb";
+    FirebirdAdmin::createDatabase(foreignDatabase, credentials);
+    const QString foreignBackup = files.path() + "/other.fbk";
+    FirebirdAdmin::backupDatabase(foreignDatabase, foreignBackup, credentials, {});
+
+    const QString cases[] = {write("cut.fbk", bytes.left(bytes.size() / 2)),
+                             write("notes.txt", "These are not the backups you are looking for.\n"),
+                             write("empty.fbk", {}), files.path() + "/missing.fbk", foreignBackup};
+    const QByteArray before = fingerprint(live);
+    for (const QString& file : cases) {
+        SCOPED_TRACE(file.toStdString());
+        try {
+            DatabaseBackup::restore(file, live, credentials, {});
+            ADD_FAILURE() << "restored";
+        } catch (const DatabaseBackup::Failure& failure) {
+            EXPECT_TRUE(QString(failure.what()).contains(QFileInfo(file).fileName()));
+        }
+        EXPECT_EQ(fingerprint(live), before);
+        EXPECT_FALSE(QFile::exists(live + ".restoring"));
+    }
+    site.start(); // the site still opens as it was
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_SETUP").toInt(), 1);
+}
+
+TEST(DatabaseBackup, AFailedBackupLeavesNoFileAndSaysWhy)
+{
+    TempSite site;
+    site.start();
+    // The backup folder cannot be made where a file of that name stands.
+    QFile blocker(site.folder() + "Data/Backups");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString file = site.folder() + "Data/Backups/Daily/x";
+    try {
+        DatabaseBackup::backup(dm->settings().mainDatabase(), file, account(), {});
+        ADD_FAILURE() << "backed up";
+    } catch (const DatabaseBackup::Failure& failure) {
+        EXPECT_TRUE(QString(failure.what()).contains("Backups/Daily")) << failure.what();
+    }
+    // A database that is not there.
+    const QString elsewhere = site.folder() + "fine.fbk";
+    EXPECT_THROW(DatabaseBackup::backup(site.folder() + "NoSuch.gdb", elsewhere, account(), {}),
+                 DatabaseBackup::Failure);
+    EXPECT_FALSE(QFile::exists(elsewhere));
+}
+
+TEST(DatabaseBackup, NoSpaceForTheBackupIsSaidPlainly)
+{
+    TempSite site;
+    site.start();
+    // Fill the database beyond what a small disk holds.
+    Sql::exec(site.db(), "execute block as declare i integer = 0; begin while (i < 4000) do begin "
+                         "insert into TB_JOURNAL (DESCRIPTION) values (lpad('', 200, uuid_to_char(gen_uuid()))); "
+                         "i = i + 1; end end");
+    const QString small = site.folder() + "small";
+    QDir().mkpath(small);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", small}) != 0)
+        GTEST_SKIP() << "a small disk cannot be mounted here (needs root)";
+    const QString file = small + "/day.fbk";
+    try {
+        DatabaseBackup::backup(dm->settings().mainDatabase(), file, account(), {});
+        ADD_FAILURE() << "backed up onto a full disk";
+    } catch (const DatabaseBackup::Failure& failure) {
+        EXPECT_TRUE(QString(failure.what()).contains("not enough free space")) << failure.what();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    QProcess::execute("umount", {small});
+}
+
+TEST(DatabaseBackup, CompressionReportFigures)
+{
+    const qint64 mb = 1048576;
+    const struct {
+        qint64 oldBytes, newBytes;
+        const char* report;
+    } cases[] = {
+        {200 * mb, 150 * mb, "Old size: 200.00MB\r\nNew size: 150.00MB\r\nCompression Rate: 25.00%"},
+        {10 * mb, 10 * mb, "Old size: 10.00MB\r\nNew size: 10.00MB\r\nCompression Rate: 0.00%"},
+        {3 * mb, 1 * mb, "Old size: 3.00MB\r\nNew size: 1.00MB\r\nCompression Rate: 66.67%"},
+        {8 * mb, 9 * mb, "Old size: 8.00MB\r\nNew size: 9.00MB\r\nCompression Rate: -12.50%"},
+        {0, 0, "Old size: 0.00MB\r\nNew size: 0.00MB\r\nCompression Rate: 0.00%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DatabaseBackup::compressionReport(c.oldBytes, c.newBytes), c.report);
+}
+
+TEST(DatabaseBackup, BackupsAreListedNewestFirst)
+{
+    QTemporaryDir dir;
+    const QString db = dir.path() + "/Orvanta.gdb";
+    auto make = [&](const QString& relative, const QDateTime& when) {
+        QDir().mkpath(QFileInfo(dir.path() + "/" + relative).path());
+        QFile f(dir.path() + "/" + relative);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush();
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+    };
+    make("Backups/Daily/2025/03-Mar/250305140709", QDateTime(QDate(2025, 3, 5), QTime(14, 7)));
+    make("Backups/MonthEnd/2025-02", QDateTime(QDate(2025, 3, 1), QTime(1, 0)));
+    make("Backup/2503/06_090000.gbk", QDateTime(QDate(2025, 3, 6), QTime(9, 0)));
+    QStringList order;
+    for (const auto& backup : DatabaseBackup::backupsOf(db))
+        order << QString(backup.path).remove(dir.path() + "/");
+    EXPECT_EQ(order, QStringList({"Backup/2503/06_090000.gbk", "Backups/Daily/2025/03-Mar/250305140709",
+                                  "Backups/MonthEnd/2025-02"}));
+}

@@ -1,0 +1,309 @@
+// The engineer screen: site look settings, and the database tools run with the connection
+// closed and opened again.
+#include "../support/ScriptedDialogs.h"
+#include "../support/UiScript.h"
+#include "BusyDay.h"
+#include "LoopbackUploadServer.h"
+
+#include "common/IniFile.h"
+#include "data/dm_main.h"
+#include "maintenance/DatabaseBackup.h"
+#include "maintenance/DatabaseClearing.h"
+#include "maintenance/fm_engineer.h"
+#include "widgets/dm_branding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Opens the tools menu and picks the item, the way a tap on it does.
+void pickTool(UiScript& script, const char* item)
+{
+    script.click("fmEngineer", "cmDBTools");
+    script.with("pmDBTools", [item](QWidget* menu) {
+        auto* action = menu->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        QTimer::singleShot(0, action, &QAction::trigger);
+        static_cast<QMenu*>(menu)->hide();
+    });
+}
+
+EngineerOutcome runEngineer(UiScript& script)
+{
+    return runModal(
+        script, [] { return ShowEngineerScreen(testArea()); }, 60000);
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+} // namespace
+
+class EngineerTest : public ::testing::Test {
+protected:
+    int orders() { return day.count("TB_TRANSACTIONS"); }
+
+    BusyDay day;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(EngineerTest, BackupAndRestoreRunWithTheConnectionClosedAndOpenAgain)
+{
+    UiScript script;
+    pickTool(script, "miBackup");
+    script.with("fmBackupBackup", [](QWidget* form) {
+        EXPECT_FALSE(dm->conx().isOpen()); // closed while the tool works
+        EXPECT_FALSE(dm->Timer1().isActive());
+        EXPECT_TRUE(form->findChild<QLabel*>("lbDescription")->text().contains("/Backups/Daily/"));
+    });
+    script.click("fmBackupBackup", "cmStart");
+    script.waitUntil([&] { return dialogs.infos.size() == 1; }, "the backup's message");
+    script.with("fmEngineer", [&](QWidget*) {
+        EXPECT_TRUE(dialogs.infos[0].startsWith("Database successfully backed up as \r\n\"" +
+                                                dm->settings().localDataFolder + "Backups/Daily/"));
+        EXPECT_TRUE(dialogs.infos[0].endsWith("\"."));
+        EXPECT_TRUE(dm->conx().isOpen());
+        EXPECT_TRUE(dm->Timer1().isActive());
+        day.order(32, DayFixture::at(11, 0), DayFixture::at(11, 1)); // taken after the backup
+        EXPECT_EQ(orders(), 4);
+    });
+    pickTool(script, "miRestore");
+    script.with("fmChooseBackup", [](QWidget* chooser) {
+        auto* list = chooser->findChild<QListWidget*>("lbBackups");
+        ASSERT_EQ(list->count(), 1);
+        list->setCurrentRow(0);
+    });
+    script.click("fmChooseBackup", "cmRestore");
+    script.waitUntil([&] { return dialogs.infos.size() == 2; }, "the restore's message");
+    script.with("fmEngineer", [&](QWidget*) {
+        EXPECT_TRUE(dialogs.infos[1].endsWith(" has been successfully restored."));
+        EXPECT_TRUE(dm->conx().isOpen());
+        EXPECT_EQ(orders(), 3); // the site as it was at the backup
+        EXPECT_EQ(day.count("TB_PAYMENTS"), 3);
+    });
+    script.click("fmEngineer", "cmClose");
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
+}
+
+TEST_F(EngineerTest, ARestoredDatabaseThatCannotBeUpdatedEndsTheProgram)
+{
+    // A backup of an older database: the start-up check wants to update it and cannot.
+    Sql::exec(day.site.db(), "update TB_SETUP set DB_VERSION = 0");
+    DatabaseBackup::backup(dm->settings().mainDatabase(), dm->settings().localDataFolder + "Backups/old.fbk",
+                           {dm->settings().databaseUser, dm->settings().databasePassword}, {});
+    dm->setSchemaUpdateRunner([] { return false; });
+    UiScript script;
+    pickTool(script, "miRestore");
+    script.with("fmChooseBackup",
+                [](QWidget* chooser) { chooser->findChild<QListWidget*>("lbBackups")->setCurrentRow(0); });
+    script.click("fmChooseBackup", "cmRestore");
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::EndProgram);
+    EXPECT_EQ(dialogs.errors, QStringList({"Could not apply necessary DB updates.\r\nFor safety reasons the system "
+                                           "must shut down."}));
+}
+
+TEST_F(EngineerTest, ChoosingNoBackupRestoresNothing)
+{
+    UiScript script;
+    pickTool(script, "miRestore");
+    script.click("fmChooseBackup", "cmCancel");
+    script.with("fmEngineer", [&](QWidget*) { EXPECT_TRUE(dm->conx().isOpen()); });
+    script.click("fmEngineer", "cmClose");
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
+    EXPECT_TRUE(dialogs.infos.isEmpty());
+    EXPECT_EQ(orders(), 3);
+}
+
+TEST_F(EngineerTest, CompressionAsksThenReportsTheSizesAndKeepsTheData)
+{
+    dialogs.answers = {7, 6}; // no, then yes
+    UiScript script;
+    pickTool(script, "miCompression");
+    script.with("fmEngineer", [&](QWidget*) { EXPECT_TRUE(dialogs.infos.isEmpty()); });
+    pickTool(script, "miCompression");
+    script.click("fmEngineer", "cmClose");
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
+    ASSERT_EQ(dialogs.questions.size(), 2);
+    EXPECT_TRUE(dialogs.questions[0].startsWith("Are you sure to start the database compression?\r\n"));
+    ASSERT_EQ(dialogs.infos.size(), 1) << dialogs.errors.join("|").toStdString();
+    const QRegularExpression report("^Database compression successful.\r\n\r\nOld size: \\d+\\.\\d\\dMB\r\nNew size: "
+                                    "\\d+\\.\\d\\dMB\r\nCompression Rate: -?\\d+\\.\\d\\d%$");
+    EXPECT_TRUE(report.match(dialogs.infos[0]).hasMatch()) << dialogs.infos[0].toStdString();
+    EXPECT_TRUE(dm->conx().isOpen());
+    EXPECT_EQ(orders(), 3);
+    // The backup the compression made is gone again.
+    EXPECT_TRUE(filesUnder(dm->settings().localDataFolder + "Backups").isEmpty());
+}
+
+TEST_F(EngineerTest, ClearDatabaseEmptiesABusyDatabaseAndTheStartUpRowsComeBack)
+{
+    const QString exported = dm->settings().localDataFolder + "Export/";
+    QDir().mkpath(exported + "2024");
+    QFile(exported + "order.xml").open(QIODevice::WriteOnly);
+    dialogs.answers = {6, 6};
+    UiScript script;
+    pickTool(script, "miClearDatabase");
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::EndProgram);
+    EXPECT_EQ(dialogs.infos, QStringList({"Done."}));
+    EXPECT_EQ(dialogs.warnings, QStringList({"Orvanta must now restart"}));
+    for (const QString& table : DatabaseClearing::tablesInOrder())
+        EXPECT_EQ(day.count(table), 0) << table.toStdString();
+    EXPECT_EQ(day.count("TB_SETUP"), 1);
+    EXPECT_TRUE(QDir(exported).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    // The next start puts back the engineer, the display and the two service products; new rows
+    // are numbered from 1 again.
+    day.site.stop();
+    day.site.start();
+    EXPECT_EQ(Sql::scalar(day.site.db(), "select count(*) from TB_OPERATORS where OP_TYPE in (:E, :D)",
+                          {{"E", ltEngineer}, {"D", ltPrepScreen}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(day.count("TB_PRODUCTS"), 2);
+    EXPECT_EQ(day.order(32, DayFixture::at(12, 0), DayFixture::at(12, 1)), 1);
+    EXPECT_EQ(Sql::scalar(day.site.db(), "select min(OPID) from TB_OPERATORS").toInt(), 1);
+}
+
+TEST_F(EngineerTest, DecliningEitherQuestionChangesNothing)
+{
+    const struct {
+        QList<int> answers;
+        QStringList errors;
+    } cases[] = {
+        {{7}, {}},
+        {{6, 7}, {"Cannot delete the data until all sales have been processed by the till."}},
+    };
+    for (const auto& c : cases) {
+        dialogs.answers = c.answers;
+        dialogs.errors.clear();
+        UiScript script;
+        pickTool(script, "miClearDatabase");
+        script.click("fmEngineer", "cmClose");
+        EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
+        EXPECT_EQ(dialogs.errors, c.errors);
+        EXPECT_TRUE(dialogs.warnings.isEmpty());
+        EXPECT_EQ(orders(), 3);
+        EXPECT_EQ(day.count("TB_OPERATORS"), 3);
+    }
+}
+
+TEST_F(EngineerTest, AClearingThatFailsLeavesEveryRow)
+{
+    const QStringList tables = DatabaseClearing::tablesInOrder();
+    QMap<QString, int> before;
+    for (const QString& table : tables)
+        before[table] = day.count(table);
+    // The last table refuses: everything deleted before it must come back.
+    Sql::execDirect(day.site.db(), "create exception E_KEEP_OPERATORS 'operators are kept'");
+    Sql::execDirect(day.site.db(), "create trigger KEEP_OPERATORS for TB_OPERATORS before delete as begin "
+                                   "exception E_KEEP_OPERATORS; end");
+    dialogs.answers = {6, 6};
+    UiScript script;
+    pickTool(script, "miClearDatabase");
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::EndProgram);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains("operators are kept")) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.infos.isEmpty());
+    EXPECT_EQ(dialogs.warnings, QStringList({"Orvanta must now restart"}));
+    for (const QString& table : tables)
+        EXPECT_EQ(day.count(table), before[table]) << table.toStdString();
+    EXPECT_GT(day.order(32, DayFixture::at(12, 0), DayFixture::at(12, 1)), 3); // counters kept too
+}
+
+TEST_F(EngineerTest, BrandingRecoloursAtOnceAndIsSavedOnClose)
+{
+    IniFile start(day.site.settingsFile());
+    start.writeString("Setup", "Branding", "1");
+    start.writeString("Setup", "ScreenSize", "1366x768"); // not one of the list
+    start.writeString("Setup", "ScreenPortraitMode", "Y");
+    start.save(day.site.settingsFile());
+    auto stored = [&](const char* key) { return IniFile(day.site.settingsFile()).readString("Setup", key); };
+
+    UiScript script;
+    script.with("fmEngineer", [&](QWidget* screen) {
+        auto* branding = screen->findChild<QComboBox*>("cbBranding");
+        auto* size = screen->findChild<QComboBox*>("cbScreenSize");
+        auto* portrait = screen->findChild<QCheckBox*>("cbPortraitMode");
+        EXPECT_EQ(branding->currentIndex(), 1);
+        EXPECT_EQ(branding->count(), 5);
+        EXPECT_EQ(size->currentIndex(), -1);
+        EXPECT_TRUE(portrait->isChecked());
+        branding->setCurrentIndex(3);
+        EXPECT_EQ(dm->Branding(), 3);
+        EXPECT_EQ(screen->grab().toImage().pixelColor(2, screen->height() / 2), Branding::colour(3));
+        EXPECT_EQ(stored("Branding"), "1"); // saved only on Close
+        portrait->setChecked(false);
+    });
+    script.click("fmEngineer", "cmClose");
+    runEngineer(script);
+    EXPECT_EQ(stored("Branding"), "3");
+    EXPECT_EQ(stored("ScreenSize"), "1366x768"); // no size chosen: the stored one stays
+    EXPECT_EQ(stored("ScreenPortraitMode"), "N");
+
+    UiScript again;
+    again.with("fmEngineer",
+               [](QWidget* screen) { screen->findChild<QComboBox*>("cbScreenSize")->setCurrentText("1280x1024"); });
+    again.click("fmEngineer", "cmClose");
+    runEngineer(again);
+    EXPECT_EQ(stored("ScreenSize"), "1280x1024");
+}
+
+TEST_F(EngineerTest, SendForReviewUploadsABackupOrSaysWhyNot)
+{
+    LoopbackUploadServer server("k402916.vendor", "+vun27-kzepti");
+    const struct {
+        const char* password; // empty: the built-in default
+        bool sent;
+    } cases[] = {{"", true}, {"not-the-password", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        day.site.writeSettings("[Transfer]\nUrl=" + server.url() + "\n" +
+                               (*c.password ? QString("Password=%1\n").arg(c.password) : QString()));
+        dialogs.infos.clear();
+        dialogs.errors.clear();
+        dialogs.answers = {6};
+        UiScript script;
+        pickTool(script, "miSendforReview");
+        if (!c.sent) {
+            // The transfer's form keeps the reason until it is closed.
+            script.with("fmBackupTransfer", [](QWidget* form) {
+                auto* progress = form->findChild<QLabel*>("lbProgress");
+                ASSERT_TRUE(UiScript().runUntil([&] { return progress->text().contains("401"); }, 10000))
+                    << progress->text().toStdString();
+                EXPECT_FALSE(progress->text().contains("not-the-password"));
+            });
+            script.click("fmBackupTransfer", "cmClose");
+        }
+        script.click("fmEngineer", "cmClose");
+        runEngineer(script);
+        EXPECT_EQ(dialogs.questions.last(), "Send Data for Review now?");
+        if (c.sent) {
+            EXPECT_EQ(dialogs.infos,
+                      QStringList({"Data successfully transferred for review.", "Database successfully sent"}));
+            ASSERT_EQ(server.received().size(), 1);
+            const QStringList backups = filesUnder(dm->settings().localDataFolder + "Backups/Daily");
+            ASSERT_EQ(backups.size(), 1);
+            QFile backup(backups[0]);
+            ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(server.received().first() == backup.readAll());
+        } else {
+            EXPECT_EQ(dialogs.errors,
+                      QStringList({"Data could NOT be transferred for review.", "Transfer failed, data not sent"}));
+        }
+        EXPECT_TRUE(dm->conx().isOpen());
+    }
+}
