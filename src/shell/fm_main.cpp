@@ -20,9 +20,9 @@
 #include "platform/AppPaths.h"
 #include "platform/MessageBus.h"
 #include "shell/OrderingLoop.h"
-#include "shell/Screens.h"
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_logon.h"
+#include "shell/fm_manager.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 

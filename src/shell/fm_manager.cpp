@@ -1,7 +1,6 @@
 #include "shell/fm_manager.h"
 
 #include "common/uDialogs.h"
-#include "shell/Screens.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"

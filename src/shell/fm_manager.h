@@ -29,3 +29,6 @@ private:
     QPointer<QWidget> fActiveForm;
     QWidget* fMainWindow = nullptr;
 };
+
+// The manager menu over the open screen, centred on `mainWindow`; one at a time.
+void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow);

@@ -4,9 +4,9 @@
 #include "../support/UiScript.h"
 
 #include "operations/fm_deliStaff.h"
-#include "shell/Screens.h"
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_main.h"
+#include "shell/fm_manager.h"
 
 #include <QLabel>
 #include <QPushButton>

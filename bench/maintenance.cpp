@@ -1,0 +1,110 @@
+// Maintenance figures: backup and restore of a 50 MB database through the service manager
+// against the engine's own gbak on the same file (target: within 1.2 times gbak's time), and
+// how soon the companion's strip follows a main window that moved (target < 200 ms).
+#include "companion/fms_main.h"
+#include "maintenance/DatabaseBackup.h"
+#include "platform/MessageBus.h"
+
+#include "BenchSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kDatabaseBytes = 50 * 1024 * 1024;
+constexpr int kRuns = 3;
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return msSince(clock);
+}
+
+void gbak(const QStringList& arguments, const FirebirdAdmin::Credentials& account)
+{
+    QProcess process;
+    process.start("gbak", QStringList{"-user", account.user, "-password", account.password} + arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        std::fprintf(stderr, "gbak failed: %s\n", process.readAllStandardError().constData());
+}
+
+void backupAndRestore(BenchProgram& program)
+{
+    const QSqlDatabase db = program.dm().conx();
+    const int product = addBenchProduct(db);
+    const QString live = program.dm().settings().localMainDatabase();
+    while (QFileInfo(live).size() < kDatabaseBytes)
+        addBenchOrders(db, product, 20000, 3, 32, true);
+    const qint64 size = QFileInfo(live).size();
+    const FirebirdAdmin::Credentials account{program.dm().settings().databaseUser,
+                                             program.dm().settings().databasePassword};
+    program.dm().conx().close();
+    program.dm().Timer1().stop();
+
+    const QString folder = program.sitePath() + "/bench-backups/";
+    std::vector<double> ours, theirs, oursRestore, theirsRestore;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString mine = folder + QString("ours%1.fbk").arg(run);
+        const QString engine = folder + QString("gbak%1.fbk").arg(run);
+        ours.push_back(timed([&] { DatabaseBackup::backup(live, mine, account, {}); }));
+        theirs.push_back(timed([&] { gbak({"-b", live, engine}, account); }));
+        oursRestore.push_back(timed([&] { DatabaseBackup::restore(mine, live, account, {}); }));
+        const QString copy = folder + QString("gbak%1.fdb").arg(run);
+        theirsRestore.push_back(timed([&] { gbak({"-c", engine, copy}, account); }));
+        QFile::remove(copy);
+    }
+    const double backup = medianMs(ours), backupGbak = medianMs(theirs);
+    const double restore = medianMs(oursRestore), restoreGbak = medianMs(theirsRestore);
+    std::printf("backup of a %.0f MB database: %7.0f ms, gbak %7.0f ms: %.2f times (median of %d, target < 1.2)\n",
+                double(size) / 1048576.0, backup, backupGbak, backup / backupGbak, kRuns);
+    std::printf("restore with check and swap:  %7.0f ms, gbak %7.0f ms: %.2f times (median of %d, target < 1.2)\n",
+                restore, restoreGbak, restore / restoreGbak, kRuns);
+}
+
+// A stand-in main program that answers with where its window is, and the companion in this
+// process: how long after the window moved does the strip stand at its new place?
+void stripFollowing(BenchProgram& program)
+{
+    MessageBus mainBus;
+    int top = 0;
+    QObject::connect(&mainBus, &MessageBus::received, [&](const QString& name, qint64 w, qint64) {
+        if (name == "WM_OVWHEREAREYOU")
+            mainBus.post(w, "WM_OVIAMHERE", top, 1024);
+    });
+    MessageBus companionBus;
+    TfmsMain companion(companionBus, program.sitePath() + "/Orvanta.dat");
+    mainBus.post(companionBus.handle(), "WM_OVISOPERATOR", 2, 0);
+    auto waitFor = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    waitFor([&] { return companion.strip() && companion.strip()->isVisible(); });
+    std::vector<double> follows;
+    for (int i = 1; i <= 7; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        top = 10 * i;
+        waitFor([&] { return companion.strip()->y() == top + 2; });
+        follows.push_back(msSince(clock));
+    }
+    std::printf("companion strip following a moved main window: %5.0f ms (median of 7, target < 200)\n",
+                medianMs(follows));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchProgram program(argc, argv);
+    stripFollowing(program);
+    backupAndRestore(program);
+    return 0;
+}
