@@ -7,6 +7,7 @@
 
 #include "BenchSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -47,13 +48,18 @@ void backupAndRestore(BenchProgram& program)
     program.dm().conx().close();
     program.dm().Timer1().stop();
 
+    // gbak is a program of its own: it cannot open a file this process's engine has had open, so
+    // it works on a copy of the same bytes.
     const QString folder = program.sitePath() + "/bench-backups/";
+    QDir().mkpath(folder);
+    const QString sameBytes = folder + "copy.gdb";
+    QFile::copy(live, sameBytes);
     std::vector<double> ours, theirs, oursRestore, theirsRestore;
     for (int run = 0; run < kRuns; ++run) {
         const QString mine = folder + QString("ours%1.fbk").arg(run);
         const QString engine = folder + QString("gbak%1.fbk").arg(run);
         ours.push_back(timed([&] { DatabaseBackup::backup(live, mine, account, {}); }));
-        theirs.push_back(timed([&] { gbak({"-b", live, engine}, account); }));
+        theirs.push_back(timed([&] { gbak({"-b", sameBytes, engine}, account); }));
         oursRestore.push_back(timed([&] { DatabaseBackup::restore(mine, live, account, {}); }));
         const QString copy = folder + QString("gbak%1.fdb").arg(run);
         theirsRestore.push_back(timed([&] { gbak({"-c", engine, copy}, account); }));

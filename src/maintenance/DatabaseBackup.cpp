@@ -101,9 +101,16 @@ void DatabaseBackup::restore(const QString& file, const QString& localDatabase,
 {
     if (!QFileInfo(file).isFile())
         fail(QStringLiteral("The backup file %1 does not exist.").arg(file));
-    const QString aside = localDatabase + QStringLiteral(".restoring");
+    // The aside copy gets a name of its own each time: the engine may still know the name of the
+    // last one (it keeps a database it opened for a while after the last connection closed) and
+    // would refuse to create a database under it again.
+    const QFileInfo liveFile(localDatabase);
+    const QString asidePrefix = liveFile.fileName() + QStringLiteral(".restoring-");
+    for (const QString& leftover : liveFile.dir().entryList({asidePrefix + QLatin1Char('*')}, QDir::Files))
+        QFile::remove(liveFile.dir().filePath(leftover)); // restores cut off before
+    const QString aside =
+        localDatabase + QStringLiteral(".restoring-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     const QString previous = localDatabase + QStringLiteral(".previous");
-    QFile::remove(aside); // a restore that was cut off before
     logLine(QStringLiteral("Restore of %1 to %2").arg(file, localDatabase));
     try {
         FirebirdAdmin::restoreDatabase(file, aside, credentials, logging(progress));

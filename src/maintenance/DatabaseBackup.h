@@ -29,7 +29,7 @@ void backup(const QString& database, const QString& file, const FirebirdAdmin::C
             const Progress& progress);
 
 // Restores `file` over the database file `localDatabase`. The backup is restored beside the
-// live file first and opened to check that it holds this system's database; only then does it
+// live file first (as <name>.restoring-<random>) and opened to check that it holds this system's database; only then does it
 // take the live file's place. Any failure leaves the live file exactly as it was. The program's
 // own connections must be closed.
 void restore(const QString& file, const QString& localDatabase, const FirebirdAdmin::Credentials& credentials,

@@ -24,6 +24,12 @@ QByteArray fingerprint(const QString& file)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
+// The main database's files in its folder: no copy left over.
+QStringList besideTheDatabase(const QString& live)
+{
+    return QFileInfo(live).dir().entryList({"Orvanta.gdb*"}, QDir::Files);
+}
+
 FirebirdAdmin::Credentials account() { return {dm->settings().databaseUser, dm->settings().databasePassword}; }
 
 // What a restored site must hold again: the orders with their totals and payments.
@@ -93,8 +99,7 @@ TEST(DatabaseBackup, BackupRestoredIntoAFreshSiteHoldsTheSameOrders)
     const auto credentials = account();
     fresh.stop();
     DatabaseBackup::restore(file, live, credentials, {});
-    EXPECT_FALSE(QFile::exists(live + ".restoring"));
-    EXPECT_FALSE(QFile::exists(live + ".previous"));
+    EXPECT_EQ(besideTheDatabase(live), QStringList({"Orvanta.gdb"}));
     fresh.start();
     EXPECT_EQ(ordersOf(fresh.db()), orders);
     EXPECT_NE(orders, "");
@@ -139,7 +144,7 @@ TEST(DatabaseBackup, ARestoreThatFailsLeavesTheLiveDatabaseUntouched)
             EXPECT_TRUE(QString(failure.what()).contains(QFileInfo(file).fileName()));
         }
         EXPECT_EQ(fingerprint(live), before);
-        EXPECT_FALSE(QFile::exists(live + ".restoring"));
+        EXPECT_EQ(besideTheDatabase(live), QStringList({"Orvanta.gdb"}));
     }
     site.start(); // the site still opens as it was
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_SETUP").toInt(), 1);

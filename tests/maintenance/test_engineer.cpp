@@ -94,6 +94,14 @@ TEST_F(EngineerTest, BackupAndRestoreRunWithTheConnectionClosedAndOpenAgain)
         EXPECT_EQ(orders(), 3); // the site as it was at the backup
         EXPECT_EQ(day.count("TB_PAYMENTS"), 3);
     });
+    // A second restore in the same session (a compression is a backup restored).
+    dialogs.answers = {6};
+    pickTool(script, "miCompression");
+    script.waitUntil([&] { return dialogs.infos.size() == 3; }, "the compression's message");
+    script.with("fmEngineer", [&](QWidget*) {
+        EXPECT_TRUE(dialogs.infos[2].startsWith("Database compression successful.")) << dialogs.infos[2].toStdString();
+        EXPECT_EQ(orders(), 3);
+    });
     script.click("fmEngineer", "cmClose");
     EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
