@@ -22,6 +22,9 @@
 #include <QThread>
 
 #include <cmath>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <unistd.h>
 
 namespace {
 
@@ -494,8 +497,24 @@ int64_t GetFileSize(const QString& pathOrMask)
 
 QString uu_getModuleName() { return QCoreApplication::applicationFilePath(); }
 
+namespace {
+// A program started from here gets none of this program's open files: the database engine keeps
+// the database and its lock files open without closing them on start, and a program holding them
+// makes the engine refuse the database to this one's backups and restores. Every open file is
+// marked to close on start (a detached start runs no code of ours in the child); this program
+// itself keeps them open.
+void closeOurFilesOnStart()
+{
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+        for (int fd = 3; fd < 4096; ++fd)
+            if (const int flags = fcntl(fd, F_GETFD); flags >= 0)
+                fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+} // namespace
+
 QString startDetachedProgram(const QString& file, const QStringList& arguments, const QString& workingFolder)
 {
+    closeOurFilesOnStart();
     QProcess process;
     process.setProgram(file);
     process.setArguments(arguments);
@@ -517,6 +536,7 @@ bool uu_ShellExecEx(const QString& file, const QString& parameters, const QStrin
             showStartFailure(error);
         return error.isEmpty();
     }
+    closeOurFilesOnStart();
     QProcess process;
     process.setWorkingDirectory(workingFolder);
     process.start(file, args);

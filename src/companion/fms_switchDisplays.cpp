@@ -34,6 +34,8 @@ TfmsSwitchDisplays::TfmsSwitchDisplays(const MessageBus& bus)
     setColours(this, {{QPalette::Window, QColor(240, 240, 240)}, {QPalette::Button, QColor(240, 240, 240)}});
     cmManager = makeButton(this, "cmManager", QStringLiteral("Manager"));
     cmSwitchDisplays = makeButton(this, "cmSwitchDisplays", QStringLiteral("Switch Displays"));
+    // On two lines: in one, the caption is wider than the button at this size.
+    cmSwitchDisplays->setText(QStringLiteral("Switch\nDisplays"));
     connect(cmManager, &QPushButton::clicked, this, &TfmsSwitchDisplays::cmManagerClick);
     connect(cmSwitchDisplays, &QPushButton::clicked, this, &TfmsSwitchDisplays::cmSwitchDisplaysClick);
 }

@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 TEST(Currency, FtsFormatsWithRoundingThousandsAndBrackets)
 {
@@ -193,6 +195,30 @@ TEST(Processes, DetachedStartRunsInItsFolderOrSaysWhyNot)
 
     EXPECT_FALSE(startDetachedProgram(dir.path() + "/no-such-program", {}, dir.path()).isEmpty());
     EXPECT_FALSE(uu_ShellExecEx(dir.path() + "/no-such-program", "", dir.path(), false, true));
+}
+
+// The database engine opens its files without closing them on start: a started program must not
+// hold them, or the engine refuses this program's backups of its own database.
+TEST(Processes, StartedProgramsGetNoneOfOurOpenFiles)
+{
+    QTemporaryDir dir;
+    const QByteArray held = (dir.path() + "/held-open.gdb").toLocal8Bit();
+    const int fd = ::open(held.constData(), O_CREAT | O_RDWR, 0600); // no close-on-start flag
+    ASSERT_GE(fd, 0);
+    const QString list = "ls -l /proc/$$/fd > ";
+    EXPECT_EQ(startDetachedProgram("/bin/sh", {"-c", list + "detached.txt"}, dir.path()), "");
+    EXPECT_TRUE(ExecAndWait("/bin/sh", "-c \"" + list + dir.path() + "/waited.txt\""));
+    for (const char* name : {"detached.txt", "waited.txt"}) {
+        QFile listing(dir.path() + "/" + name);
+        for (int i = 0; i < 200 && listing.size() == 0; ++i)
+            QThread::msleep(10);
+        ASSERT_TRUE(listing.open(QIODevice::ReadOnly)) << name;
+        const QByteArray text = listing.readAll();
+        EXPECT_TRUE(text.contains("/proc/") || text.contains("pipe") || text.contains("null")) << text.constData();
+        EXPECT_FALSE(text.contains("held-open.gdb")) << name;
+    }
+    EXPECT_GE(::fcntl(fd, F_GETFD), 0); // still open here
+    ::close(fd);
 }
 
 TEST(Xml, AttributesAndChildTexts)
