@@ -11,7 +11,7 @@ enum OperatorType { otNobody = 0, otOperator = 1, otManager = 2 };
 // Where the strip and its two buttons go: the left button ("Manager" or "Operator") only while
 // an operator or manager is logged on, the "Switch Displays" button only when the site allows
 // it, both 142 pixels wide, right-aligned in a strip placed 2 pixels inside the top-right
-// corner of the main window (its top, and the right edge of the area 0..its width).
+// corner of the main window (its top and right edge, as the main program reports them).
 struct StripLayout {
     static constexpr int kButtonWidth = 142;
     static constexpr int kHeight = 67;

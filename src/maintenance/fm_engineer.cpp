@@ -100,6 +100,7 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     cbPortraitMode->setObjectName(QStringLiteral("cbPortraitMode"));
     cbPortraitMode->setAccessibleName(QStringLiteral("Portrait Mode"));
     cbPortraitMode->setMinimumHeight(44);
+    cbPortraitMode->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 28px; height: 28px; }"));
     layout->addWidget(cbPortraitMode, 2, 1);
 
     auto makeButton = [this](const char* name, const QString& caption, const QString& spoken,
@@ -118,13 +119,13 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     cmImportUpdates = makeButton("cmImportUpdates", QStringLiteral("Import\nUpdates"), QStringLiteral("Import Updates"),
                                  QStyle::SP_ArrowDown);
     cmDBTools =
-        makeButton("cmDBTools", QStringLiteral("DB\nTools"), QStringLiteral("DB Tools"), QStyle::SP_DriveHDIcon);
+        makeButton("cmDBTools", QStringLiteral("DB\nTools"), QStringLiteral("DB Tools"), QStyle::SP_DialogSaveButton);
     cmClose = makeButton("cmClose", QStringLiteral("Close"), QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
-    layout->addWidget(cmJournal, 3, 0);
-    layout->addWidget(cmImportUpdates, 3, 1);
-    layout->addWidget(cmDBTools, 4, 0);
-    layout->addWidget(cmClose, 4, 1);
-    layout->setRowStretch(5, 1);
+    layout->setRowStretch(3, 1);
+    layout->addWidget(cmJournal, 4, 0);
+    layout->addWidget(cmImportUpdates, 4, 1);
+    layout->addWidget(cmDBTools, 5, 0);
+    layout->addWidget(cmClose, 5, 1);
 
     // The tools menu: each item 20 pixels taller than its text, for a finger.
     pmDBTools = new QMenu(this);

@@ -9,12 +9,14 @@
 #include "maintenance/fm_chooseBackup.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/dm_branding.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -45,12 +47,14 @@ TBackupForm::TBackupForm(const QString& name, const QString& title, const QStrin
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(410, 251);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
+    setFontPixelSize(this, 14);
     setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 16);
     lbTitle = new QLabel(title, this);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
-    setFontPixelSize(lbTitle, 20);
+    setFontPixelSize(lbTitle, 22);
     lbDescription = new QLabel(description, this);
     lbDescription->setObjectName(QStringLiteral("lbDescription"));
     lbDescription->setWordWrap(true);
@@ -70,6 +74,7 @@ TBackupForm::TBackupForm(const QString& name, const QString& title, const QStrin
     for (QPushButton* button : {cmStart, cmClose}) {
         button->setAccessibleName(button->text());
         button->setMinimumSize(150, 56);
+        setFontPixelSize(button, 18);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
@@ -92,10 +97,21 @@ TBackupForm::~TBackupForm()
 void TBackupForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen())
+    // Over the middle of the program's window (the screen the user looks at), else the screen.
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        move(owner->geometry().center() - rect().center());
+    else if (const QScreen* screen = this->screen())
         move(screen->geometry().center() - rect().center());
     if (m_autoStart && !m_thread)
         QTimer::singleShot(0, this, &TBackupForm::start);
+}
+
+void TBackupForm::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QPen(Branding::current(), 4));
+    p.drawRect(rect().adjusted(2, 2, -2, -2));
 }
 
 void TBackupForm::start()

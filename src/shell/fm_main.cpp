@@ -267,7 +267,9 @@ void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
 {
     if (name == QLatin1String(OvMessages::WhereAreYou)) {
         fServiceHWND = wParam;
-        m_bus->post(fServiceHWND, QLatin1String(OvMessages::IAmHere), y(), width());
+        // The right edge of the window: its width while it stands at x = 0, and where it stands
+        // when the displays are switched, so the strip never floats over the customer display.
+        m_bus->post(fServiceHWND, QLatin1String(OvMessages::IAmHere), y(), x() + width());
     } else if (name == QLatin1String(OvMessages::SwitchDisplay)) {
         SetDisplayLeft(!fDisplayLeft);
     } else if (name == QLatin1String(OvMessages::ManagerScreen)) {

@@ -119,6 +119,24 @@ TEST_F(MainWindowTest, CompanionHandshakeAndOperatorReports)
     EXPECT_EQ(inbox[2].w, 0); // the board was closed
 }
 
+TEST_F(MainWindowTest, TheCompanionIsToldTheWindowsRightEdgeWhereverItStands)
+{
+    TfmMain main;
+    main.move(0, 0);
+    MessageBus companion;
+    QList<Received> inbox;
+    QObject::connect(&companion, &MessageBus::received, [&](const QString& n, qint64 w, qint64 l) {
+        inbox << Received{n, w, l};
+    });
+    main.DefaultHandler("WM_OVWHEREAREYOU", companion.handle(), 0);
+    main.SetDisplayLeft(false); // the main window moves to the right-hand monitor
+    main.DefaultHandler("WM_OVWHEREAREYOU", companion.handle(), 0);
+    UiScript().runUntil([&] { return inbox.size() >= 2; }, 2000);
+    ASSERT_EQ(inbox.size(), 2);
+    EXPECT_EQ(inbox[0].l, main.width());
+    EXPECT_EQ(inbox[1].l, 2 * main.width());
+}
+
 TEST_F(MainWindowTest, SwitchingDisplaysTwiceReturnsEveryWindow)
 {
     TfmMain main;
