@@ -315,3 +315,25 @@ TEST_F(EngineerTest, SendForReviewUploadsABackupOrSaysWhyNot)
         EXPECT_TRUE(dm->conx().isOpen());
     }
 }
+
+TEST_F(EngineerTest, JournalAndImportUpdatesOpenFromTheScreen)
+{
+    // A head-office file waiting in the import folder, unchanged for a while.
+    const QString import = dm->settings().localDataFolder + "IMPORT/";
+    QDir().mkpath(import);
+    ASSERT_TRUE(QFile::copy(ORVANTA_SOURCE_DIR "/db/demo/exchange/VATCODES.XML", import + "VATCODES.XML"));
+    QFile waiting(import + "VATCODES.XML");
+    ASSERT_TRUE(waiting.open(QIODevice::ReadWrite));
+    waiting.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    waiting.close();
+
+    UiScript script;
+    script.click("fmEngineer", "cmJournal");
+    script.click("fmJournal", "cmClose");
+    script.click("fmEngineer", "cmImportUpdates");
+    script.waitUntil([&] { return !QFile::exists(import + "VATCODES.XML"); }, "the import");
+    script.click("fmEngineer", "cmClose");
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
+    EXPECT_FALSE(QFile::exists(import + "VATCODES.XML")); // taken in and filed away
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
+}
