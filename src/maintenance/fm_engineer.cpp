@@ -5,7 +5,6 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
-#include "data/Sql.h"
 #include "data/dm_main.h"
 #include "exchange/fm_checkForUpdates.h"
 #include "maintenance/DatabaseClearing.h"
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
