@@ -29,15 +29,16 @@ TfmChooseBackup::TfmChooseBackup(const QString& localDatabase, QWidget* parent) 
     lbBackups = new QListWidget(this);
     lbBackups->setObjectName(QStringLiteral("lbBackups"));
     lbBackups->setAccessibleName(QStringLiteral("Backups"));
+    lbBackups->setTextElideMode(Qt::ElideMiddle);
     const QString dataFolder = QFileInfo(localDatabase).path() + QLatin1Char('/');
     for (const DatabaseBackup::BackupFile& backup : DatabaseBackup::backupsOf(localDatabase)) {
         const QString shown =
-            QStringLiteral("%1   %2 MB   %3")
+            QStringLiteral("%1   %2 MB\n%3")
                 .arg(backup.taken.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
                      ftsDecimal(double(backup.bytes) / 1048576.0, 2), QString(backup.path).remove(dataFolder));
         auto* item = new QListWidgetItem(shown, lbBackups);
         item->setData(Qt::UserRole, backup.path);
-        item->setSizeHint(QSize(0, 48));
+        item->setSizeHint(QSize(0, 64));
     }
     layout->addWidget(lbBackups, 1);
     if (lbBackups->count() == 0)
