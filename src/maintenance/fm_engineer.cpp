@@ -11,6 +11,7 @@
 #include "maintenance/ReviewTransfer.h"
 #include "maintenance/uBackup.h"
 #include "operations/fm_journal.h"
+#include "widgets/PictureButton.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
@@ -21,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QSqlError>
 #include <QStyle>
@@ -101,24 +101,11 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     cbPortraitMode->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 28px; height: 28px; }"));
     layout->addWidget(cbPortraitMode, 2, 1);
 
-    auto makeButton = [this](const char* name, const QString& caption, const QString& spoken,
-                             QStyle::StandardPixmap icon) {
-        auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAccessibleName(spoken);
-        button->setFixedSize(200, 100);
-        button->setIconSize(QSize(48, 48));
-        button->setCursor(Qt::PointingHandCursor);
-        setFontPointSize(button, 16);
-        return button;
-    };
-    cmJournal = makeButton("cmJournal", QStringLiteral("Journal"), QStringLiteral("Journal"),
-                           QStyle::SP_FileDialogDetailedView);
-    cmImportUpdates = makeButton("cmImportUpdates", QStringLiteral("Import\nUpdates"), QStringLiteral("Import Updates"),
-                                 QStyle::SP_ArrowDown);
-    cmDBTools =
-        makeButton("cmDBTools", QStringLiteral("DB\nTools"), QStringLiteral("DB Tools"), QStyle::SP_DialogSaveButton);
-    cmClose = makeButton("cmClose", QStringLiteral("Close"), QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
+    cmJournal = makePictureButton(this, "cmJournal", QStringLiteral("Journal"), QStyle::SP_FileDialogDetailedView, 16);
+    cmImportUpdates =
+        makePictureButton(this, "cmImportUpdates", QStringLiteral("Import\nUpdates"), QStyle::SP_ArrowDown, 16);
+    cmDBTools = makePictureButton(this, "cmDBTools", QStringLiteral("DB\nTools"), QStyle::SP_DialogSaveButton, 16);
+    cmClose = makePictureButton(this, "cmClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton, 16);
     layout->setRowStretch(3, 1);
     layout->addWidget(cmJournal, 4, 0);
     layout->addWidget(cmImportUpdates, 4, 1);
@@ -164,9 +151,7 @@ void TfmEngineer::showEvent(QShowEvent* event)
 void TfmEngineer::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    p.setPen(QPen(Branding::current(), 4));
-    p.drawRect(rect().adjusted(2, 2, -2, -2));
+    Branding::paintBorder(*this);
 }
 
 void TfmEngineer::FormShow()

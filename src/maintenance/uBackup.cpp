@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -108,9 +107,7 @@ void TBackupForm::showEvent(QShowEvent* event)
 void TBackupForm::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    p.setPen(QPen(Branding::current(), 4));
-    p.drawRect(rect().adjusted(2, 2, -2, -2));
+    Branding::paintBorder(*this);
 }
 
 void TBackupForm::start()

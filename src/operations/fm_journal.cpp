@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -85,12 +84,7 @@ void TfmJournal::showEvent(QShowEvent* event)
     cmRetrieveClick();
 }
 
-void TfmJournal::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setPen(QPen(Branding::current(), 4));
-    p.drawRect(rect().adjusted(2, 2, -2, -2));
-}
+void TfmJournal::paintEvent(QPaintEvent*) { Branding::paintBorder(*this); }
 
 void TfmJournal::cmRetrieveClick()
 {

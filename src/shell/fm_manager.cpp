@@ -1,12 +1,11 @@
 #include "shell/fm_manager.h"
 
 #include "common/uDialogs.h"
+#include "widgets/PictureButton.h"
 #include "widgets/TouchInput.h"
-#include "widgets/WidgetLook.h"
 #include "widgets/dm_branding.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -25,13 +24,7 @@ TfmManager::TfmManager(TLogonType logonType, QWidget* activeForm, QWidget* mainW
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 40, 40, 40);
     auto makeButton = [this, layout](const char* name, const QString& caption, QStyle::StandardPixmap icon) {
-        auto* button = new QPushButton(style()->standardIcon(icon), caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAccessibleName(caption);
-        button->setFixedSize(200, 100);
-        button->setIconSize(QSize(48, 48));
-        button->setCursor(Qt::PointingHandCursor);
-        setFontPointSize(button, 20);
+        QPushButton* button = makePictureButton(this, name, caption, icon, 20);
         layout->addWidget(button, 0, Qt::AlignHCenter);
         return button;
     };
@@ -62,9 +55,7 @@ void TfmManager::runOnBoard(const char* method, const QString& refusal)
 void TfmManager::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    p.setPen(QPen(Branding::current(), 4));
-    p.drawRect(rect().adjusted(2, 2, -2, -2));
+    Branding::paintBorder(*this);
 }
 
 void TfmManager::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 
@@ -64,3 +65,10 @@ QColor Branding::colour(int branding)
 }
 
 QColor Branding::current() { return dm ? colour(dm->Branding()) : QColor(Qt::gray); }
+
+void Branding::paintBorder(QWidget& widget)
+{
+    QPainter p(&widget);
+    p.setPen(QPen(current(), 4));
+    p.drawRect(widget.rect().adjusted(2, 2, -2, -2));
+}
