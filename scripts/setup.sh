@@ -10,6 +10,9 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libssl-dev libcurl4-openssl-dev python3-fontforge zbar-tools poppler-utils procps
   fonts-dejavu-core xvfb xauth
+  # A desktop's usual fonts: the program draws in the fonts it chose (fonts-dejavu-core) whatever
+  # else a machine has, and the tests run with these present to prove it.
+  fonts-cantarell fonts-liberation2 fonts-freefont-ttf
 )
 
 missing=()

@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-# The multi-till tests share a database through a Firebird server on the loopback address.
+# The multi-till tests share a database through a private Firebird server on the loopback
+# address, an instance of its own beside any server the machine runs.
+export ORVANTA_TEST_SERVER_PORT="${ORVANTA_TEST_SERVER_PORT:-3051}"
+export ORVANTA_TEST_SERVER="localhost/$ORVANTA_TEST_SERVER_PORT"
 trap 'bash scripts/firebird-server.sh stop' EXIT
 bash scripts/firebird-server.sh start || true
 # A test that hangs is stopped by its own time-out; the outer limit is a last guard.

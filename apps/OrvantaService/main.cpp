@@ -4,6 +4,7 @@
 #include "platform/MessageBus.h"
 #include "platform/ProductFamily.h"
 #include "platform/TerminationSignals.h"
+#include "widgets/ProgramFonts.h"
 
 #include <QApplication>
 #include <QLockFile>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     onlyCompanion.setStaleLockTime(0);
     if (!onlyCompanion.tryLock(0))
         return 0;
+    ProgramFonts::install();
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);

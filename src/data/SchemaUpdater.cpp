@@ -49,7 +49,8 @@ QString SchemaUpdater::backupFileName() const
 bool SchemaUpdater::makeBackupFolder(const QString& backupFile) const
 {
     const FirebirdAdmin::DatabaseLocation location = FirebirdAdmin::splitDatabaseName(m_main.databaseName());
-    const QString host = location.host.toLower();
+    // A server may be named with its port ("localhost/3051").
+    const QString host = location.host.section(QLatin1Char('/'), 0, 0).toLower();
     const bool thisMachine = host.isEmpty() || host == QLatin1String("localhost") ||
                              host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
                              host == QSysInfo::machineHostName().toLower();

@@ -6,9 +6,9 @@
 #include "platform/AppPaths.h"
 #include "platform/ProductFamily.h"
 #include "platform/TerminationSignals.h"
-#include "shell/Fonts.h"
 #include "shell/fm_main.h"
 #include "widgets/AdvDialogs.h"
+#include "widgets/ProgramFonts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,16 +22,16 @@ int runOrvanta(int argc, char** argv)
     AppPaths::initialise(argc, argv);
     ProductFamily::InitUUtils();
     CLog::create();
-    installFontSubstitutes();
+    ProgramFonts::mapDesignedFamilies();
     const QString icon = AppPaths::programFolder() + QStringLiteral("Res/QN40.ico");
     if (QFileInfo::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
     AdvDialogService dialogs;
     setDialogService(&dialogs);
 
-    // Registering the barcode fonts loads the font database the first screen needs as well;
-    // it runs beside the database connection instead of after it.
-    std::future<void> barcodeFonts = std::async(std::launch::async, registerBarcodeFonts);
+    // Registering the fonts loads the font database the first screen needs as well; it runs
+    // beside the database connection instead of after it.
+    std::future<void> fonts = std::async(std::launch::async, ProgramFonts::registerFonts);
     Tdm data;
     data.setSchemaUpdateRunner(ApplyDBUpdates);
     TfmMain mainWindow;
@@ -41,7 +41,7 @@ int runOrvanta(int argc, char** argv)
         mainWindow.endSession();
     });
     const bool ready = data.PerformDBChecks();
-    barcodeFonts.wait();
+    fonts.wait();
     int code = 0;
     if (ready) {
         mainWindow.move(0, 0);

@@ -57,6 +57,9 @@ protected:
                                               site.folder() + "Res/Glyphs/");
         addSiteImporters(*check, site.db(), site.folder() + "Res/Glyphs/", site.dm().pinSalt());
         check->pauseMs = 0;
+        // The stale-order cleanup would change order statuses under a long run and look like
+        // a failed file that wrote to the database.
+        site.dm().Timer1().stop();
     }
     void drop(const QString& name, const QString& text)
     {

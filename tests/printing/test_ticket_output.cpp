@@ -6,7 +6,6 @@
 #include "common/uLog.h"
 #include "data/dm_main.h"
 #include "printing/TicketPrinter.h"
-#include "shell/Fonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,6 @@
 namespace {
 QImage renderTicket(const QStringList& lines)
 {
-    installFontSubstitutes();
     return renderPrintout(TicketPrintout(lines));
 }
 } // namespace
@@ -66,7 +64,6 @@ TEST(TicketLayout, HeadingsAdvanceTwoLinesAndTheRollGrows)
 
 TEST(TicketLayout, TextStaysWithinTheMarginsOfTheRoll)
 {
-    installFontSubstitutes();
     auto inkColumns = [](const QImage& image) {
         int first = image.width(), last = -1;
         for (int y = 0; y < image.height(); ++y)

@@ -1,7 +1,9 @@
 // Several tills, each a process of its own, sharing one database through the Firebird server
-// on the loopback address that the test script starts (scripts/firebird-server.sh).
+// on the loopback address that the test script starts: a private instance
+// (scripts/firebird-server.sh).
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
+#include "../support/TestServer.h"
 #include "../support/TillRace.h"
 
 #include "data/SchemaUpdater.h"
@@ -24,12 +26,6 @@
 
 namespace {
 
-QString serverPassword()
-{
-    const QString password = qEnvironmentVariable("ORVANTA_TEST_SERVER_PASSWORD");
-    return password.isEmpty() ? QStringLiteral("orvanta-test") : password;
-}
-
 // A site database created on the server in a folder the server's own user may write.
 class ServerSite : public ::testing::Test {
 protected:
@@ -37,14 +33,15 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         QFile::setPermissions(m_dir.path(), QFileDevice::Permissions(0x7777));
-        m_name = QStringLiteral("localhost:") + m_dir.path() + QStringLiteral("/Orvanta.gdb");
+        m_name = TestServer::on(m_dir.path() + QStringLiteral("/Orvanta.gdb"));
         try {
-            SiteDatabases::createMain(m_name, {QStringLiteral("SYSDBA"), serverPassword()},
+            SiteDatabases::createMain(m_name, {QStringLiteral("SYSDBA"), TestServer::password()},
                                       SiteDatabases::shippedScripts());
-            m_db =
-                SiteDatabases::open(QStringLiteral("server-test"), m_name, QStringLiteral("SYSDBA"), serverPassword());
+            m_db = SiteDatabases::open(QStringLiteral("server-test"), m_name, QStringLiteral("SYSDBA"),
+                                       TestServer::password());
         } catch (const std::exception& error) {
-            FAIL() << "No Firebird server for the multi-till tests on localhost (start it with "
+            FAIL() << "No Firebird server for the multi-till tests on " << TestServer::host().toStdString()
+                   << " (start it with "
                       "scripts/firebird-server.sh start): "
                    << error.what();
         }
@@ -66,7 +63,7 @@ protected:
         for (int i = 0; i < tills; ++i) {
             auto process = std::make_unique<QProcess>();
             process->start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
-                           {m_name, serverPassword(), QString::number(ordersEach), QString::number(product)});
+                           {m_name, TestServer::password(), QString::number(ordersEach), QString::number(product)});
             processes.push_back(std::move(process));
         }
         for (auto& process : processes)
@@ -95,7 +92,7 @@ protected:
         for (int op : operators) {
             auto process = std::make_unique<QProcess>();
             process->start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
-                           {m_name, serverPassword(), QStringLiteral("take:%1").arg(op), keys.join(',')});
+                           {m_name, TestServer::password(), QStringLiteral("take:%1").arg(op), keys.join(',')});
             processes.push_back(std::move(process));
         }
         for (auto& process : processes)
@@ -156,11 +153,11 @@ TEST_F(ServerSite, ATransactionKeptOpenSeesTheOrdersOtherTillsCommit)
 
 TEST_F(ServerSite, ALostServerConnectionEndsTheTillEvenWhenTheScreenCatchesTheError)
 {
-    SiteDatabases::createAdmin(QStringLiteral("localhost:") + m_dir.path() + QStringLiteral("/OVAdmin.gdb"),
-                               {QStringLiteral("SYSDBA"), serverPassword()});
+    SiteDatabases::createAdmin(TestServer::on(m_dir.path() + QStringLiteral("/OVAdmin.gdb")),
+                               {QStringLiteral("SYSDBA"), TestServer::password()});
     TempSite site;
-    site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=localhost:%1/\n[Database]\nPassword=%2\n")
-                           .arg(m_dir.path(), serverPassword()));
+    site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=%1/\n[Database]\nPassword=%2\n")
+                           .arg(TestServer::on(m_dir.path()), TestServer::password()));
     ScriptedDialogs dialogs;
     Tdm& dm = site.start();
     QList<int> exitCodes;
@@ -183,8 +180,8 @@ TEST_F(ServerSite, ASiteToolCreatesTheDatabasesOnTheServerWhenAskedAndAnUnfinish
     QTemporaryDir serverFolder;
     QFile::setPermissions(serverFolder.path(), QFileDevice::Permissions(0x7777));
     TempSite site;
-    site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=localhost:%1/\n[Database]\nPassword=%2\n")
-                           .arg(serverFolder.path(), serverPassword()));
+    site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=%1/\n[Database]\nPassword=%2\n")
+                           .arg(TestServer::on(serverFolder.path()), TestServer::password()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ORVANTA_REGISTRY_DIR", site.folder() + "registry");
     QProcess tool;
@@ -209,14 +206,14 @@ TEST_F(ServerSite, ASiteToolCreatesTheDatabasesOnTheServerWhenAskedAndAnUnfinish
 TEST_F(ServerSite, ThePreUpdateBackupOfAServerDatabaseMakesItsFolder)
 {
     QSqlDatabase admin = SiteDatabases::open(QStringLiteral("server-admin"), m_name, QStringLiteral("SYSDBA"),
-                                             serverPassword()); // stands in for the admin connection
+                                             TestServer::password()); // stands in for the admin connection
     SchemaUpdater updater(m_db, admin);
     const QString file = updater.backupFileName();
     ASSERT_TRUE(file.startsWith(m_dir.path() + "/Backup/")) << file.toStdString();
     ASSERT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
     EXPECT_TRUE(updater.makeBackupFolder(file));
     QStringList lines;
-    EXPECT_NO_THROW(FirebirdAdmin::backupDatabase(m_name, file, {QStringLiteral("SYSDBA"), serverPassword()},
+    EXPECT_NO_THROW(FirebirdAdmin::backupDatabase(m_name, file, {QStringLiteral("SYSDBA"), TestServer::password()},
                                                   [&](const QString& line) { lines << line; }));
     EXPECT_GT(QFileInfo(file).size(), 0);
     admin.close();
