@@ -266,10 +266,15 @@ void TfmMain::SetDisplayLeft(bool value)
 void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
 {
     if (name == QLatin1String(OvMessages::WhereAreYou)) {
+        const bool newCompanion = fServiceHWND != wParam;
         fServiceHWND = wParam;
         // The right edge of the window: its width while it stands at x = 0, and where it stands
         // when the displays are switched, so the strip never floats over the customer display.
         m_bus->post(fServiceHWND, QLatin1String(OvMessages::IAmHere), y(), x() + width());
+        // A companion that first asks after the logon (it started late, or again) learns who is
+        // logged on now: the logon itself told nobody.
+        if (newCompanion)
+            tellCompanionOperatorType(dm->LogonType());
     } else if (name == QLatin1String(OvMessages::SwitchDisplay)) {
         SetDisplayLeft(!fDisplayLeft);
     } else if (name == QLatin1String(OvMessages::ManagerScreen)) {

@@ -177,7 +177,9 @@ TEST(CompanionStrip, ManagerButtonOpensTheMainProgramsManagerMenu)
                     return companion.strip() && companion.strip()->isVisible() &&
                            companion.strip()->cmManager->text() == c.caption;
                 },
-                3000));
+                3000))
+                << (companion.strip() ? companion.strip()->isVisible() : -1) << " "
+                << (companion.strip() ? companion.strip()->cmManager->text().toStdString() : "none");
             EXPECT_EQ(companion.strip()->geometry().topRight(), QPoint(main.width() - 3, main.y() + 2));
             // In this one process the board's modality would block a tap on the strip; in the
             // real companion the strip is another program's window.
