@@ -12,18 +12,9 @@
 #include <QEventLoop>
 #include <QLibrary>
 #include <QThread>
-#include <cmath>
 #include <memory>
 #include <mutex>
 #include <thread>
-
-int CardSale::amountFor(const QString& balanceText, const QString& totalText)
-{
-    int amount = int(std::llround(stf(balanceText) * 100));
-    if (amount == 0)
-        amount = int(std::llround(stf(totalText) * 100));
-    return amount;
-}
 
 int CardSale::methodForScheme(const QString& scheme)
 {

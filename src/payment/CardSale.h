@@ -33,10 +33,6 @@ struct CardSaleResult {
 
 namespace CardSale {
 
-// The amount to charge in hundredths: the balance as displayed, else the total as displayed
-// (thousands separators read), else 0.
-int amountFor(const QString& balanceText, const QString& totalText);
-
 // The method code a card scheme is recorded as: the position of its name in the payment-method
 // name table (compared without case), 20 (Chip & Pin) for an unknown or empty name.
 int methodForScheme(const QString& scheme);

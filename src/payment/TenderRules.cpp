@@ -1,6 +1,9 @@
 #include "payment/TenderRules.h"
 
+#include "common/uUtils.h"
 #include "data/u_const.h"
+
+#include <QLocale>
 
 #include <cstdlib>
 
@@ -20,6 +23,21 @@ std::optional<QString> TenderRules::keypadPress(const QString& buffer, int tag)
         return QStringLiteral(".") + s;
     return s.left(s.size() - 2) + QLatin1Char('.') + s.right(2);
 }
+
+Currency TenderRules::typedAmount(const QString& buffer)
+{
+    const int point = buffer.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? buffer : buffer.left(point);
+    const QString fraction = point < 0 ? QString() : buffer.mid(point + 1).leftJustified(4, QLatin1Char('0'), true);
+    return Currency::fromRaw(whole.toLongLong() * Currency::Scale + fraction.toLongLong());
+}
+
+QString TenderRules::shownTyped(const QString& buffer)
+{
+    return QString(buffer).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+QString TenderRules::shownAmount(Currency amount) { return fts(amount, 2, true); }
 
 QString TenderRules::quickCashText(int tag, Currency outstanding)
 {

@@ -35,6 +35,18 @@ inline constexpr int kMaxTypedDigits = 8;
 // kMaxTypedDigits digits is refused (nullopt), so the display never shows a value it cannot hold.
 std::optional<QString> keypadPress(const QString& buffer, int tag);
 
+// The typed amount of a buffer written by keypadPress or quickCashText ("1.25", "12.5"): always
+// written with ".", whatever the locale, so it is read with "." too; an empty buffer is 0.
+Currency typedAmount(const QString& buffer);
+
+// The buffer as the operator sees it: the locale's decimal separator in place of "."
+// (",50" on a till whose locale writes 4,37).
+QString shownTyped(const QString& buffer);
+
+// The amount as the tender screen and the change dialog show it: two decimals and the
+// locale's thousands separators ("1,234.50", or "1.234,50" in a German locale).
+QString shownAmount(Currency amount);
+
 // The typed text a quick-cash button puts in the buffer: tag 999 ("Exact") the outstanding
 // amount in its shortest form (12.5), any other tag the tag with two decimals (20.00).
 QString quickCashText(int tag, Currency outstanding);

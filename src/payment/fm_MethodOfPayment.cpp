@@ -65,7 +65,9 @@ TfmMethodOfPayment::TfmMethodOfPayment(int orderKey, Currency total, PaymentStor
 
 void TfmMethodOfPayment::buildKeypad(QWidget* pad)
 {
-    const int tags[4][3] = {{7, 8, 9}, {6, 5, 4}, {1, 2, 3}, {11, 10, 0}};
+    // The rows of every other keypad of the program, so a cashier typing by position enters
+    // what they mean.
+    const int tags[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {11, 10, 0}};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int tag = tags[row][column];
@@ -73,7 +75,7 @@ void TfmMethodOfPayment::buildKeypad(QWidget* pad)
             if (tag == 0) {
                 cmClear = PaymentLook::button(pad, QStringLiteral("cmClear"), QStringLiteral("Clear"), x, y, 70, 70);
                 connect(cmClear, &QPushButton::clicked, this, [this] {
-                    lbInBuffer->clear();
+                    setTyped(QString());
                     showMessage(QString());
                 });
                 continue;
@@ -128,7 +130,7 @@ void TfmMethodOfPayment::buildMethods()
 void TfmMethodOfPayment::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    cmExactCash->setText(currencySymbol() + fts(fTotal));
+    cmExactCash->setText(currencySymbol() + TenderRules::shownAmount(fTotal));
     UpdateTotals(Currency());
 }
 
@@ -138,12 +140,15 @@ bool TfmMethodOfPayment::UpdateTotals(Currency value)
 {
     fPaid += value;
     const Currency outstanding = fTotal - fPaid;
-    lbTotal->setText(fts(fTotal));
-    lbPaid->setText(fts(fPaid));
-    lbBalance->setText(fts(outstanding < Currency() ? -outstanding : outstanding));
+    lbTotal->setText(TenderRules::shownAmount(fTotal));
+    lbPaid->setText(TenderRules::shownAmount(fPaid));
     const auto magnitude = [](Currency c) { return c < Currency() ? -c : c; };
-    Label3->setText(magnitude(fTotal) >= magnitude(fPaid) ? QStringLiteral("Balance") : QStringLiteral("Change"));
-    lbInBuffer->clear();
+    const bool balance = magnitude(fTotal) >= magnitude(fPaid);
+    Label3->setText(balance ? QStringLiteral("Balance") : QStringLiteral("Change"));
+    // Change is shown as it is given, rounded to 0.05, the same figure as the change dialog's.
+    lbBalance->setText(
+        TenderRules::shownAmount(balance ? magnitude(outstanding) : magnitude(TenderRules::changeFor(fPaid, fTotal))));
+    setTyped(QString());
     if (fPaid.toHundredths() == fTotal.toHundredths())
         return true;
     return magnitude(fTotal) < magnitude(fPaid);
@@ -152,8 +157,8 @@ bool TfmMethodOfPayment::UpdateTotals(Currency value)
 void TfmMethodOfPayment::NumButtonPress(int tag)
 {
     showMessage(QString());
-    if (const std::optional<QString> typed = TenderRules::keypadPress(lbInBuffer->text(), tag))
-        lbInBuffer->setText(*typed);
+    if (const std::optional<QString> typed = TenderRules::keypadPress(m_typed, tag))
+        setTyped(*typed);
     else
         showMessage(QStringLiteral("Amount too large"));
 }
@@ -164,19 +169,25 @@ void TfmMethodOfPayment::showMessage(const QString& message)
     MessageBox->setVisible(!message.isEmpty());
 }
 
+void TfmMethodOfPayment::setTyped(const QString& buffer)
+{
+    m_typed = buffer;
+    lbInBuffer->setText(TenderRules::shownTyped(buffer));
+}
+
 void TfmMethodOfPayment::CashTenderClick(int tag)
 {
     if (!m_quickCashTap.accept())
         return;
     showMessage(QString());
     const Currency outstanding = fTotal - fPaid;
-    lbInBuffer->setText(TenderRules::quickCashText(tag, outstanding < Currency() ? -outstanding : outstanding));
+    setTyped(TenderRules::quickCashText(tag, outstanding < Currency() ? -outstanding : outstanding));
     MOPClick(1);
 }
 
 bool TfmMethodOfPayment::CashClick(Currency& value)
 {
-    value = Currency::fromDouble(stf(lbInBuffer->text()));
+    value = TenderRules::typedAmount(m_typed);
     UpdateTotals(value);
     return true;
 }
@@ -184,24 +195,32 @@ bool TfmMethodOfPayment::CashClick(Currency& value)
 bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
 {
     fTrxInfo = TEFTTrxInfo();
-    // An order already covered (the change is shown) has nothing left to charge: the balance
-    // shown is then the change owed, which must never be taken from a card.
-    const bool covered = fTotal > Currency() && fPaid >= fTotal;
-    const int amount = covered ? 0 : CardSale::amountFor(lbBalance->text(), lbTotal->text());
-    const CardSaleResult sale =
-        CardSale::take(CardSale::configuredLibrary(), siteSettingsFile(), amount, CardSale::configuredTimeout());
-    mop = sale.mop;
-    if (mop != 0) {
-        value = sale.value;
-        fPaid += value;
-        lbInBuffer->setText(QString::asprintf("%.2f", (fTotal < Currency() ? -fTotal : fTotal).toDouble() +
-                                                          sale.cashBack.toDouble() - fPaid.toDouble()));
-        fTrxInfo = sale.info;
-        return true;
-    }
     value = Currency();
-    DlgWarning(QStringLiteral("The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"));
-    return false;
+    mop = 0;
+    // Only a balance still owed goes to a card: never the change of an order already covered,
+    // nor what is owed to the customer on an order whose total is negative.
+    const Currency owed = fTotal - fPaid;
+    if (owed.toHundredths() <= 0) {
+        DlgWarning(QStringLiteral("Nothing is owed on this order, so no card payment can be taken."));
+        return false;
+    }
+    const CardSaleResult sale = CardSale::take(CardSale::configuredLibrary(), siteSettingsFile(),
+                                               int(owed.toHundredths()), CardSale::configuredTimeout());
+    mop = sale.mop;
+    if (mop == 0) {
+        DlgWarning(
+            QStringLiteral("The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"));
+        return false;
+    }
+    value = sale.value;
+    fPaid += value;
+    fTrxInfo = sale.info;
+    setTyped(QString());
+    if (sale.cashBack > Currency()) {
+        m_cashBack += sale.cashBack;
+        DlgInfo(QStringLiteral("Give the customer %1 cash back.").arg(TenderRules::shownAmount(sale.cashBack)));
+    }
+    return true;
 }
 
 bool TfmMethodOfPayment::takeTender(int tag)
@@ -209,10 +228,13 @@ bool TfmMethodOfPayment::takeTender(int tag)
     if (tag == kChipAndPin) {
         int mop = 0;
         Currency value;
+        const Currency cashBackBefore = m_cashBack;
         if (!DoEFTcard(mop, value))
             return false;
-        fPaymentList.append({mop, value, fTrxInfo.strAuthorisationCode, fTrxInfo.strMerchantNo,
-                             TenderRules::maskedPan(fTrxInfo.strPanLast4Digits), fTrxInfo.strTerminalId});
+        // The terminal settles the sale and the cash it had handed over on the card.
+        fPaymentList.append({mop, value + (m_cashBack - cashBackBefore), fTrxInfo.strAuthorisationCode,
+                             fTrxInfo.strMerchantNo, TenderRules::maskedPan(fTrxInfo.strPanLast4Digits),
+                             fTrxInfo.strTerminalId});
         return true;
     }
     Currency value;
@@ -230,7 +252,7 @@ void TfmMethodOfPayment::MOPClick(int tag)
              0);
     bool covered = false;
     if (takeTender(tag)) {
-        const Currency sum = TenderRules::sumOf(fPaymentList);
+        const Currency sum = TenderRules::sumOf(fPaymentList) - m_cashBack;
         const Currency change = TenderRules::changeFor(sum, fTotal);
         covered = change >= Currency() &&
                   (change == Currency() || ShowPaymentConfirmation(fTotal, sum, change, tag == kChipAndPin)) &&
@@ -244,7 +266,9 @@ void TfmMethodOfPayment::MOPClick(int tag)
 bool TfmMethodOfPayment::settle(Currency change)
 {
     try {
-        PaymentStore::record(dm->conx(), fTAID, TenderRules::paymentRows(fPaymentList, fTotal, change), m_settle);
+        // Cash handed over as cash-back leaves the drawer like change.
+        PaymentStore::record(dm->conx(), fTAID, TenderRules::paymentRows(fPaymentList, fTotal, change + m_cashBack),
+                             m_settle);
         return true;
     } catch (const DbError& error) {
         dm->AppException(error.message());

@@ -41,6 +41,7 @@ private:
     void buildQuickCash();
     void buildMethods();
     void showMessage(const QString& message);
+    void setTyped(const QString& buffer);
     void NumButtonPress(int tag);
     void CashTenderClick(int tag);
     void MOPClick(int tag);
@@ -55,6 +56,8 @@ private:
     Currency fPaid;
     TEFTTrxInfo fTrxInfo;
     QList<TPaymentRecord> fPaymentList;
+    QString m_typed;     // the typed amount, always written with "." (lbInBuffer shows it localised)
+    Currency m_cashBack; // cash handed over with card sales, settled by the terminal on the card
     PaymentStore::Settlement m_settle;
     TouchInput::SingleTap m_quickCashTap;
 };

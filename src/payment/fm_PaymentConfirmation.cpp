@@ -2,6 +2,7 @@
 
 #include "common/uUtils.h"
 #include "payment/PaymentLook.h"
+#include "payment/TenderRules.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,9 +32,9 @@ bool ShowPaymentConfirmation(Currency total, Currency tendered, Currency change,
     if (noPrompt)
         return true;
     TfmPaymentConfirmation dialog(QApplication::activeWindow());
-    dialog.lbTotal->setText(fts(total));
-    dialog.lbTendered->setText(fts(tendered));
-    dialog.cmChange->setText(change != Currency() ? QStringLiteral("Change\n") + fts(change)
+    dialog.lbTotal->setText(TenderRules::shownAmount(total));
+    dialog.lbTendered->setText(TenderRules::shownAmount(tendered));
+    dialog.cmChange->setText(change != Currency() ? QStringLiteral("Change\n") + TenderRules::shownAmount(change)
                                                   : QStringLiteral("No Change\nAllowed"));
     dialog.cmCancel->setEnabled(!noPrompt);
     return dialog.exec() == QDialog::Accepted;

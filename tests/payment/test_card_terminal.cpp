@@ -46,14 +46,6 @@ TEST(CardSale, SchemeNamesAreRecordedAsTheirMethodCodes)
         EXPECT_EQ(CardSale::methodForScheme(scheme), mop) << scheme;
 }
 
-TEST(CardSale, TheBalanceAsShownIsCharged)
-{
-    EXPECT_EQ(CardSale::amountFor("12.34", "20.00"), 1234);
-    EXPECT_EQ(CardSale::amountFor("0.00", "20.00"), 2000); // covered already: the total
-    EXPECT_EQ(CardSale::amountFor("1,000.00", "1,000.00"), 100000);
-    EXPECT_EQ(CardSale::amountFor("", "x"), 0);
-}
-
 TEST(CardSale, AnApprovedSaleCallsTheTerminalInOrderAndReadsItsOutputs)
 {
     Terminal terminal("Scheme=VISA\nLast4=4242\n");

@@ -9,7 +9,9 @@
 #include "payment/fm_MethodOfPayment.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -243,4 +245,134 @@ TEST_F(TenderScreen, AnApprovedCardIsNotDroppedByCancelUnlessTheOperatorSaysItWa
     EXPECT_FALSE(paid);
     EXPECT_TRUE(rows().isEmpty()); // the failed attempt left no rows behind
     EXPECT_EQ(dialogs.questions.size(), 2);
+}
+
+namespace {
+// Runs a test body with the machine's locale set to `name` and puts the test locale back.
+struct LocaleOfTheTill {
+    explicit LocaleOfTheTill(const char* name) { QLocale::setDefault(QLocale(QLatin1String(name))); }
+    ~LocaleOfTheTill() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+};
+} // namespace
+
+TEST_F(TenderScreen, AGermanTillReadsTypedQuickAndExactCashAsWrittenAndShowsItsOwnSeparators)
+{
+    LocaleOfTheTill german("de_DE");
+    struct Case {
+        const char* name;
+        double total;
+        QStringList typed;  // keypad taps before the tender button
+        QString shownTyped; // the typed amount as shown
+        const char* tender;
+        QString shownTotal, shownChange;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"quick cash", 4.37, {}, "", "Five", "4,37", "Change\n0,65", {{1, "5.00"}, {9000, "0.65"}, {85, "-0.02"}}},
+        {"keypad",
+         4.37,
+         {"cmKey5", "cmKey00"},
+         "5,00",
+         "MOP1",
+         "4,37",
+         "Change\n0,65",
+         {{1, "5.00"}, {9000, "0.65"}, {85, "-0.02"}}},
+        {"exact", 1234.50, {}, "", "cmExactCash", "1.234,50", "", {{1, "1234.50"}}},
+        {"keypad thousands",
+         1234.50,
+         {"cmKey2", "cmKey0", "cmKey0", "cmKey0", "cmKey00"},
+         "2000,00",
+         "MOP1",
+         "1.234,50",
+         "Change\n765,50",
+         {{1, "2000.00"}, {9000, "765.50"}}},
+    };
+    for (const Case& c : cases) {
+        Sql::exec(site.db(), "delete from TB_PAYMENTS");
+        Sql::exec(site.db(), "delete from TB_TRANSACTIONS");
+        UiScript script;
+        script.with("fmMethodOfPayment", [&](QWidget* s) {
+            EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), c.shownTotal) << c.name;
+            EXPECT_EQ(s->findChild<QPushButton*>("cmExactCash")->text().mid(1), c.shownTotal) << c.name;
+        });
+        for (const QString& tap : c.typed)
+            script.click("fmMethodOfPayment", tap.toLatin1().constData());
+        script.with("fmMethodOfPayment", expectText("lbInBuffer", c.shownTyped));
+        script.click("fmMethodOfPayment", c.tender);
+        if (!c.shownChange.isEmpty()) {
+            script.with("fmPaymentConfirmation", [&](QWidget* d) {
+                EXPECT_EQ(d->findChild<QPushButton*>("cmChange")->text(), c.shownChange) << c.name;
+                EXPECT_EQ(d->findChild<QLabel*>("lbTotal")->text(), c.shownTotal) << c.name;
+            });
+            script.click("fmPaymentConfirmation", "cmChange");
+        }
+        EXPECT_TRUE(pay(script, c.total)) << c.name;
+        EXPECT_EQ(rows(), c.rows) << c.name;
+    }
+}
+
+TEST_F(TenderScreen, TheKeypadReadsSevenEightNineOverFourFiveSix)
+{
+    UiScript script;
+    script.with("fmMethodOfPayment", [](QWidget* s) {
+        auto at = [s](const char* name) { return s->findChild<QPushButton*>(name)->geometry(); };
+        const char* rows[3][3] = {
+            {"cmKey7", "cmKey8", "cmKey9"}, {"cmKey4", "cmKey5", "cmKey6"}, {"cmKey1", "cmKey2", "cmKey3"}};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                EXPECT_EQ(at(rows[row][column]).y(), at(rows[row][0]).y()) << rows[row][column];
+                if (column > 0) {
+                    EXPECT_GT(at(rows[row][column]).x(), at(rows[row][column - 1]).x()) << rows[row][column];
+                }
+                if (row > 0) {
+                    EXPECT_GT(at(rows[row][column]).y(), at(rows[row - 1][column]).y()) << rows[row][column];
+                }
+            }
+    });
+    script.click("fmMethodOfPayment", "cmCancel");
+    EXPECT_FALSE(pay(script, 1.00));
+}
+
+TEST_F(TenderScreen, TheChangeShownOnTheScreenIsTheChangeTheDialogGives)
+{
+    UiScript script;
+    script.click("fmMethodOfPayment", "Five");
+    script.with("fmPaymentConfirmation",
+                [](QWidget* d) { EXPECT_EQ(d->findChild<QPushButton*>("cmChange")->text(), "Change\n0.65"); });
+    script.click("fmPaymentConfirmation", "cmCancel");
+    script.with("fmMethodOfPayment", expectText("Label3", "Change"));
+    script.with("fmMethodOfPayment", expectText("lbBalance", "0.65"));
+    script.click("fmMethodOfPayment", "cmCancel");
+    EXPECT_FALSE(pay(script, 4.37));
+}
+
+TEST_F(TenderScreen, ANegativeBalanceIsNeverChargedToACardAndItsPayoutIsConfirmed)
+{
+    site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+                       "/OrvantaCardSimulator.so\n[CardTerminalSimulator]\nCallLog=" + site.folder() + "calls.txt\n");
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("fmMethodOfPayment", [this](QWidget* s) {
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(dialogs.warnings, QStringList{"Nothing is owed on this order, so no card payment can be taken."});
+        EXPECT_FALSE(QFile::exists(site.folder() + "calls.txt")); // the terminal was never asked
+    });
+    script.click("fmMethodOfPayment", "MOP1");
+    script.with("fmPaymentConfirmation",
+                [](QWidget* d) { EXPECT_EQ(d->findChild<QPushButton*>("cmChange")->text(), "Change\n5.00"); });
+    script.click("fmPaymentConfirmation", "cmChange");
+    EXPECT_TRUE(pay(script, -5.00));
+    EXPECT_EQ(rows(), (Rows{{1, "0.00"}, {9000, "5.00"}}));
+}
+
+TEST_F(TenderScreen, CashBackIsSettledOnTheCardAndLeavesTheDrawerAsChange)
+{
+    site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+                       "/OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nCashBack=1000\n");
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    EXPECT_TRUE(pay(script, 12.34));
+    EXPECT_EQ(dialogs.infos, QStringList{"Give the customer 10.00 cash back."});
+    // The card row is what the terminal settled; the cash handed over leaves the drawer.
+    EXPECT_EQ(rows(), (Rows{{4, "22.34"}, {9000, "10.00"}}));
 }
