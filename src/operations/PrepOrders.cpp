@@ -62,22 +62,34 @@ QString PrepOrders::productLine(double quantity, const QString& description, int
     return QStringLiteral(" ") + text + QStringLiteral(" (") + QString::number(sku) + QLatin1Char(')');
 }
 
-int PrepOrders::doneStatus(int status, int origin)
+int PrepOrders::doneStatus(int status, bool paid)
 {
-    if (status < 1 || status > 100)
+    const bool shown = (status >= 10 && status <= 19) || status == 31 || status == 32;
+    if (!shown)
         return status;
-    return origin == 2 || origin == 4 ? 30 : 20;
+    return paid || status == 31 || status == 32 ? 30 : 20;
 }
 
 void PrepOrders::markDone(const QSqlDatabase& db, int orderKey)
 {
     Transaction transaction(db);
-    SqlCursor row(Sql::exec(db, QStringLiteral("select STATUS, ORIGIN from TB_TRANSACTIONS where TAID = :TAID"),
+    // What the payment rows leave with the shop: tenders less the change and its rounding.
+    SqlCursor row(Sql::exec(db,
+                            QStringLiteral("select t.STATUS, t.PRICE,\r\n"
+                                           "  (select coalesce(sum(case when p.PMODE in (85, 9000) then -p.TENDERED\r\n"
+                                           "                            else p.TENDERED end), 0)\r\n"
+                                           "     from TB_PAYMENTS p where p.TAID = t.TAID) as PAID\r\n"
+                                           " from TB_TRANSACTIONS t where t.TAID = :TAID"),
                             {{"TAID", orderKey}}));
     if (!row.next())
         return;
-    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = :STS where TAID = :TAID"),
-              {{"STS", doneStatus(row.integer(QStringLiteral("STATUS")), row.integer(QStringLiteral("ORIGIN")))},
-               {"TAID", orderKey}});
+    const int status = row.integer(QStringLiteral("STATUS"));
+    const double paid = row.number(QStringLiteral("PAID"));
+    const bool covered = paid > 0 && paid + 0.005 >= row.number(QStringLiteral("PRICE"));
+    const int done = doneStatus(status, covered);
+    if (done == status)
+        return;
+    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = :STS where TAID = :TAID and STATUS = :WAS"),
+              {{"STS", done}, {"TAID", orderKey}, {"WAS", status}});
     transaction.commit();
 }

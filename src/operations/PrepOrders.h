@@ -30,10 +30,13 @@ QString createdText(const QDateTime& committed, const QDateTime& now);
 // One product line: " ", the quantity and "x " when it is not 1, the description and the SKU.
 QString productLine(double quantity, const QString& description, int sku);
 
-// The status an order gets when the kitchen marks it done: 30 for an order paid at the till
-// or here (origin 2 or 4), else 20; a status outside 1–100 stays.
-int doneStatus(int status, int origin);
-// Marks the order done, in a transaction of its own.
+// The status an order gets when the kitchen marks it done: 30 for an order that is paid (at
+// the till, here, or by payments covering its price), else 20. An order the display no longer
+// shows (paid, cancelled or finished meanwhile: any status but 10–19, 31 and 32) keeps its
+// status.
+int doneStatus(int status, bool paid);
+// Marks the order done, in a transaction of its own. Only the status it was read with is
+// replaced: an order changed on another till in between is left as that till left it.
 void markDone(const QSqlDatabase& db, int orderKey);
 
 } // namespace PrepOrders

@@ -76,7 +76,18 @@ bool StaffBoard::takeOrder(const QSqlDatabase& db, int orderKey, int operatorKey
 void StaffBoard::voidOrder(const QSqlDatabase& db, int orderKey, int operatorKey)
 {
     Transaction transaction(db);
-    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 98, OPID = :UID where TAID = :TAID"),
-              {{"UID", operatorKey}, {"TAID", orderKey}});
+    const QSqlQuery update =
+        Sql::exec(db,
+                  QStringLiteral("update TB_TRANSACTIONS set STATUS = 98, OPID = :UID\r\n"
+                                 " where TAID = :TAID and STATUS not between 30 and 32\r\n"
+                                 "   and not exists (select 1 from TB_PAYMENTS p where p.TAID = :TAID)"),
+                  {{"UID", operatorKey}, {"TAID", orderKey}});
+    if (update.numRowsAffected() != 1) {
+        const bool exists = Sql::scalar(db, QStringLiteral("select count(*) from TB_TRANSACTIONS where TAID = :TAID"),
+                                        {{"TAID", orderKey}})
+                                .toInt() > 0;
+        throw DbError(exists ? QStringLiteral("This order has been paid, so it cannot be cancelled.")
+                             : QStringLiteral("This order no longer exists"));
+    }
     transaction.commit();
 }

@@ -26,7 +26,8 @@ RowKind rowKind(int status, int takenBy, int operatorKey);
 // Claims a new order for the operator; true when it is (now or already) theirs. Two operators
 // taking the same order: the database lets only the first claim through.
 bool takeOrder(const QSqlDatabase& db, int orderKey, int operatorKey);
-// Cancels the order from the board (status 98).
+// Cancels the order from the board (status 98). A paid order, or one with payments, is never
+// cancelled: its money would stay without a sale; the refusal throws.
 void voidOrder(const QSqlDatabase& db, int orderKey, int operatorKey);
 
 } // namespace StaffBoard

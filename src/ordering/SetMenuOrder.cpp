@@ -171,8 +171,21 @@ void SetMenuOrder::voidLines(const QSqlDatabase& db, const QList<int>& lineKeys,
 
 void SetMenuOrder::setStatus(const QSqlDatabase& db, int orderKey, int status)
 {
-    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set COMMITTED = 'now', STATUS = :STS where TAID = :TAID"),
-              {{"STS", status}, {"TAID", orderKey}});
+    const QSqlQuery update = Sql::exec(db,
+                                       QStringLiteral("update TB_TRANSACTIONS set COMMITTED = 'now', STATUS = :STS\r\n"
+                                                      " where TAID = :TAID and STATUS < 30"),
+                                       {{"STS", status}, {"TAID", orderKey}});
+    if (update.numRowsAffected() != 1)
+        throw DbError(QStringLiteral("This order is no longer open: it has been paid, cancelled or closed."));
+}
+
+bool SetMenuOrder::isPaid(const QSqlDatabase& db, int orderKey)
+{
+    return Sql::scalar(
+               db,
+               QStringLiteral("select count(*) from TB_TRANSACTIONS where TAID = :TAID and STATUS between 30 and 32"),
+               {{"TAID", orderKey}})
+               .toInt() > 0;
 }
 
 bool SetMenuOrder::ValidMenuHours(const QDateTime& when, const QString& validDays, const QString& validFrom,

@@ -180,10 +180,23 @@ TfmSetMenu::TfmSetMenu(QWidget* area, int operatorKey, int orderKey, int service
     try {
         if (fTAID <= 0)
             fTAID = SetMenuOrder::createOrder(dm->conx(), fOpID, fTableNo, fServiceOption);
+        m_paid = SetMenuOrder::isPaid(dm->conx(), fTAID);
         ReloadTransactionLines();
+        if (m_paid)
+            showPaidOrderReadOnly();
     } catch (const std::exception& error) {
         failed(error);
     }
+}
+
+void TfmSetMenu::showPaidOrderReadOnly()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{pnMenu, pnCenterBox, cmSuspendOrder, cmConfirmOrder})
+        w->setEnabled(false);
+    for (QAction* a : pop1->actions())
+        a->setEnabled(false);
+    cmRestart->setText(QStringLiteral("Close"));
+    cmRestart->setAccessibleName(QStringLiteral("Close"));
 }
 
 void TfmSetMenu::failed(const std::exception& error)
@@ -368,8 +381,8 @@ void TfmSetMenu::ReloadTransactionLines()
         sgLines->setRowHeight(row, std::max(sgLines->rowHeight(row), kRowHeight));
     keepNewestLinesInView();
     fTotal = lines.total;
-    lbTotal->setText(QStringLiteral("EUR ") + fts(fTotal, 2, true));
-    cmConfirmOrder->setEnabled(fTotal != Currency());
+    lbTotal->setText(QStringLiteral("EUR ") + fts(fTotal, 2, true) + (m_paid ? QStringLiteral(" paid") : QString()));
+    cmConfirmOrder->setEnabled(!m_paid && fTotal != Currency());
 }
 
 void TfmSetMenu::keepNewestLinesInView()
@@ -422,7 +435,7 @@ void TfmSetMenu::printDue(int orderKey)
 
 void TfmSetMenu::cmSuspendOrderClick()
 {
-    if (m_busy)
+    if (m_busy || m_paid)
         return;
     m_busy = true;
     try {
@@ -441,7 +454,7 @@ void TfmSetMenu::cmSuspendOrderClick()
 
 void TfmSetMenu::cmConfirmOrderClick()
 {
-    if (m_busy || fTotal == Currency())
+    if (m_busy || m_paid || fTotal == Currency())
         return;
     m_busy = true;
     const int order = fTAID;
@@ -471,9 +484,11 @@ bool ShowSetMenu(QWidget* area, int operatorKey, int& orderKey)
         DlgWarning(QStringLiteral("This order no longer exists"));
         return false;
     }
+    const bool paid = orderKey > 0 && SetMenuOrder::isPaid(dm->conx(), orderKey);
     int tableNo = -1;
-    const int option = EatInOrOut(area, orderKey, tableNo);
-    if (option == soNone)
+    // A paid order's place is settled: it is only shown.
+    const int option = paid ? soNone : EatInOrOut(area, orderKey, tableNo);
+    if (option == soNone && !paid)
         return false;
     TfmSetMenu screen(area, operatorKey, orderKey, option, tableNo);
     if (screen.exec() != QDialog::Accepted)

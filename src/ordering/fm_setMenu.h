@@ -60,6 +60,8 @@ private:
     void printDue(int orderKey);
     // A database error on this screen: shown, and the screen stays.
     void failed(const std::exception& error);
+    // A paid order is shown as it is: nothing that adds, voids, suspends or pays.
+    void showPaidOrderReadOnly();
 
     QWidget* fParentControl = nullptr;
     int fTAID = 0;
@@ -70,9 +72,10 @@ private:
     bool m_loaded = false;
     bool m_busy = false;
     int m_menuLine = 0; // the line the line menu acts on
+    bool m_paid = false;
 };
 
 // Takes one order at the counter. Asks sit in or take out first (nothing shown when that is
-// left without a choice). True after Suspend or Confirm & Pay, with the order's key stored in
-// `orderKey`; an order key ≤ 0 starts a new order, a stored one is resumed.
+// left without a choice; a paid order is shown read-only without asking). True after Suspend or Confirm & Pay, with the
+// order's key stored in `orderKey`; an order key ≤ 0 starts a new order, a stored one is resumed.
 bool ShowSetMenu(QWidget* area, int operatorKey, int& orderKey);

@@ -69,10 +69,13 @@ TEST(PrepOrderTexts, HeadersAndProductLines)
     EXPECT_EQ(PrepOrders::productLine(2, "BLT", 51001), " 2x BLT (51001)");
     EXPECT_EQ(PrepOrders::productLine(1, "BLT", 51001), " BLT (51001)");
     EXPECT_EQ(PrepOrders::createdText(kNow.addSecs(-6 * 60 - 30), kNow), "Created 11:53\n(6 min ago)");
-    const std::tuple<int, int, int> done[] = {{10, 2, 30}, {15, 4, 30}, {10, 0, 20},
-                                              {32, 1, 20}, {0, 2, 0},   {150, 2, 150}};
-    for (const auto& [from, origin, to] : done)
-        EXPECT_EQ(PrepOrders::doneStatus(from, origin), to) << from << "/" << origin;
+    // Paid (31, 32, or payments covering the price) gives 30, unpaid 20; an order no longer shown
+    // keeps its status.
+    const std::tuple<int, bool, int> done[] = {{10, false, 20}, {15, false, 20}, {15, true, 30},
+                                               {31, false, 30}, {32, false, 30}, {20, true, 20},
+                                               {30, true, 30},  {98, false, 98}, {0, false, 0}};
+    for (const auto& [from, paid, to] : done)
+        EXPECT_EQ(PrepOrders::doneStatus(from, paid), to) << from << "/" << paid;
 }
 
 TEST_F(PrepScreen, TilesOldestFirstWithTheirTextsAndTheTakeAwayMark)
@@ -116,14 +119,39 @@ TEST_F(PrepScreen, TilesOldestFirstWithTheirTextsAndTheTakeAwayMark)
     screen.flashTick();
     screen.grab().save(artifactFolder() + "prep-screen.png");
 
-    // "Done !": the till order is paid (30), the local one finished (20); tiles go.
+    // "Done !": the till order, not yet paid, is finished (20); its tile goes.
     screen.markDone(till);
-    EXPECT_EQ(status(till), 30);
+    EXPECT_EQ(status(till), 20);
     EXPECT_EQ(screen.orders().size(), 1);
     // An order whose lines are deleted elsewhere leaves on the next refresh.
     Sql::exec(site.db(), "delete from TB_TRANSACTION_LINES where TAID = :T", {{"T", local}});
     screen.refresh();
     EXPECT_TRUE(screen.orders().isEmpty());
+}
+
+TEST_F(PrepScreen, DoneNeverMarksAnUnpaidOrderPaidNorOverwritesANewerStatus)
+{
+    const int suspended = order(4, 15, 3, {{1001, 1}});
+    const int paidHere = order(4, 15, 3, {{1001, 1}});
+    // Paid in cash with change: 5.00 tendered, 0.65 change, -0.02 rounding against 4.33.
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set PRICE = 4.33 where TAID = :T", {{"T", paidHere}});
+    for (const auto& [mode, amount] : {std::pair{1, 5.00}, {9000, 0.65}, {85, 0.02}})
+        Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, :M, :A)",
+                  {{"T", paidHere}, {"M", mode}, {"A", amount}});
+    const int paidMeanwhile = order(4, 15, 3, {{1001, 1}});
+    const int cancelledMeanwhile = order(0, 10, 3, {{1001, 1}});
+    TfmPrepScreen screen(testArea());
+    screen.refresh();
+    ASSERT_EQ(screen.orders().size(), 4);
+    // Another till pays one and cancels another while their tiles still show.
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 32 where TAID = :T", {{"T", paidMeanwhile}});
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 98 where TAID = :T", {{"T", cancelledMeanwhile}});
+    for (const int key : {suspended, paidHere, paidMeanwhile, cancelledMeanwhile})
+        screen.markDone(key);
+    EXPECT_EQ(status(suspended), 20);
+    EXPECT_EQ(status(paidHere), 30);
+    EXPECT_EQ(status(paidMeanwhile), 30); // paid, then done
+    EXPECT_EQ(status(cancelledMeanwhile), 98);
 }
 
 TEST_F(PrepScreen, ATileGrowsToFitItsProducts)

@@ -159,6 +159,38 @@ TEST_F(Board, CancelRemovesTheOrderAndAdvanceOrdersCannotBeTaken)
     EXPECT_LT(rowOf(board, key), 0);
 }
 
+TEST_F(Board, APaidOrderOrOneWithPaymentsIsNeverCancelled)
+{
+    struct Case {
+        const char* what;
+        int status;
+        bool payment;
+        int after;
+    };
+    const Case cases[] = {{"paid at the counter", 32, true, 32},
+                          {"paid at the till", 31, false, 31},
+                          {"paid, done in the kitchen", 30, true, 30},
+                          {"suspended with a payment", 15, true, 15},
+                          {"suspended, unpaid", 15, false, 98}};
+    for (const Case& c : cases) {
+        const int key = order(c.status, {1001});
+        if (c.payment)
+            Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 1, 1)", {{"T", key}});
+        if (c.after == 98) {
+            EXPECT_NO_THROW(StaffBoard::voidOrder(site.db(), key, 5)) << c.what;
+        } else {
+            try {
+                StaffBoard::voidOrder(site.db(), key, 5);
+                ADD_FAILURE() << c.what << ": cancelled";
+            } catch (const DbError& refused) {
+                EXPECT_EQ(refused.message(), "This order has been paid, so it cannot be cancelled.") << c.what;
+            }
+        }
+        EXPECT_EQ(status(key), c.after) << c.what;
+    }
+    EXPECT_THROW(StaffBoard::voidOrder(site.db(), 987654, 5), DbError);
+}
+
 TEST_F(Board, ManyRacesOnTwoConnectionsHaveOneWinnerEach)
 {
     QSqlDatabase other = QSqlDatabase::cloneDatabase(site.db(), "second-till");

@@ -15,6 +15,7 @@
 #include "ordering/fm_selectProductSize.h"
 #include "ordering/fm_setMenu.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -399,6 +400,41 @@ TEST(CounterOrderScreen, OutsideMenuHoursAMealProductIsSoldAloneWithoutTheMealDi
     EXPECT_EQ(Sql::scalar(site.db(), "select PRODUCT_OPTION from TB_TRANSACTION_LINES where PID = :P", {{"P", burger}})
                   .toInt(),
               psRegularProduct);
+}
+
+TEST(CounterOrderScreen, APaidOrderOpensReadOnlyAndIsNeverSuspendedOrPaidAgain)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    for (const int paidStatus : {30, 31, 32}) {
+        SCOPED_TRACE(paidStatus);
+        CounterOrder order(site, soTakeaway);
+        order.add(kAmericano, psLargeProduct);
+        Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = :S where TAID = :T",
+                  {{"S", paidStatus}, {"T", order.order}});
+        int key = order.order;
+        UiScript script;
+        script.with("fmSetMenu", [](QWidget* s) {
+            EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), "EUR 2.80 paid");
+            for (const char* name : {"cmConfirmOrder", "cmSuspendOrder", "pnMenu", "pnCenterBox"})
+                EXPECT_FALSE(s->findChild<QWidget*>(name)->isEnabled()) << name;
+            for (QAction* action : s->findChild<QMenu*>("pop1")->actions())
+                EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+            auto* grid = s->findChild<QTableWidget*>("sgLines");
+            ASSERT_GE(grid->rowCount(), 4);
+            EXPECT_EQ(grid->item(grid->rowCount() - 2, 2)->text(), "1x Large Americano"); // its lines are shown
+        });
+        script.click("fmSetMenu", "cmRestart");
+        EXPECT_FALSE(runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); }));
+        EXPECT_EQ(UiScript::visibleWindow("fmEatInOrOut"), nullptr);
+        // Whatever reaches the order: a suspend or a second payment is refused.
+        for (const int status : {int(taStaffTaken), int(taPaidLocally)})
+            EXPECT_THROW(SetMenuOrder::setStatus(site.db(), order.order, status), DbError);
+        EXPECT_EQ(
+            Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", order.order}}).toInt(),
+            paidStatus);
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST(CounterOrderScreen, AnOrderDeletedElsewhereIsNotResumed)
