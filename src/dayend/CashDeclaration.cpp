@@ -93,6 +93,21 @@ int CashDeclaration::periodNumberAt(const QSqlDatabase& db, int periodType, cons
         .toInt();
 }
 
+int CashDeclaration::shiftOpenedBy(const QSqlDatabase& db, const QDateTime& declared)
+{
+    // The float is declared just before its shift is opened: the first shift started since, or
+    // the number the next shift will get.
+    const QVariant opened = Sql::scalar(db,
+                                        QStringLiteral("select first 1 PNO from TB_TRANSACTION_PERIODS\r\n"
+                                                       "  where PTYPE = 1 and STARTED >= :D order by STARTED"),
+                                        {{"D", makeSQLTime(declared, false)}});
+    if (!opened.isNull())
+        return opened.toInt();
+    return Sql::scalar(db,
+                       QStringLiteral("select coalesce(max(PNO), 0) + 1 from TB_TRANSACTION_PERIODS where PTYPE = 1"))
+        .toInt();
+}
+
 QStringList CashDeclaration::ticket(const QSqlDatabase& db, int cashBreakdownKey)
 {
     SqlCursor row(Sql::exec(db,
@@ -111,7 +126,9 @@ QStringList CashDeclaration::ticket(const QSqlDatabase& db, int cashBreakdownKey
                                  : QStringLiteral("@SAFE DROP"),
         created.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
         QStringLiteral("Operator:") + lpad(row.text(QStringLiteral("OPNAME")), 20),
-        QStringLiteral("Shift:   ") + lpad(QString::number(periodNumberAt(db, 1, created)), 20),
+        QStringLiteral("Shift:   ") +
+            lpad(QString::number(type == cbOpeningFloat ? shiftOpenedBy(db, created) : periodNumberAt(db, 1, created)),
+                 20),
         QStringLiteral("Day-End: ") + lpad(QString::number(periodNumberAt(db, 2, created)), 20),
         QString(),
         QStringLiteral("     Denomination     Amount"),

@@ -46,4 +46,7 @@ QStringList ticket(const QSqlDatabase& db, int cashBreakdownKey);
 // The number of the shift (ptShift) or day (ptDay) period that holds `when`; 0 when none.
 int periodNumberAt(const QSqlDatabase& db, int periodType, const QDateTime& when);
 
+// The number of the shift an opening float declared at `declared` opens.
+int shiftOpenedBy(const QSqlDatabase& db, const QDateTime& declared);
+
 } // namespace CashDeclaration

@@ -237,6 +237,36 @@ TEST(SiteDatabase, ATransactionKeptOpenSeesWhatAnotherConnectionCommits)
     QSqlDatabase::removeDatabase(QStringLiteral("other-till"));
 }
 
+TEST(OrderValues, LineVatIsExactAndRoundedHalfUpToTheCent)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    struct Case {
+        double rate, price, vat;
+    };
+    const Case cases[] = {
+        {20, 3.51, 0.59},   // 0.585 exactly: a binary fraction gave 0.58
+        {20, 7.77, 1.30},   // 1.295
+        {20, 4.50, 0.75},   // exact
+        {17.5, 4.37, 0.65}, // 0.6509
+        {5.5, 10.00, 0.52}, // 0.5213
+        {0, 3.51, 0.00},
+    };
+    const int taid = newOrder(db);
+    for (const Case& c : cases) {
+        Sql::exec(db, "insert into TB_VAT_CODES (VCODE, VRATE, VTYPE) values (1, :R, 1)", {{"R", c.rate}});
+        const int product = addProduct(db, "Item", c.price, count(db, "select max(VATID) from TB_VAT_CODES"));
+        const int line = addLine(db, taid, product, c.price);
+        QSqlQuery l = Sql::exec(db, "select VAT, NET from TB_TRANSACTION_LINES where TALID = :L", {{"L", line}});
+        ASSERT_TRUE(l.next());
+        EXPECT_EQ(QString::number(l.value(0).toDouble(), 'f', 4), QString::number(c.vat, 'f', 4))
+            << c.price << " at " << c.rate;
+        EXPECT_EQ(QString::number(l.value(1).toDouble(), 'f', 4), QString::number(c.price - c.vat, 'f', 4))
+            << c.price << " at " << c.rate;
+    }
+}
+
 TEST(OrderValues, TotalsVatLocationAndJournalAreKeptByTheDatabase)
 {
     TempSite site;

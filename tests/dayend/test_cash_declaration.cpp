@@ -6,6 +6,7 @@
 
 #include "common/uUtils.h"
 #include "dayend/CashDeclaration.h"
+#include "dayend/Periods.h"
 #include "dayend/fm_cashBreakdown.h"
 
 #include <QApplication>
@@ -79,6 +80,26 @@ TEST(CashDeclarationRules, StoredRowAndItsTicket)
     expected << QString(28, '-') << "     Total" + lpad("6.35", 17) << QString(28, '-') << " "
              << " " << QString(40, '-') << "Signature";
     EXPECT_EQ(ticket, expected);
+}
+
+TEST(CashDeclarationRules, AnOpeningFloatTicketNamesTheShiftItOpens)
+{
+    DayFixture day;
+    const QSqlDatabase db = day.site.db();
+    const auto shiftLine = [&](int key) { return CashDeclaration::ticket(db, key).value(3); };
+    // The site's first float: printed before its shift exists.
+    const int first = CashDeclaration::save(db, cbOpeningFloat, 0, texts({{1000, "5"}}));
+    EXPECT_EQ(shiftLine(first), "Shift:   " + lpad("1", 20));
+    Periods::openShift(db, 0);
+    EXPECT_EQ(shiftLine(first), "Shift:   " + lpad("1", 20)); // printed again, the same
+    // After shift 1 ends, the next float opens shift 2, not the shift that just closed.
+    Sql::exec(db, "update TB_TRANSACTION_PERIODS set ENDED = 'now' where PTYPE = 1");
+    const int second = CashDeclaration::save(db, cbOpeningFloat, 0, texts({{1000, "5"}}));
+    EXPECT_EQ(shiftLine(second), "Shift:   " + lpad("2", 20));
+    // A safe drop names the shift it was counted in.
+    Periods::openShift(db, 0);
+    const int drop = CashDeclaration::save(db, cbSafeDrop, 0, texts({{1000, "1"}}));
+    EXPECT_EQ(shiftLine(drop), "Shift:   " + lpad("2", 20));
 }
 
 TEST(CashDeclarationRules, AQuantityThatIsNoNumberOfPiecesIsRefusedAndNothingStored)
