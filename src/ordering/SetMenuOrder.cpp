@@ -1,10 +1,14 @@
 #include "ordering/SetMenuOrder.h"
 
+#include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
 #include "data/u_const.h"
 #include "ordering/MealOptions.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
@@ -188,15 +192,53 @@ bool SetMenuOrder::isPaid(const QSqlDatabase& db, int orderKey)
                .toInt() > 0;
 }
 
+std::optional<int> SetMenuOrder::minuteOfDay(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):?(\\d{2})?$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int hours = match.captured(1).toInt();
+    const int minutes = match.captured(2).toInt();
+    if (hours > 23 || minutes > 59)
+        return std::nullopt;
+    return hours * 60 + minutes;
+}
+
+namespace {
+
+// A setting that cannot be read is logged once, and its default is used.
+QString readable(const QString& key, const QString& value, bool ok, const QString& fallback)
+{
+    if (ok)
+        return value;
+    static QSet<QString> logged;
+    if (!logged.contains(key + value)) {
+        logged.insert(key + value);
+        DebugOut(QStringLiteral("[SetMenu] %1=%2 cannot be read; %3 is used").arg(key, value, fallback), 0);
+    }
+    return fallback;
+}
+
+} // namespace
+
 bool SetMenuOrder::ValidMenuHours(const QDateTime& when, const QString& validDays, const QString& validFrom,
                                   const QString& validTill)
 {
-    const QString days = lpad(validDays, 7, QLatin1Char('Y'));
+    static const QRegularExpression dayFlags(QStringLiteral("^[YNyn]{0,7}$"));
+    const QString days = lpad(
+        readable(QStringLiteral("ValidDays"), validDays, dayFlags.match(validDays).hasMatch(), QString()).toUpper(), 7,
+        QLatin1Char('Y'));
     const int day = when.date().dayOfWeek(); // 1 Monday .. 7 Sunday
-    if (day > days.size() || days.at(day - 1) != QLatin1Char('Y'))
+    if (days.at(day - 1) != QLatin1Char('Y'))
         return false;
-    const QString time = when.toString(QStringLiteral("HHmm"));
-    return time >= validFrom && time <= validTill;
+    const int from = *minuteOfDay(
+        readable(QStringLiteral("ValidFrom"), validFrom, minuteOfDay(validFrom).has_value(), QStringLiteral("0000")));
+    const int till = *minuteOfDay(
+        readable(QStringLiteral("ValidTill"), validTill, minuteOfDay(validTill).has_value(), QStringLiteral("2359")));
+    const int now = when.time().hour() * 60 + when.time().minute();
+    // A window that ends before it starts runs across midnight ("2200" to "0200").
+    return from <= till ? now >= from && now <= till : now >= from || now <= till;
 }
 
 bool SetMenuOrder::ValidMenuHours(const QDateTime& when)

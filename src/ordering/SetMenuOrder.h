@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // How the counter's order screen stores an order. Every write is committed when made, so a
 // line, an ingredient or a void is on record even if the screen is left by Cancel.
@@ -58,10 +59,16 @@ void setStatus(const QSqlDatabase& db, int orderKey, int status);
 // Whether the order is paid (30 to 32): the counter then shows it without changing it.
 bool isPaid(const QSqlDatabase& db, int orderKey);
 
-// Meals are offered on the days of `validDays` (Monday first, padded on the left with "Y" to
-// seven characters) between `validFrom` and `validTill` ("hhnn", both included).
+// Meals are offered on the days of `validDays` (Y or N for each day, Monday first, padded on the
+// left with "Y" to seven characters) between `validFrom` and `validTill` (both minutes included;
+// a window whose end comes before its start runs across midnight). Times are read as a person
+// writes them (minuteOfDay); a value that cannot be read is logged and its default used (every
+// day, "0000", "2359").
 bool ValidMenuHours(const QDateTime& when, const QString& validDays, const QString& validFrom,
                     const QString& validTill);
+// The minute of the day of a time written "hhnn", "hh:nn", "h:nn", "hnn", or a whole hour "h" or
+// "hh"; nullopt for anything else (or past 23:59).
+std::optional<int> minuteOfDay(const QString& text);
 // The same with the site's [SetMenu] settings.
 bool ValidMenuHours(const QDateTime& when);
 

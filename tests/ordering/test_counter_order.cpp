@@ -62,9 +62,30 @@ TEST(MenuHours, DaysAndTimesOfTheSetMenuSettings)
         {"after the end", QDateTime(QDate(2025, 3, 20), QTime(14, 1)), "", "1130", "1400", false},
         {"the start minute is included", QDateTime(QDate(2025, 3, 20), QTime(11, 30)), "", "1130", "1400", true},
         {"before the start minute", QDateTime(QDate(2025, 3, 20), QTime(11, 29)), "", "1130", "1400", false},
+        {"whole hours", thursdayNoon, "", "7", "20", true},
+        {"whole hours, after the end", QDateTime(QDate(2025, 3, 20), QTime(20, 1)), "", "7", "20", false},
+        {"with colons", thursdayNoon, "", "07:00", "20:00", true},
+        {"with colons, before the start", QDateTime(QDate(2025, 3, 20), QTime(6, 59)), "", "07:00", "20:00", false},
+        {"across midnight, late", QDateTime(QDate(2025, 3, 20), QTime(23, 0)), "", "2200", "0200", true},
+        {"across midnight, early", QDateTime(QDate(2025, 3, 20), QTime(1, 30)), "", "2200", "0200", true},
+        {"across midnight, at noon", thursdayNoon, "", "2200", "0200", false},
+        {"unreadable days: every day", saturdayNoon, "XYZ", "0000", "2359", true},
+        {"lower-case days", saturdayNoon, "yyyyynn", "0000", "2359", false},
+        {"unreadable start: from midnight", QDateTime(QDate(2025, 3, 20), QTime(0, 5)), "", "abc", "1400", true},
+        {"an hour past 23: the default end", QDateTime(QDate(2025, 3, 20), QTime(23, 30)), "", "0000", "2400", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SetMenuOrder::ValidMenuHours(c.when, c.days, c.from, c.till), c.valid) << c.name;
+}
+
+TEST(MenuHours, TimesAreReadAsAPersonWritesThem)
+{
+    const std::pair<const char*, int> readable[] = {{"0700", 420}, {"07:00", 420}, {"7:00", 420},  {"700", 420},
+                                                    {"7", 420},    {"20", 1200},   {"2359", 1439}, {" 1130 ", 690}};
+    for (const auto& [text, minute] : readable)
+        EXPECT_EQ(SetMenuOrder::minuteOfDay(text), minute) << text;
+    for (const char* unreadable : {"", "abc", "2400", "0760", "12345", "7.00", "-1"})
+        EXPECT_FALSE(SetMenuOrder::minuteOfDay(unreadable).has_value()) << unreadable;
 }
 
 TEST(MealOptionsTest, LinePricesAndWhatMayBeAdded)
