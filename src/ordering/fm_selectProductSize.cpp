@@ -4,6 +4,7 @@
 #include "data/dm_main.h"
 #include "data/u_const.h"
 #include "ordering/MealOptions.h"
+#include "widgets/TouchButton.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
@@ -30,27 +31,33 @@ TfmSelectProductSize::TfmSelectProductSize(int productKey, QWidget* parent) : QD
 
     const ProductPrices prices = MealOptions::prices(dm->conx(), fPID);
     auto sizeButton = [this](const char* name, const QString& caption, int result, QStyle::StandardPixmap glyph) {
-        auto* b = new QPushButton(style()->standardIcon(glyph), caption, this);
+        // The picture stands above the caption, so both lines of the caption fit the button.
+        auto* b = new TouchButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        b->setFixedSize(160, 160);
+        b->setAccessibleName(QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        b->setIcon(style()->standardIcon(glyph));
         b->setIconSize(QSize(64, 64));
-        b->setAutoDefault(false);
+        b->setGlyphLayout(GlyphLayout::Top);
+        b->setFixedSize(160, 160);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        connect(b, &QAbstractButton::clicked, this, [this, result] { done(result); });
         return b;
     };
     cmRegularSize = sizeButton("cmRegularSize", QStringLiteral("Regular Size\n") + fts(prices.price), psRegularProduct,
                                QStyle::SP_ArrowDown);
     cmLargeSize = sizeButton("cmLargeSize", QStringLiteral("Large Size\n") + fts(prices.option1), psLargeProduct,
                              QStyle::SP_ArrowUp);
+    // A product with no large price has no large size, as a product without meal prices has no
+    // meal: it is never sold at 0.00.
+    cmLargeSize->setVisible(prices.option1 > Currency());
     cmMenuClose = new QPushButton(QStringLiteral("X"), this);
     cmMenuClose->setObjectName(QStringLiteral("cmMenuClose"));
     cmMenuClose->setAccessibleName(QStringLiteral("Close"));
     cmMenuClose->setGeometry(width() - kFrame - 30 - 4, kFrame + 4, 30, 30);
     connect(cmMenuClose, &QPushButton::clicked, this, [this] { done(psNone); });
 
-    // The pair is centred, 40 pixels apart.
-    const int span = 160 + 40 + 160;
+    // The pair is centred, 40 pixels apart; a single size stands in the middle.
+    const int span = cmLargeSize->isVisibleTo(this) ? 160 + 40 + 160 : 160;
     const int left = (width() - span) / 2, top = (height() - 160) / 2;
     cmRegularSize->move(left, top);
     cmLargeSize->move(left + span - 160, top);

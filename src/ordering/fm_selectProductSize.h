@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QPushButton;
+class TouchButton;
 
 // Asks whether a product sold in two sizes is wanted regular or large.
 class TfmSelectProductSize : public QDialog {
@@ -10,8 +11,8 @@ class TfmSelectProductSize : public QDialog {
 public:
     explicit TfmSelectProductSize(int productKey, QWidget* parent = nullptr);
 
-    QPushButton* cmRegularSize = nullptr;
-    QPushButton* cmLargeSize = nullptr;
+    TouchButton* cmRegularSize = nullptr;
+    TouchButton* cmLargeSize = nullptr;
     QPushButton* cmMenuClose = nullptr;
 
 protected:

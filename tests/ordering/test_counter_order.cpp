@@ -15,6 +15,7 @@
 #include "ordering/fm_selectProductSize.h"
 #include "ordering/fm_setMenu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -216,13 +217,34 @@ TEST(SizeDialog, CaptionsCarryThePricesAndCloseChoosesNothing)
     for (const auto& c : cases) {
         UiScript script;
         script.with("fmSelectProductSize", [](QWidget* d) {
-            EXPECT_EQ(button(d, "cmRegularSize")->text(), "Regular Size\n5.50");
-            EXPECT_EQ(button(d, "cmLargeSize")->text(), "Large Size\n7.25");
+            for (const auto& [name, caption] :
+                 {std::pair{"cmRegularSize", "Regular Size\n5.50"}, std::pair{"cmLargeSize", "Large Size\n7.25"}}) {
+                auto* size = d->findChild<QAbstractButton*>(name);
+                EXPECT_EQ(size->text(), caption);
+                // Each caption line fits its button beside the frame.
+                for (const QString& line : size->text().split('\n'))
+                    EXPECT_LE(size->fontMetrics().horizontalAdvance(line), size->width() - 8) << line.toStdString();
+            }
+            d->grab().save(artifactFolder() + "size-dialog.png");
         });
         script.click("fmSelectProductSize", c.button);
         EXPECT_EQ(runModal(script, [&] { return SelectProductSize(site.productKey(kGreekSalad)); }), c.result)
             << c.button;
     }
+}
+
+TEST(SizeDialog, AProductWithoutALargePriceOffersOnlyItsRegularSize)
+{
+    DemoSite site;
+    Sql::exec(site.db(), "update TB_PRODUCTS set PRICE_OPTION_1 = 0 where SID = :S", {{"S", kGreekSalad}});
+    UiScript script;
+    script.with("fmSelectProductSize", [](QWidget* d) {
+        EXPECT_FALSE(d->findChild<QAbstractButton*>("cmLargeSize")->isVisible());
+        const QRect regular = d->findChild<QAbstractButton*>("cmRegularSize")->geometry();
+        EXPECT_EQ(regular.center().x(), d->rect().center().x());
+    });
+    script.click("fmSelectProductSize", "cmRegularSize");
+    EXPECT_EQ(runModal(script, [&] { return SelectProductSize(site.productKey(kGreekSalad)); }), psRegularProduct);
 }
 
 namespace {
