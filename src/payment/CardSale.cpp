@@ -38,6 +38,7 @@ CardSaleResult CardSale::run(CardTerminal& terminal, int amount)
         return result;
     result.value = Currency::fromRaw(int64_t(amount) * (Currency::Scale / 100));
     result.cashBack = Currency::fromRaw(out.CashBack.toLongLong() * (Currency::Scale / 100));
+    result.outcome = CardSaleResult::Outcome::Approved;
     result.mop = methodForScheme(out.Scheme.toString());
     TEFTTrxInfo& info = result.info;
     info.strAuthorisationCode = out.AuthCode.toString();
@@ -62,11 +63,14 @@ namespace {
 struct SaleThreadState {
     std::mutex mutex;
     bool finished = false;
-    bool abandoned = false;
+    bool abandoned = false; // nobody waits for it at the moment
     CardSaleResult result;
     QLibrary library;
     std::unique_ptr<CardTerminal> terminal;
 };
+
+// The sale started last, while it has not been collected. Used on the screen thread only.
+std::shared_ptr<SaleThreadState> pendingSale;
 
 // Loads the library and makes its terminal; the error text, empty when it worked.
 QString openTerminal(SaleThreadState& state, const QString& libraryFile, const QString& settingsFile)
@@ -84,11 +88,67 @@ QString openTerminal(SaleThreadState& state, const QString& libraryFile, const Q
     return state.terminal ? QString() : QStringLiteral("%1 made no terminal").arg(libraryFile);
 }
 
+// Waits for the pending sale, keeping this thread's events flowing, for at most `timeout`.
+CardSaleResult waitFor(std::chrono::milliseconds timeout)
+{
+    const std::shared_ptr<SaleThreadState> state = pendingSale;
+    if (!state)
+        return {};
+    {
+        std::lock_guard lock(state->mutex);
+        state->abandoned = false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop events;
+    for (;;) {
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->finished) {
+                pendingSale.reset();
+                return state->result;
+            }
+            if (waited.elapsed() >= timeout.count()) {
+                state->abandoned = true;
+                DebugOut(QStringLiteral("Card terminal: no answer within %1 s").arg(timeout.count() / 1000.0), 0);
+                CardSaleResult noAnswer;
+                noAnswer.outcome = CardSaleResult::Outcome::NoAnswer;
+                return noAnswer;
+            }
+        }
+        events.processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
 } // namespace
 
-CardSaleResult CardSale::take(const QString& libraryFile, const QString& settingsFile, int amount,
-                              std::chrono::milliseconds timeout)
+bool CardSale::salePending()
 {
+    const std::shared_ptr<SaleThreadState> sale = pendingSale;
+    if (!sale)
+        return false;
+    std::lock_guard lock(sale->mutex);
+    return !sale->finished;
+}
+
+CardSaleResult CardSale::take(const QString& libraryFile, const QString& settingsFile, int amount,
+                              std::chrono::milliseconds timeout, const ApprovalRecorder& onApproved)
+{
+    if (const std::shared_ptr<SaleThreadState> earlier = pendingSale) {
+        // A late answer nobody waited for any more: its approval was written down as it came.
+        std::lock_guard lock(earlier->mutex);
+        if (earlier->finished)
+            pendingSale.reset();
+    }
+    if (pendingSale) {
+        DebugOut(QStringLiteral("Card terminal: a sale of %1 hundredths refused, the last sale has not answered yet")
+                     .arg(amount),
+                 0);
+        CardSaleResult busy;
+        busy.outcome = CardSaleResult::Outcome::Busy;
+        return busy;
+    }
     if (amount == 0)
         return {};
     auto state = std::make_shared<SaleThreadState>();
@@ -97,10 +157,15 @@ CardSaleResult CardSale::take(const QString& libraryFile, const QString& setting
         return {};
     }
 
-    std::thread([state, amount] {
+    pendingSale = state;
+    std::thread([state, amount, onApproved] {
         CardSaleResult result;
         try {
             result = run(*state->terminal, amount);
+            if (result.outcome == CardSaleResult::Outcome::Approved && onApproved)
+                result.approvalRecord = onApproved(result);
+        } catch (const std::exception& error) {
+            DebugOut(QStringLiteral("Error in the Pavix Add-In thread: ") + QString::fromStdString(error.what()), 0);
         } catch (...) {
             DebugOut(QStringLiteral("Error in the Pavix Add-In thread"), 0);
         }
@@ -109,31 +174,16 @@ CardSaleResult CardSale::take(const QString& libraryFile, const QString& setting
         state->finished = true;
         if (state->abandoned)
             DebugOut(QStringLiteral("Card terminal answered after the tender screen stopped waiting: %1, %2 "
-                                    "hundredths, auth code %3. Nothing was recorded; check the terminal's records.")
+                                    "hundredths, auth code %3")
                          .arg(result.mop ? QStringLiteral("approved") : QStringLiteral("not approved"))
                          .arg(amount)
                          .arg(result.info.strAuthorisationCode),
                      0);
     }).detach();
-
-    QElapsedTimer waited;
-    waited.start();
-    QEventLoop events;
-    for (;;) {
-        {
-            std::lock_guard lock(state->mutex);
-            if (state->finished)
-                return state->result;
-            if (waited.elapsed() >= timeout.count()) {
-                state->abandoned = true;
-                DebugOut(QStringLiteral("Card terminal: no answer within %1 s").arg(timeout.count() / 1000.0), 0);
-                return {};
-            }
-        }
-        events.processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    return waitFor(timeout);
 }
+
+CardSaleResult CardSale::waitForPending(std::chrono::milliseconds timeout) { return waitFor(timeout); }
 
 QString CardSale::configuredLibrary()
 {
@@ -145,7 +195,16 @@ QString CardSale::configuredLibrary()
 
 std::chrono::milliseconds CardSale::configuredTimeout()
 {
-    const int64_t seconds = sti(
-        readIniString(QStringLiteral("CardTerminal"), QStringLiteral("TimeoutSeconds"), QStringLiteral("180")), 180);
-    return std::chrono::seconds(seconds > 0 ? seconds : 180);
+    constexpr int64_t kDefault = 180;
+    const QString text =
+        readIniString(QStringLiteral("CardTerminal"), QStringLiteral("TimeoutSeconds"), QString::number(kDefault));
+    bool ok = false;
+    const int64_t seconds = text.trimmed().toLongLong(&ok);
+    if (ok && seconds >= 1 && seconds <= 3600)
+        return std::chrono::seconds(seconds);
+    DebugOut(QStringLiteral("[CardTerminal] TimeoutSeconds=%1 is not a number of seconds from 1 to 3600; %2 is used")
+                 .arg(text)
+                 .arg(kDefault),
+             0);
+    return std::chrono::seconds(kDefault);
 }

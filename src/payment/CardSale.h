@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 
 // The details of the last card transaction.
 struct TEFTTrxInfo {
@@ -25,10 +26,18 @@ struct TEFTTrxInfo {
 
 // What a card sale gave: a method code of 0 means no payment was taken.
 struct CardSaleResult {
+    enum class Outcome {
+        NotTaken, // declined, aborted, failed, or nothing to charge
+        Approved,
+        NoAnswer, // the terminal has not answered in time: the result is not known yet
+        Busy,     // an earlier sale still waits for the terminal: no second sale starts
+    };
+    Outcome outcome = Outcome::NotTaken;
     int mop = 0;
     Currency value;    // the amount charged
     Currency cashBack; // cash handed to the customer on top of the charge
     TEFTTrxInfo info;
+    QString approvalRecord; // where the approval was written down (ApprovalRecorder's answer)
 };
 
 namespace CardSale {
@@ -41,16 +50,28 @@ int methodForScheme(const QString& scheme);
 // merchant texts the terminal expects. Returns the outputs read when approved.
 CardSaleResult run(CardTerminal& terminal, int amount);
 
+// Runs on the sale's own thread the moment the terminal approves, before anyone else learns of
+// the approval: writes it down for good and answers where (kept as `approvalRecord`).
+using ApprovalRecorder = std::function<QString(const CardSaleResult&)>;
+
 // Loads the site's card-terminal library, runs the sale on a thread of its own and waits for
 // it, keeping this thread's events flowing, for at most `timeout`. Any failure (no library
-// configured, a library that does not load, an error, no answer in time) gives mop 0 and is
-// logged. A sale still running at the time-out is left to finish on its own thread; its result
-// is logged, never recorded.
+// configured, a library that does not load, an error) gives NotTaken and is logged. A sale
+// with no answer in time gives NoAnswer and stays pending: it finishes on its own thread,
+// `onApproved` still writes its approval down, waitForPending() can wait for it again, and no
+// other sale starts (Busy) until it has finished.
 CardSaleResult take(const QString& libraryFile, const QString& settingsFile, int amount,
-                    std::chrono::milliseconds timeout);
+                    std::chrono::milliseconds timeout, const ApprovalRecorder& onApproved = {});
+
+// Waits, for at most `timeout`, for the sale that gave NoAnswer: its result, or NoAnswer again.
+CardSaleResult waitForPending(std::chrono::milliseconds timeout);
+
+// Whether a sale still waits for the terminal.
+bool salePending();
 
 // The library file named by [CardTerminal] Library (relative names beside the program), and the
-// time the tender screen waits for the terminal ([CardTerminal] TimeoutSeconds, default 180).
+// time the tender screen waits for the terminal ([CardTerminal] TimeoutSeconds, 1 to 3600,
+// default 180; a value outside that or unreadable is logged and the default used).
 QString configuredLibrary();
 std::chrono::milliseconds configuredTimeout();
 

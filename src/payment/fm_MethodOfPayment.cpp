@@ -30,6 +30,11 @@ QString currencySymbol()
     return symbol.isEmpty() ? QStringLiteral("\u20AC") : symbol;
 }
 
+CardApprovals cardApprovalJournal()
+{
+    return CardApprovals(dm->settings().localDataFolder + QStringLiteral("CardApprovals.txt"));
+}
+
 } // namespace
 
 TfmMethodOfPayment::TfmMethodOfPayment(int orderKey, Currency total, PaymentStore::Settlement settle, QWidget* parent)
@@ -204,8 +209,19 @@ bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
         DlgWarning(QStringLiteral("Nothing is owed on this order, so no card payment can be taken."));
         return false;
     }
-    const CardSaleResult sale = CardSale::take(CardSale::configuredLibrary(), siteSettingsFile(),
-                                               int(owed.toHundredths()), CardSale::configuredTimeout());
+    const CardSaleResult sale = takeCardSale(owed);
+    if (sale.outcome == CardSaleResult::Outcome::Busy) {
+        DlgWarning(QStringLiteral("The card terminal has not answered the last card payment yet, so no new one can "
+                                  "start.\r\nCheck the terminal, and try again when it has finished."));
+        return false;
+    }
+    if (sale.outcome == CardSaleResult::Outcome::NoAnswer) {
+        DlgWarning(QStringLiteral("The result of this card payment is not known: the card terminal has not "
+                                  "answered.\r\nDo not take the payment again before you have checked the "
+                                  "terminal. If it approves the payment later, the approval is kept and shown "
+                                  "here."));
+        return false;
+    }
     mop = sale.mop;
     if (mop == 0) {
         DlgWarning(
@@ -215,12 +231,37 @@ bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
     value = sale.value;
     fPaid += value;
     fTrxInfo = sale.info;
+    if (!sale.approvalRecord.isEmpty())
+        m_approvalRecords << sale.approvalRecord;
     setTyped(QString());
     if (sale.cashBack > Currency()) {
         m_cashBack += sale.cashBack;
         DlgInfo(QStringLiteral("Give the customer %1 cash back.").arg(TenderRules::shownAmount(sale.cashBack)));
     }
     return true;
+}
+
+CardSaleResult TfmMethodOfPayment::takeCardSale(Currency owed)
+{
+    // The approval is written down the moment the terminal gives it, before any payment row.
+    const CardApprovals journal = cardApprovalJournal();
+    const int order = fTAID;
+    const auto writeDown = [journal, order](const CardSaleResult& approved) {
+        return journal.approved(order, approved.value, approved.cashBack, approved.info.strAuthorisationCode,
+                                TenderRules::maskedPan(approved.info.strPanLast4Digits));
+    };
+    const QString waiting = QStringLiteral("Waiting for the card terminal... %1").arg(TenderRules::shownAmount(owed));
+    showMessage(waiting);
+    CardSaleResult sale = CardSale::take(CardSale::configuredLibrary(), siteSettingsFile(), int(owed.toHundredths()),
+                                         CardSale::configuredTimeout(), writeDown);
+    while (sale.outcome == CardSaleResult::Outcome::NoAnswer &&
+           DlgAsk(QStringLiteral("The card terminal has not answered yet, so the result of this card payment is "
+                                 "not known.\r\nKeep waiting for the terminal?")) == 6) {
+        showMessage(waiting);
+        sale = CardSale::waitForPending(CardSale::configuredTimeout());
+    }
+    showMessage(QString());
+    return sale;
 }
 
 bool TfmMethodOfPayment::takeTender(int tag)
@@ -269,11 +310,18 @@ bool TfmMethodOfPayment::settle(Currency change)
         // Cash handed over as cash-back leaves the drawer like change.
         PaymentStore::record(dm->conx(), fTAID, TenderRules::paymentRows(fPaymentList, fTotal, change + m_cashBack),
                              m_settle);
-        return true;
     } catch (const DbError& error) {
         dm->AppException(error.message());
         return false;
     }
+    // The journal's entries of the card approvals are now on record as payments.
+    try {
+        for (const QString& record : std::as_const(m_approvalRecords))
+            cardApprovalJournal().recorded(record);
+    } catch (const std::exception& error) {
+        DebugOut(QString::fromStdString(error.what()), 0);
+    }
+    return true;
 }
 
 void TfmMethodOfPayment::CancelButtonClick()
@@ -293,13 +341,34 @@ void TfmMethodOfPayment::CancelButtonClick()
                      .arg(fts(t.value), t.AuthCode, t.Pan),
                  0);
     }
+    try {
+        for (const QString& record : std::as_const(m_approvalRecords))
+            cardApprovalJournal().dealtWith(record);
+    } catch (const std::exception& error) {
+        DebugOut(QString::fromStdString(error.what()), 0);
+    }
     cmCancel->setEnabled(false);
     reject();
     cmCancel->setEnabled(true);
 }
 
+void ShowUnrecordedCardApprovals()
+{
+    try {
+        const CardApprovals journal = cardApprovalJournal();
+        for (const CardApprovals::Approval& approval : journal.unrecorded()) {
+            DlgWarning(CardApprovals::message(approval));
+            DebugOut(QStringLiteral("Unrecorded card approval shown: ") + CardApprovals::message(approval), 0);
+            journal.dealtWith(approval.id);
+        }
+    } catch (const std::exception& error) {
+        DebugOut(QString::fromStdString(error.what()), 0);
+    }
+}
+
 bool ProcessPayment(int orderKey, Currency total, const PaymentStore::Settlement& settle)
 {
+    ShowUnrecordedCardApprovals();
     TfmMethodOfPayment screen(orderKey, total, settle, QApplication::activeWindow());
     return screen.exec() == QDialog::Accepted;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payment/CardApprovals.h"
 #include "payment/CardSale.h"
 #include "payment/PaymentStore.h"
 #include "payment/TenderRules.h"
@@ -7,6 +8,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -48,6 +50,8 @@ private:
     bool takeTender(int tag);
     bool CashClick(Currency& value);
     bool DoEFTcard(int& mop, Currency& value);
+    // The card sale of `owed`, waiting (on request again and again) while the terminal works.
+    CardSaleResult takeCardSale(Currency owed);
     bool settle(Currency change);
     void CancelButtonClick();
 
@@ -56,8 +60,9 @@ private:
     Currency fPaid;
     TEFTTrxInfo fTrxInfo;
     QList<TPaymentRecord> fPaymentList;
-    QString m_typed;     // the typed amount, always written with "." (lbInBuffer shows it localised)
-    Currency m_cashBack; // cash handed over with card sales, settled by the terminal on the card
+    QString m_typed;               // the typed amount, always written with "." (lbInBuffer shows it localised)
+    Currency m_cashBack;           // cash handed over with card sales, settled by the terminal on the card
+    QStringList m_approvalRecords; // the card approval journal's entries of the card tenders
     PaymentStore::Settlement m_settle;
     TouchInput::SingleTap m_quickCashTap;
 };
@@ -65,3 +70,7 @@ private:
 // Takes payment for the order. True once the payment rows are written; `settle` runs in the
 // same transaction (it marks the order paid). False when the operator cancels: nothing written.
 bool ProcessPayment(int orderKey, Currency total, const PaymentStore::Settlement& settle);
+
+// Shows each card approval the terminal gave that never reached a payment row (the till was
+// stopped in between, or the screen stopped waiting for the terminal), once.
+void ShowUnrecordedCardApprovals();

@@ -17,6 +17,7 @@
 #include "ordering/fm_setMenu.h"
 #include "ordering/fm_showDepartment.h"
 #include "ordering/fm_transactionDetails.h"
+#include "payment/fm_MethodOfPayment.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageBus.h"
 #include "shell/OrderingLoop.h"
@@ -166,6 +167,8 @@ void TfmMain::WMShowLogonMessage()
     showProgress(QStringLiteral("Connecting to database"));
     // Tickets and order files of orders confirmed just before the program last ended.
     finishPendingOutputs();
+    // Card payments approved just before the program last ended, never recorded.
+    ShowUnrecordedCardApprovals();
     for (;;) {
         lb1->hide();
         int operatorKey = -1;

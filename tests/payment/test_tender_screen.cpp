@@ -5,14 +5,18 @@
 #include "../support/UiScript.h"
 
 #include "data/Sql.h"
+#include "data/dm_main.h"
 #include "data/u_const.h"
 #include "payment/fm_MethodOfPayment.h"
+#include "widgets/AdvDialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -375,4 +379,161 @@ TEST_F(TenderScreen, CashBackIsSettledOnTheCardAndLeavesTheDrawerAsChange)
     EXPECT_EQ(dialogs.infos, QStringList{"Give the customer 10.00 cash back."});
     // The card row is what the terminal settled; the cash handed over leaves the drawer.
     EXPECT_EQ(rows(), (Rows{{4, "22.34"}, {9000, "10.00"}}));
+}
+
+namespace {
+// A tender screen on a terminal that answers after `delayMs`, with the real message boxes.
+struct SlowTerminal {
+    explicit SlowTerminal(int delayMs, const QString& timeout = "1")
+    {
+        site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+                           "/OrvantaCardSimulator.so\nTimeoutSeconds=" + timeout +
+                           "\n[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\nDelayMs=" + QString::number(delayMs) +
+                           "\nCallLog=" + site.folder() + "calls.txt\n");
+        site.start();
+        setDialogService(&dialogs);
+    }
+    ~SlowTerminal() { setDialogService(nullptr); }
+    int commits() const
+    {
+        QFile f(site.folder() + "calls.txt");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count("CommitTransaction") : 0;
+    }
+    Rows rows() const
+    {
+        Rows r;
+        QSqlQuery q = Sql::exec(site.db(), "select PMODE, TENDERED from TB_PAYMENTS where TAID = 1 order by PAYID");
+        while (q.next())
+            r.append({q.value(0).toInt(), QString::number(q.value(1).toDouble(), 'f', 2)});
+        return r;
+    }
+    CardApprovals journal() { return CardApprovals(site.dm().settings().localDataFolder + "CardApprovals.txt"); }
+    bool pay(UiScript& script)
+    {
+        return runModal(script, [] {
+            return ProcessPayment(1, Currency::fromDouble(6.50), [](const QSqlDatabase& db) {
+                Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS) values (1, 6.50, 32)");
+            });
+        });
+    }
+    TempSite site;
+    AdvDialogService dialogs;
+};
+
+// The text of the open message box once it is up.
+std::function<void(QWidget*)> readMessage(QString& text)
+{
+    return [&text](QWidget* box) { text = box->findChild<QLabel*>("MsgLabel")->text(); };
+}
+} // namespace
+
+TEST(CardTimeOut, KeepingOnWaitingRecordsTheApprovalThatArrivesWhileTheQuestionIsOpen)
+{
+    SlowTerminal terminal(2500);
+    QString waiting, question;
+    UiScript script;
+    script.with("fmMethodOfPayment", [&](QWidget* s) {
+        QTimer::singleShot(400, s, [&waiting, s] { waiting = s->findChild<QLabel*>("MessageBox")->text(); });
+    });
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("MessageForm", readMessage(question));
+    // The terminal approves while the question is open.
+    script.with("MessageForm", [](QWidget*) { waitFor(2000); });
+    script.click("MessageForm", "cmYes");
+    EXPECT_TRUE(terminal.pay(script));
+    EXPECT_EQ(waiting, "Waiting for the card terminal... 6.50");
+    EXPECT_TRUE(question.contains("Keep waiting for the terminal?")) << question.toStdString();
+    EXPECT_EQ(terminal.rows(), (Rows{{4, "6.50"}}));
+    EXPECT_EQ(terminal.commits(), 1);
+    EXPECT_TRUE(terminal.journal().unrecorded().isEmpty()); // written down, then recorded
+}
+
+TEST(CardTimeOut, AfterStoppingTheWaitNoSecondSaleStartsAndTheLateApprovalIsKeptAndShown)
+{
+    SlowTerminal terminal(2500);
+    QString unknown, busy;
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    script.click("MessageForm", "cmNo"); // stop waiting
+    script.with("MessageForm", readMessage(unknown));
+    script.click("MessageForm", "cmOk");
+    script.with("fmMethodOfPayment", [](QWidget*) { waitFor(TouchInput::kDoubleTapMs + 50); });
+    script.click("fmMethodOfPayment", "MOP13"); // the terminal is still working on the first
+    script.with("MessageForm", readMessage(busy));
+    script.click("MessageForm", "cmOk");
+    script.waitUntil([&] { return !terminal.journal().unrecorded().isEmpty(); }, "the late approval");
+    script.click("fmMethodOfPayment", "cmCancel");
+    EXPECT_FALSE(terminal.pay(script));
+    EXPECT_TRUE(unknown.contains("not known")) << unknown.toStdString();
+    EXPECT_TRUE(busy.contains("no new one can start")) << busy.toStdString();
+    EXPECT_EQ(terminal.commits(), 1); // never charged twice
+    EXPECT_TRUE(terminal.rows().isEmpty());
+
+    // The late approval is on record with its order, amount, auth code and card, and is shown
+    // (once) at the next payment or start.
+    const QList<CardApprovals::Approval> late = terminal.journal().unrecorded();
+    ASSERT_EQ(late.size(), 1);
+    EXPECT_EQ(late[0].orderKey, 1);
+    EXPECT_EQ(late[0].amount, Currency::fromDouble(6.50));
+    EXPECT_FALSE(late[0].authCode.isEmpty());
+    EXPECT_EQ(late[0].maskedCard, "**** **** **** 4242");
+    QString shown;
+    UiScript next;
+    next.with("MessageForm", readMessage(shown));
+    next.click("MessageForm", "cmOk");
+    runModal(next, [] {
+        ShowUnrecordedCardApprovals();
+        return 0;
+    });
+    EXPECT_TRUE(shown.contains("order #1")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(late[0].authCode)) << shown.toStdString();
+    EXPECT_TRUE(terminal.journal().unrecorded().isEmpty());
+}
+
+TEST(CardTimeOut, ATimeLimitOutsideOneSecondToAnHourIsRefusedForTheDefault)
+{
+    using std::chrono::seconds;
+    const std::pair<const char*, seconds> cases[] = {
+        {"1", seconds(1)},
+        {"3600", seconds(3600)},
+        {"0", seconds(180)},
+        {"3601", seconds(180)},
+        {"-5", seconds(180)},
+        {"abc", seconds(180)},
+        {"9300000000000000", seconds(180)},
+    };
+    for (const auto& [text, expected] : cases) {
+        SlowTerminal terminal(0, text);
+        EXPECT_EQ(CardSale::configuredTimeout(), expected) << text;
+    }
+}
+
+TEST(CardApprovalJournal, AnApprovalStaysOnRecordUntilItIsRecordedOrDealtWith)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("CardApprovals.txt");
+    const CardApprovals journal(file);
+    const QString first = journal.approved(7, Currency::fromDouble(12.34), Currency(), "A01", "**** **** **** 4242");
+    const QString second =
+        journal.approved(8, Currency::fromDouble(22.34), Currency::fromDouble(10), "A\t02", "**** **** **** 0119");
+    // Read back as another program run would: the entries are on the disk.
+    QList<CardApprovals::Approval> open = CardApprovals(file).unrecorded();
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_EQ(open[0].orderKey, 7);
+    EXPECT_EQ(open[0].amount, Currency::fromDouble(12.34));
+    EXPECT_EQ(open[1].authCode, "A 02"); // a tab cannot split a line
+    EXPECT_EQ(open[1].cashBack, Currency::fromDouble(10));
+    EXPECT_TRUE(CardApprovals::message(open[1]).contains("10.00 cash back"))
+        << CardApprovals::message(open[1]).toStdString();
+    journal.recorded(first);
+    // A line cut short by a crash is ignored.
+    QFile torn(file);
+    ASSERT_TRUE(torn.open(QIODevice::Append));
+    torn.write("approved\tcut-sh");
+    torn.close();
+    open = CardApprovals(file).unrecorded();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].id, second);
+    journal.dealtWith(second);
+    EXPECT_TRUE(CardApprovals(file).unrecorded().isEmpty());
 }
