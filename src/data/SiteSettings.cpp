@@ -3,6 +3,8 @@
 #include "common/uUtils.h"
 #include "platform/AppPaths.h"
 
+#include <QSysInfo>
+
 namespace {
 
 int readInt(const IniFile& ini, const char* section, const char* key, int def)
@@ -75,6 +77,8 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
     s.remoteDataFolder = readText(ini, "Setup", "RemoteDataFolder", s.localDataFolder);
 
     s.siteName = readText(ini, "Setup", "SiteName");
+    s.tillName =
+        readText(ini, "Setup", "TillName", QSysInfo::machineHostName() + QLatin1Char(':') + programFolder).left(250);
     s.printStaffOrderTicket = readExactY(ini, "Setup", "PrintStaffOrderTicket");
     s.printIndividualLabels = readExactY(ini, "Setup", "PrintIndividualLabels");
     s.printTicketAsLabel = readExactY(ini, "Setup", "PrintTicketAsLabel");

@@ -38,7 +38,10 @@ struct SiteSettings {
     int posType = 1;
     int screenWidth = 1024;
     int screenHeight = 768;
-    QString localDataFolder;  // ends with "/", created
+    QString localDataFolder; // ends with "/", created
+    // Which till this is, among the tills sharing one database ([Setup] TillName, default the
+    // machine's name and the site's folder): outputs still due belong to the till that owes them.
+    QString tillName;
     QString remoteDataFolder; // as written: a folder or "host:/path/"
     QString ownDataFolder;    // the site's own "Data/" folder beside the program
     QString siteName;

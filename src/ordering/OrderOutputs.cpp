@@ -7,28 +7,37 @@
 #include "printing/fm_printLabel.h"
 #include "printing/fm_printReceipt.h"
 
-void produceOutput(int orderKey, PendingOutputs::Kind kind)
+bool produceOutput(int orderKey, PendingOutputs::Kind kind)
 {
-    switch (kind) {
-    case PendingOutputs::Ticket: printReceipt(orderKey, ptTicket); break;
-    case PendingOutputs::StaffTicket: printReceipt(orderKey, ptStaffTicket); break;
-    case PendingOutputs::PrepTicket: printReceipt(orderKey, ptPrepPrinter); break;
-    case PendingOutputs::Receipt: printReceipt(orderKey, ptReceipt); break;
-    case PendingOutputs::Label: printLabel(orderKey); break;
-    case PendingOutputs::TicketLabel: printLabel2(orderKey); break;
-    case PendingOutputs::OrderFile:
-        OrderReview::writeOrderFile(dm->conx(), orderKey, dm->settings().localDataFolder);
-        break;
+    if (!PendingOutputs::claim(dm->conx(), orderKey, kind, dm->settings().tillName))
+        return false;
+    try {
+        switch (kind) {
+        case PendingOutputs::Ticket: printReceipt(orderKey, ptTicket); break;
+        case PendingOutputs::StaffTicket: printReceipt(orderKey, ptStaffTicket); break;
+        case PendingOutputs::PrepTicket: printReceipt(orderKey, ptPrepPrinter); break;
+        case PendingOutputs::Receipt: printReceipt(orderKey, ptReceipt); break;
+        case PendingOutputs::Label: printLabel(orderKey); break;
+        case PendingOutputs::TicketLabel: printLabel2(orderKey); break;
+        case PendingOutputs::OrderFile:
+            OrderReview::writeOrderFile(dm->conx(), orderKey, dm->settings().localDataFolder);
+            break;
+        }
+    } catch (...) {
+        PendingOutputs::release(dm->conx(), orderKey, kind);
+        throw;
     }
     PendingOutputs::done(dm->conx(), orderKey, kind);
+    return true;
 }
 
 int finishPendingOutputs()
 {
     int left = 0;
-    for (const PendingOutputs::Pending& due : PendingOutputs::all(dm->conx())) {
+    for (const PendingOutputs::Pending& due : PendingOutputs::owedBy(dm->conx(), dm->settings().tillName)) {
         try {
-            produceOutput(due.orderKey, due.kind);
+            if (!produceOutput(due.orderKey, due.kind))
+                continue; // another program of this till is producing it
             DebugOut(QStringLiteral("Output %1 of order %2 done after the start").arg(due.kind).arg(due.orderKey), 0);
         } catch (const std::exception& error) {
             ++left;

@@ -40,7 +40,7 @@ void OrderReview::cancelOrder(const QSqlDatabase& db, int orderKey)
 }
 
 void OrderReview::confirmOrder(const QSqlDatabase& db, int orderKey, int serviceOption, int tableNo,
-                               const QList<PendingOutputs::Kind>& outputs)
+                               const QList<PendingOutputs::Kind>& outputs, const QString& till)
 {
     Transaction transaction(db);
     const int products =
@@ -66,7 +66,7 @@ void OrderReview::confirmOrder(const QSqlDatabase& db, int orderKey, int service
     }
     Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 10, COMMITTED = 'now' where TAID = :TAID"),
               {{"TAID", orderKey}});
-    PendingOutputs::record(db, orderKey, outputs);
+    PendingOutputs::record(db, orderKey, outputs, till);
     transaction.commit();
 }
 

@@ -416,10 +416,8 @@ void TfmSetMenu::cmVoidLineClick()
 
 void TfmSetMenu::printDue(int orderKey)
 {
+    // Only what the order has due is produced: an output not recorded cannot be claimed.
     for (const PendingOutputs::Kind kind : {PendingOutputs::PrepTicket, PendingOutputs::Receipt}) {
-        const QList<PendingOutputs::Pending> due = PendingOutputs::all(dm->conx());
-        if (!due.contains(PendingOutputs::Pending{orderKey, kind}))
-            continue;
         try {
             produceOutput(orderKey, kind);
         } catch (const std::exception& error) {
@@ -441,7 +439,7 @@ void TfmSetMenu::cmSuspendOrderClick()
     try {
         Sql::inTransaction(dm->conx(), [&] {
             SetMenuOrder::setStatus(dm->conx(), fTAID, taStaffTaken);
-            PendingOutputs::record(dm->conx(), fTAID, {PendingOutputs::PrepTicket});
+            PendingOutputs::record(dm->conx(), fTAID, {PendingOutputs::PrepTicket}, dm->settings().tillName);
         });
     } catch (const std::exception& error) {
         failed(error);
@@ -458,9 +456,10 @@ void TfmSetMenu::cmConfirmOrderClick()
         return;
     m_busy = true;
     const int order = fTAID;
-    const bool paid = ProcessPayment(order, fTotal, [order](const QSqlDatabase& db) {
+    const QString till = dm->settings().tillName;
+    const bool paid = ProcessPayment(order, fTotal, [order, till](const QSqlDatabase& db) {
         SetMenuOrder::setStatus(db, order, taPaidLocally);
-        PendingOutputs::record(db, order, {PendingOutputs::PrepTicket, PendingOutputs::Receipt});
+        PendingOutputs::record(db, order, {PendingOutputs::PrepTicket, PendingOutputs::Receipt}, till);
     });
     m_busy = false;
     if (!paid)

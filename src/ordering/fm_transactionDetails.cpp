@@ -223,7 +223,7 @@ bool TfmTransactionDetails::ConfirmOrder()
     else if (dm->LogonType() == ltOperator && dm->settings().printStaffOrderTicket)
         outputs << PendingOutputs::StaffTicket;
     const QList<PendingOutputs::Kind> advanceOutputs = advancing() ? AdvanceOutputs() : QList<PendingOutputs::Kind>();
-    OrderReview::confirmOrder(dm->conx(), fTAID, location, tableNo, outputs + advanceOutputs);
+    OrderReview::confirmOrder(dm->conx(), fTAID, location, tableNo, outputs + advanceOutputs, dm->settings().tillName);
     for (PendingOutputs::Kind kind : outputs)
         produceOutput(fTAID, kind);
     if (dm->LogonType() == ltCustomer)

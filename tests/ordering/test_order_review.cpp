@@ -262,6 +262,6 @@ TEST_F(ReviewTest, AnAdvancedOrderGetsItsOrderFileAndTicketAndNothingStaysDue)
         Sql::scalar(site.db(), "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", taid}}).toString();
     EXPECT_TRUE(QFile::exists(site.folder() + "Data/Export/" + barcode + ".xml"));
     EXPECT_EQ(QDir(site.folder() + "Data/Printouts").entryList({"*_order-ticket.pdf"}).size(), 1);
-    EXPECT_TRUE(PendingOutputs::all(site.db()).isEmpty());
+    EXPECT_TRUE(PendingOutputs::owedBy(site.db(), site.dm().settings().tillName).isEmpty());
     EXPECT_EQ(dialogs.errors, QStringList());
 }
