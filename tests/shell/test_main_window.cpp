@@ -104,19 +104,36 @@ TEST_F(MainWindowTest, CompanionHandshakeAndOperatorReports)
     script.with("fmLogon",
                 [&](QWidget*) { companion.post(main.bus()->handle(), "WM_OVWHEREAREYOU", companion.handle(), 0); });
     script.type("fmLogon", "33\n");
+    // A companion started after the logon asks: it is told a manager is logged on.
+    MessageBus lateCompanion;
+    QList<Received> lateInbox;
+    QObject::connect(&lateCompanion, &MessageBus::received, [&](const QString& n, qint64 w, qint64 l) {
+        lateInbox << Received{n, w, l};
+    });
+    script.with("fmDeliStaff", [&](QWidget*) {
+        lateCompanion.post(main.bus()->handle(), "WM_OVWHEREAREYOU", lateCompanion.handle(), 0);
+        UiScript().runUntil([&] { return lateInbox.size() >= 2; }, 2000);
+    });
     script.click("fmDeliStaff", "cmRestart");
     script.click("fmLogon", "cmBack");
     runToEnd(main, script);
-    UiScript().runUntil([&] { return inbox.size() >= 3; }, 2000);
+    UiScript().runUntil([&] { return lateInbox.size() >= 3; }, 2000);
 
-    EXPECT_EQ(main.serviceHandle(), companion.handle());
-    ASSERT_GE(inbox.size(), 3);
+    ASSERT_EQ(inbox.size(), 3);
     EXPECT_EQ(inbox[0].name, "WM_OVIAMHERE");
     EXPECT_EQ(inbox[0].l, main.width());
     EXPECT_EQ(inbox[1].name, "WM_OVISOPERATOR");
-    EXPECT_EQ(inbox[1].w, 2); // a manager
+    EXPECT_EQ(inbox[1].w, 0); // a new companion learns who is logged on: nobody yet
     EXPECT_EQ(inbox[2].name, "WM_OVISOPERATOR");
-    EXPECT_EQ(inbox[2].w, 0); // the board was closed
+    EXPECT_EQ(inbox[2].w, 2); // a manager
+    // The companion that asked last is the one the main program talks to.
+    EXPECT_EQ(main.serviceHandle(), lateCompanion.handle());
+    ASSERT_EQ(lateInbox.size(), 3);
+    EXPECT_EQ(lateInbox[0].name, "WM_OVIAMHERE");
+    EXPECT_EQ(lateInbox[1].name, "WM_OVISOPERATOR");
+    EXPECT_EQ(lateInbox[1].w, 2); // started after the logon, it is told a manager is logged on
+    EXPECT_EQ(lateInbox[2].name, "WM_OVISOPERATOR");
+    EXPECT_EQ(lateInbox[2].w, 0); // the board was closed
 }
 
 TEST_F(MainWindowTest, TheCompanionIsToldTheWindowsRightEdgeWhereverItStands)
@@ -131,10 +148,12 @@ TEST_F(MainWindowTest, TheCompanionIsToldTheWindowsRightEdgeWhereverItStands)
     main.DefaultHandler("WM_OVWHEREAREYOU", companion.handle(), 0);
     main.SetDisplayLeft(false); // the main window moves to the right-hand monitor
     main.DefaultHandler("WM_OVWHEREAREYOU", companion.handle(), 0);
-    UiScript().runUntil([&] { return inbox.size() >= 2; }, 2000);
-    ASSERT_EQ(inbox.size(), 2);
-    EXPECT_EQ(inbox[0].l, main.width());
-    EXPECT_EQ(inbox[1].l, 2 * main.width());
+    UiScript().runUntil([&] { return inbox.size() >= 3; }, 2000);
+    QList<qint64> rightEdges;
+    for (const Received& r : inbox)
+        if (r.name == "WM_OVIAMHERE")
+            rightEdges << r.l;
+    EXPECT_EQ(rightEdges, (QList<qint64>{main.width(), 2 * main.width()}));
 }
 
 TEST_F(MainWindowTest, SwitchingDisplaysTwiceReturnsEveryWindow)
