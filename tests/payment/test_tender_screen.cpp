@@ -24,6 +24,15 @@ namespace {
 // (PMODE, TENDERED with two decimals)
 using Rows = QList<std::pair<int, QString>>;
 
+Rows paymentRowsOfOrderOne(const QSqlDatabase& db)
+{
+    Rows r;
+    QSqlQuery q = Sql::exec(db, "select PMODE, TENDERED from TB_PAYMENTS where TAID = 1 order by PAYID");
+    while (q.next())
+        r.append({q.value(0).toInt(), QString::number(q.value(1).toDouble(), 'f', 2)});
+    return r;
+}
+
 class TenderScreen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,14 +51,7 @@ protected:
             });
         });
     }
-    Rows rows() const
-    {
-        Rows r;
-        QSqlQuery q = Sql::exec(site.db(), "select PMODE, TENDERED from TB_PAYMENTS where TAID = 1 order by PAYID");
-        while (q.next())
-            r.append({q.value(0).toInt(), QString::number(q.value(1).toDouble(), 'f', 2)});
-        return r;
-    }
+    Rows rows() const { return paymentRowsOfOrderOne(site.db()); }
     static std::function<void(QWidget*)> expectText(const char* label, const QString& text)
     {
         return [label, text](QWidget* w) { EXPECT_EQ(w->findChild<QLabel*>(label)->text(), text) << label; };
@@ -399,14 +401,7 @@ struct SlowTerminal {
         QFile f(site.folder() + "calls.txt");
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).count("CommitTransaction") : 0;
     }
-    Rows rows() const
-    {
-        Rows r;
-        QSqlQuery q = Sql::exec(site.db(), "select PMODE, TENDERED from TB_PAYMENTS where TAID = 1 order by PAYID");
-        while (q.next())
-            r.append({q.value(0).toInt(), QString::number(q.value(1).toDouble(), 'f', 2)});
-        return r;
-    }
+    Rows rows() const { return paymentRowsOfOrderOne(site.db()); }
     CardApprovals journal() { return CardApprovals(site.dm().settings().localDataFolder + "CardApprovals.txt"); }
     bool pay(UiScript& script)
     {
