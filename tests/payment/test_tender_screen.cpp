@@ -230,9 +230,16 @@ TEST_F(TenderScreen, AnApprovedCardIsNotDroppedByCancelUnlessTheOperatorSaysItWa
     bool failOnce = true;
     UiScript script;
     script.click("fmMethodOfPayment", "MOP13");
-    script.with("fmMethodOfPayment", [this](QWidget* s) {
+    const CardApprovals journal(site.dm().settings().localDataFolder + "CardApprovals.txt");
+    script.with("fmMethodOfPayment", [this, &journal](QWidget* s) {
         EXPECT_TRUE(s->isVisible());
         EXPECT_EQ(dialogs.errors.size(), 1); // the database error was shown
+        // Between the approval and its payment rows (a till stopped here): the approval is
+        // on record, with its order and amount, for the next start to show.
+        const QList<CardApprovals::Approval> open = journal.unrecorded();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(open[0].orderKey, 1);
+        EXPECT_EQ(open[0].amount, Currency::fromDouble(6.50));
     });
     script.click("fmMethodOfPayment", "cmCancel"); // "No": the screen stays
     script.with("fmMethodOfPayment", [this](QWidget* s) {
@@ -251,6 +258,7 @@ TEST_F(TenderScreen, AnApprovedCardIsNotDroppedByCancelUnlessTheOperatorSaysItWa
     EXPECT_FALSE(paid);
     EXPECT_TRUE(rows().isEmpty()); // the failed attempt left no rows behind
     EXPECT_EQ(dialogs.questions.size(), 2);
+    EXPECT_TRUE(journal.unrecorded().isEmpty()); // refunded on the terminal, as the operator said
 }
 
 namespace {
