@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     const DayEndFile::Export exported =
-        DayEndFile::exportDay(db, day.started, day.ended, dm.settings().localDataFolder + "DAYEND/");
+        DayEndFile::exportDay(db, day.started, day.ended, day.ended, dm.settings().localDataFolder + "DAYEND/", 0);
     printDayEnd(exported.archived);
     const double dayEnd = msSince(clock);
 

@@ -19,7 +19,7 @@ bool committed(const QVariant& when) { return !when.isNull() && when.toDateTime(
 // writes the same file.
 const char* const kOrdersOfTheDay = "select * from TB_TRANSACTIONS ta\r\n"
                                     "  left join TB_OPERATORS o on o.OPID = ta.OPID\r\n"
-                                    " where STARTED > :D1 order by ta.TAID";
+                                    " where STARTED > :D1 and STARTED <= :D2 order by ta.TAID";
 
 // The file declares ISO-8859-1: characters beyond it are written as character references.
 QByteArray latin1(const QString& text)
@@ -168,11 +168,12 @@ void writeOrder(LineWriter& out, RowsByOrder& lines, RowsByOrder& payments, cons
 
 } // namespace
 
-DayEndFile::Header DayEndFile::scan(const QSqlDatabase& db, const QDateTime& dayStart)
+DayEndFile::Header DayEndFile::scan(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd)
 {
     Header h;
     h.lastStart = dayStart;
-    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", makeSQLTime(dayStart, false)}}));
+    SqlCursor order(
+        Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", makeSQLTime(dayStart, false)}, {"D2", dayEnd}}));
     while (order.next()) {
         const QDateTime started = order.value(QStringLiteral("STARTED")).toDateTime();
         if (h.count == 0 || started < h.firstStart)
@@ -235,8 +236,8 @@ QString DayEndFile::statusDescription(int status)
     }
 }
 
-QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, const Header& h, const QDateTime& runStamp,
-                          const QString& folder)
+QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const Header& h,
+                          const QDateTime& runStamp, const QString& folder)
 {
     const QDate date = tradingDate(h.firstStart.date(), h.lastStart.date());
     QDir().mkpath(folder);
@@ -270,16 +271,16 @@ QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, con
                                  "  join TB_TRANSACTION_LINES l on l.TAID = ta.TAID\r\n"
                                  "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
                                  "  left join TB_DEPARTMENTS d on d.DID = p.DID\r\n"
-                                 " where ta.STARTED > :D1 and l.PID not in (1,2)\r\n"
+                                 " where ta.STARTED > :D1 and ta.STARTED <= :D2 and l.PID not in (1,2)\r\n"
                                  "  order by l.TAID, l.TALID, l.LINKED_TALID nulls first"),
-                  {{"D1", start}}));
+                  {{"D1", start}, {"D2", dayEnd}}));
     RowsByOrder payments(Sql::exec(db,
                                    QStringLiteral("select p.* from TB_TRANSACTIONS ta\r\n"
                                                   "  join TB_PAYMENTS p on p.TAID = ta.TAID\r\n"
-                                                  " where ta.STARTED > :D1\r\n"
+                                                  " where ta.STARTED > :D1 and ta.STARTED <= :D2\r\n"
                                                   " order by p.TAID, p.PAYID"),
-                                   {{"D1", start}}));
-    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", start}}));
+                                   {{"D1", start}, {"D2", dayEnd}}));
+    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", start}, {"D2", dayEnd}}));
     while (order.next())
         writeOrder(out, lines, payments, order);
     out.line(QStringLiteral("  </Transactions>"));
@@ -305,21 +306,27 @@ QString archiveCopy(const QString& file, const QString& archiveFolder)
 
 } // namespace
 
-DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& runStamp,
-                                         const QString& dayEndFolder)
+DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
+                                         const QDateTime& runStamp, const QString& dayEndFolder, int staleAfterSeconds)
 {
     Export result;
-    const Header header = scan(db, dayStart);
-    result.orders = header.count;
-    if (header.count == 0)
-        return result;
     const QString folder = AppPaths::withSlash(dayEndFolder);
     try {
         Transaction transaction(db);
-        result.file = write(db, dayStart, header, runStamp, folder);
+        // The sweep comes first, so the file shows the state the day end leaves: a day end run
+        // again after an interruption writes the same file.
+        Sql::exec(db,
+                  QStringLiteral("update TB_TRANSACTIONS set STATUS = 99\r\n"
+                                 " where STATUS in (0,5) and STARTED > :D1 and STARTED <= :D2\r\n"
+                                 "   and STARTED < dateadd(0 - cast(:AGE as integer) second to current_timestamp)"),
+                  {{"D1", makeSQLTime(dayStart, false)}, {"D2", dayEnd}, {"AGE", staleAfterSeconds}});
+        const Header header = scan(db, dayStart, dayEnd);
+        result.orders = header.count;
+        if (header.count == 0)
+            return result;
+        result.file = write(db, dayStart, dayEnd, header, runStamp, folder);
         result.archived = archiveCopy(
             result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())));
-        Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 99 where STATUS in (0,5)"));
         transaction.commit();
     } catch (...) {
         // Head office must not collect a file of a day end that did not finish.

@@ -11,7 +11,7 @@
 // its lines and payments, in a fixed XML layout written line by line.
 namespace DayEndFile {
 
-// The day's figures, from the orders started after the day start.
+// The day's figures, from the orders started after the day's start and by its end.
 struct Header {
     QDateTime firstStart;
     QDateTime lastStart;
@@ -22,7 +22,7 @@ struct Header {
     int paid = 0;       // status 30
     int cancelled = 0;  // status 99
 };
-Header scan(const QSqlDatabase& db, const QDateTime& dayStart);
+Header scan(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd);
 
 // The day the file is dated by: the first start's day, or the day before the last start's day
 // when that is two or more days later.
@@ -41,19 +41,22 @@ QString statusDescription(int status);    // "Unfinished", "Unpaid", "Paid", "Ca
 // when missing) and returns its path. The file appears under its name only when complete: it is
 // written aside and then renamed, and nothing is left behind when writing fails (the error is
 // thrown).
-QString write(const QSqlDatabase& db, const QDateTime& dayStart, const Header& header, const QDateTime& runStamp,
-              const QString& folder);
+QString write(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const Header& header,
+              const QDateTime& runStamp, const QString& folder);
 
-// The day end's export: in one transaction, the file written into `dayEndFolder`, its copy in
-// the archive folder below it (a failed copy is only logged), and the orders never confirmed
-// (status 0 and 5) cancelled. Nothing is written when the day has no orders (`orders` 0). On
-// failure the sweep is rolled back, no file of this export is left, and the error is thrown.
+// The day end's export: in one transaction, the orders of the day never confirmed (status 0
+// and 5) cancelled, then the file written from that state into `dayEndFolder` and its copy in
+// the archive folder below it (a failed copy is only logged). Only orders no till is working on
+// are swept: started by the day's end and longer ago than `staleAfterSeconds`; an order a till
+// is still taking stays as it is and reaches the file of the day it is finished in. Nothing is
+// written when the day has no orders (`orders` 0). On failure the sweep is rolled back, no file
+// of this export is left, and the error is thrown. A day end run again writes the same file.
 struct Export {
     int orders = 0;
     QString file;
     QString archived;
 };
-Export exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& runStamp,
-                 const QString& dayEndFolder);
+Export exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const QDateTime& runStamp,
+                 const QString& dayEndFolder, int staleAfterSeconds);
 
 } // namespace DayEndFile

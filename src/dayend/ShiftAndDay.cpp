@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
+#include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "dayend/DayEndFile.h"
@@ -40,6 +41,16 @@ void printReports(const QStringList& reports, bool blankAfterLast)
     } catch (const std::exception& error) {
         failed(error);
     }
+}
+
+// How long an order must have been left alone before the day end takes it for abandoned: the
+// stale-order age of the cleanup, an hour when the cleanup is off.
+int staleOrderAge()
+{
+    const int seconds = int(sti(
+        readIniString(QStringLiteral("Setup"), QStringLiteral("CancelTransactionAfterSeconds"), QStringLiteral("3600")),
+        0));
+    return seconds > 0 ? seconds : 3600;
 }
 
 void showMessage(const QString& message) { ShowDialog(QApplication::activeWindow(), message); }
@@ -131,9 +142,10 @@ bool CloseDay(int operatorKey)
         day = Periods::byKey(db, day.key);
         // The file is stamped with the moment the day was closed, so a day end that is run again
         // after an interruption writes the same file over the first one.
+        // The day ends where it was closed: orders started later belong to the next day.
         const QDateTime runStamp = day.isClosed() ? day.ended : startedAt;
-        exported = DayEndFile::exportDay(db, day.started, runStamp,
-                                         dm->settings().localDataFolder + QStringLiteral("DAYEND/"));
+        exported = DayEndFile::exportDay(db, day.started, runStamp, runStamp,
+                                         dm->settings().localDataFolder + QStringLiteral("DAYEND/"), staleOrderAge());
     } catch (const std::exception& error) {
         const QString message =
             QStringLiteral("Day End failed with message\r\n\r\n") + QString::fromStdString(error.what());

@@ -64,8 +64,14 @@ void OrderReview::confirmOrder(const QSqlDatabase& db, int orderKey, int service
             Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set TABLE_NO = :TNO where TAID = :TAID"),
                       {{"TNO", tableNo}, {"TAID", orderKey}});
     }
-    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 10, COMMITTED = 'now' where TAID = :TAID"),
-              {{"TAID", orderKey}});
+    // An order the day end swept (or another till cancelled or finished) meanwhile stays so.
+    const QSqlQuery confirmed =
+        Sql::exec(db,
+                  QStringLiteral("update TB_TRANSACTIONS set STATUS = 10, COMMITTED = 'now' where TAID = :TAID "
+                                 "and STATUS < 20"),
+                  {{"TAID", orderKey}});
+    if (confirmed.numRowsAffected() != 1)
+        throw DbError(QStringLiteral("This order is no longer open: it has been paid, cancelled or closed."));
     PendingOutputs::record(db, orderKey, outputs, till);
     transaction.commit();
 }

@@ -24,7 +24,8 @@ void cancelOrder(const QSqlDatabase& db, int orderKey);
 
 // Confirms the order: its sit-in/take-out line (written once; an existing one is kept), the
 // table chosen for a sit-in, status 10 and the confirmation time. An order without product
-// lines cannot be confirmed (DbError). The outputs the confirmation makes due (`outputs`) are
+// lines, or one no longer open (cancelled, swept by the day end, finished), cannot be confirmed
+// (DbError). The outputs the confirmation makes due (`outputs`) are
 // recorded in the same transaction, owed by `till`.
 void confirmOrder(const QSqlDatabase& db, int orderKey, int serviceOption, int tableNo,
                   const QList<PendingOutputs::Kind>& outputs = {}, const QString& till = QString());

@@ -3,6 +3,7 @@
 #include "DayFixture.h"
 
 #include "common/uUtils.h"
+#include "data/Sql.h"
 #include "data/u_const.h"
 #include "dayend/DayEndFile.h"
 #include "dayend/DayEndSummary.h"
@@ -119,10 +120,11 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     FixtureDay f;
     const QDateTime dayStart = at(7, 0);
     const QDateTime runStamp = at(20, 0);
-    const DayEndFile::Header header = DayEndFile::scan(f.day.site.db(), dayStart);
+    const DayEndFile::Header header = DayEndFile::scan(f.day.site.db(), dayStart, runStamp);
     EXPECT_EQ(header.count, 4);
     QTemporaryDir folder;
-    const QString path = DayEndFile::write(f.day.site.db(), dayStart, header, runStamp, folder.path() + "/DAYEND");
+    const QString path =
+        DayEndFile::write(f.day.site.db(), dayStart, runStamp, header, runStamp, folder.path() + "/DAYEND");
     EXPECT_EQ(path, folder.path() + "/DAYEND/240501_240501200000.xml");
     EXPECT_EQ(QDir(folder.path() + "/DAYEND").entryList(QDir::Files), QStringList{"240501_240501200000.xml"});
 
@@ -213,13 +215,43 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     EXPECT_EQ(QString::fromLatin1(bytes), expected.join("\r\n") + "\r\n");
     // Written again from the same day (a day end run again), the file is the same.
     QTemporaryDir again;
-    QFile second(DayEndFile::write(f.day.site.db(), dayStart, header, runStamp, again.path()));
+    QFile second(DayEndFile::write(f.day.site.db(), dayStart, runStamp, header, runStamp, again.path()));
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     EXPECT_EQ(second.readAll(), bytes);
     // Line by line, to point at a difference.
     const QStringList written = QString::fromLatin1(bytes).split("\r\n");
     for (int i = 0; i < std::min(written.size(), expected.size()); ++i)
         EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
+}
+
+TEST(DayEndExport, TheDayIsBoundedByItsEndAndARunAgainWritesTheSameBytes)
+{
+    FixtureDay f;
+    const QSqlDatabase db = f.day.site.db();
+    // Started after the day's end: the next day's, in no file of this one.
+    const int nextDay = f.day.order(30, at(20, 30), at(20, 35));
+    f.day.line(nextDay, 1001, 4.50);
+    QTemporaryDir folder;
+    const DayEndFile::Export first = DayEndFile::exportDay(db, at(7, 0), at(20, 0), at(20, 0), folder.path(), 3600);
+    ASSERT_EQ(first.orders, 4);
+    QFile file(first.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    file.close();
+    EXPECT_TRUE(content.contains("<TACount>4</TACount>"));
+    EXPECT_EQ(content.count("<Transaction>"), 4);
+    EXPECT_FALSE(content.contains(QString("<TAID>%1</TAID>").arg(nextDay).toLatin1()));
+    // The never confirmed order is written as the sweep left it.
+    EXPECT_FALSE(content.contains(R"(<Status Value="0")"));
+    EXPECT_TRUE(content.contains(R"(<Status Value="99" Description="Cancelled" />)"));
+
+    // Run again (interrupted after the commit): the same file, byte for byte.
+    const DayEndFile::Export again = DayEndFile::exportDay(db, at(7, 0), at(20, 0), at(20, 0), folder.path(), 3600);
+    EXPECT_EQ(again.file, first.file);
+    QFile rewritten(again.file);
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rewritten.readAll(), content);
+    EXPECT_EQ(Sql::scalar(db, "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", nextDay}}).toInt(), 30);
 }
 
 TEST(DayEndFileFormat, TextsOutsideLatin1AreCharacterReferences)
@@ -231,7 +263,8 @@ TEST(DayEndFileFormat, TextsOutsideLatin1AreCharacterReferences)
     day.line(order, 1001, 2.00);
     QTemporaryDir folder;
     const QString path =
-        DayEndFile::write(day.site.db(), at(7, 0), DayEndFile::scan(day.site.db(), at(7, 0)), at(9, 0), folder.path());
+        DayEndFile::write(day.site.db(), at(7, 0), at(9, 0), DayEndFile::scan(day.site.db(), at(7, 0), at(9, 0)),
+                          at(9, 0), folder.path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -248,7 +281,8 @@ TEST(DayEndFileFormat, AFolderThatCannotBeWrittenLeavesNoFile)
     QFile blocker(folder.path() + "/DAYEND");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    EXPECT_THROW(DayEndFile::write(f.day.site.db(), at(7, 0), DayEndFile::scan(f.day.site.db(), at(7, 0)), at(20, 0),
+    EXPECT_THROW(DayEndFile::write(f.day.site.db(), at(7, 0), at(20, 0),
+                                   DayEndFile::scan(f.day.site.db(), at(7, 0), at(20, 0)), at(20, 0),
                                    folder.path() + "/DAYEND"),
                  std::exception);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"DAYEND"});
@@ -263,8 +297,9 @@ TEST(DayEndPrintout, GroupsByStatusOrderedByTimeWithThePaidSummary)
     const int early = f.day.order(30, at(0, 10, 2), at(0, 15, 2));
     f.day.line(early, 1001, 5.00);
     QTemporaryDir folder;
-    const QString path = DayEndFile::write(f.day.site.db(), at(7, 0), DayEndFile::scan(f.day.site.db(), at(7, 0)),
-                                           at(20, 0, 2), folder.path());
+    const QString path =
+        DayEndFile::write(f.day.site.db(), at(7, 0), at(20, 0, 2),
+                          DayEndFile::scan(f.day.site.db(), at(7, 0), at(20, 0, 2)), at(20, 0, 2), folder.path());
     const DayEndSummary summary = DayEndSummary::load(path);
     EXPECT_EQ(summary.tradingDate, QDate(2024, 5, 1));
     QStringList groups;

@@ -126,6 +126,13 @@ TEST_F(ShiftAndDayTest, ANormalDayFromTheFloatToTheDayEndFile)
     const int abandoned = OrderStorage::createOrder(db);
     const int voided = OrderStorage::addProductLine(db, abandoned, day.site.productKey(1001));
     SetMenuOrder::voidLines(db, {voided}, op);
+    // Left alone for two hours (the day began three hours ago): abandoned. An order another till
+    // is taking right now is not.
+    Sql::exec(db, "update TB_TRANSACTION_PERIODS set STARTED = dateadd(-3 hour to STARTED) where PTYPE = 2");
+    Sql::exec(db, "update TB_TRANSACTIONS set STARTED = dateadd(-2 hour to current_timestamp) where TAID = :T",
+              {{"T", abandoned}});
+    const int beingTaken = OrderStorage::createOrder(db);
+    OrderStorage::addProductLine(db, beingTaken, day.site.productKey(1001));
     {
         UiScript script;
         declare(script, {{"Edit10", "1"}}); // a safe drop of 10.00
@@ -161,9 +168,10 @@ TEST_F(ShiftAndDayTest, ANormalDayFromTheFloatToTheDayEndFile)
     QFile file(day.site.folder() + "Data/DAYEND/" + exported.first());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
-    EXPECT_TRUE(content.contains("<TACount>4</TACount>")) << content.toStdString();
+    EXPECT_TRUE(content.contains("<TACount>5</TACount>")) << content.toStdString();
     EXPECT_TRUE(content.contains(QString("<TAID>%1</TAID>").arg(cash).toLatin1()));
     EXPECT_EQ(count(QString("select STATUS from TB_TRANSACTIONS where TAID = %1").arg(abandoned)), taCancelled);
+    EXPECT_EQ(count(QString("select STATUS from TB_TRANSACTIONS where TAID = %1").arg(beingTaken)), taNone);
     EXPECT_EQ(count(QString("select STATUS from TB_TRANSACTIONS where TAID = %1").arg(kiosk)), taCreated);
     EXPECT_EQ(files("Printouts", "*_day-end.pdf").size(), 1);
     // Tickets: opening float, safe drop, closing float, the day's reports.

@@ -52,6 +52,20 @@ protected:
 };
 } // namespace
 
+TEST_F(ReviewTest, AnOrderSweptOrCancelledMeanwhileIsNotConfirmed)
+{
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    for (const int closed : {99, 98, 20, 32}) {
+        Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = :S where TAID = :T", {{"S", closed}, {"T", taid}});
+        EXPECT_THROW(OrderReview::confirmOrder(site.db(), taid, 2, -1), DbError) << closed;
+        EXPECT_EQ(order("STATUS").toInt(), closed);
+        EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID in (1,2)",
+                              {{"T", taid}})
+                      .toInt(),
+                  0); // nothing of the confirmation stays
+    }
+}
+
 TEST_F(ReviewTest, ConfirmWritesTheLocationLineOnceAndTheStatus)
 {
     EXPECT_THROW(OrderReview::confirmOrder(site.db(), taid, 2, -1), DbError); // no products yet
