@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -45,25 +47,45 @@ QString cdata(const QString& text)
 QString escaped(const QString& text) { return uu_stringToHTML(text); }
 QString money2(double value) { return ftsDecimal(value, 2, false); }
 
-// Writes CR LF ended lines in the file's encoding.
+// Gathers CR LF ended lines in the file's encoding; the file is written from them at once.
 class LineWriter {
 public:
-    explicit LineWriter(QSaveFile& file) : m_file(file) {}
-    void line(const QString& text)
-    {
-        if (m_file.write(latin1(text) + "\r\n") < 0)
-            throw std::runtime_error(m_file.errorString().toStdString());
-    }
+    void line(const QString& text) { m_content += latin1(text) + "\r\n"; }
     void element(int indent, const char* name, const QString& value)
     {
         const QString tag = QLatin1String(name);
         line(QString(indent, QLatin1Char(' ')) + QLatin1Char('<') + tag + QLatin1Char('>') + value +
              QStringLiteral("</") + tag + QLatin1Char('>'));
     }
+    const QByteArray& content() const { return m_content; }
 
 private:
-    QSaveFile& m_file;
+    QByteArray m_content;
 };
+
+// Writes the file whole under its name, or not at all; the error names the file and the
+// system's cause ("No space left on device").
+void saveWhole(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    const auto failed = [&](int error) {
+        return std::runtime_error(
+            QStringLiteral("Cannot write %1: %2")
+                .arg(path, error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString())
+                .toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw failed(0);
+    errno = 0;
+    if (file.write(content) != content.size()) {
+        const int error = errno;
+        file.cancelWriting();
+        throw failed(error);
+    }
+    errno = 0;
+    if (!file.commit())
+        throw failed(errno);
+}
 
 // The rows of one query over the whole day, ordered by order key, handed out order by order.
 class RowsByOrder {
@@ -242,10 +264,7 @@ QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, con
     const QDate date = tradingDate(h.firstStart.date(), h.lastStart.date());
     QDir().mkpath(folder);
     const QString path = AppPaths::withSlash(folder) + fileName(date, runStamp);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    LineWriter out(file);
+    LineWriter out;
     out.line(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     out.line(QStringLiteral("<OrvantaDayEnd>"));
     out.line(QStringLiteral("  <DayEndHeader>"));
@@ -285,23 +304,25 @@ QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, con
         writeOrder(out, lines, payments, order);
     out.line(QStringLiteral("  </Transactions>"));
     out.line(QStringLiteral("</OrvantaDayEnd>"));
-    if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    saveWhole(path, out.content());
     return path;
 }
 
 namespace {
 
-// Copies the day-end file into the archive folder; a failed copy is only logged. Returns the
-// copy's path.
-QString archiveCopy(const QString& file, const QString& archiveFolder)
+// Copies the day-end file into the archive folder and returns the copy's path. A failed copy
+// does not stop the day end: it is logged, and its reason goes to `error` (the path is empty).
+QString archiveCopy(const QString& file, const QString& archiveFolder, QString& error)
 {
     QDir().mkpath(archiveFolder);
     const QString target = archiveFolder + QFileInfo(file).fileName();
     QFile::remove(target);
-    if (!QFile::copy(file, target))
-        DebugOut(QStringLiteral("Cannot copy\r\n") + file + QStringLiteral("\r\nto\r\n") + target, 0);
-    return target;
+    QFile source(file);
+    if (source.copy(target))
+        return target;
+    error = QStringLiteral("Cannot copy %1 to %2: %3").arg(file, target, source.errorString());
+    DebugOut(error, 0);
+    return QString();
 }
 
 } // namespace
@@ -326,7 +347,8 @@ DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime
             return result;
         result.file = write(db, dayStart, dayEnd, header, runStamp, folder);
         result.archived = archiveCopy(
-            result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())));
+            result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())),
+            result.archiveError);
         transaction.commit();
     } catch (...) {
         // Head office must not collect a file of a day end that did not finish.

@@ -46,7 +46,7 @@ QString write(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime
 
 // The day end's export: in one transaction, the orders of the day never confirmed (status 0
 // and 5) cancelled, then the file written from that state into `dayEndFolder` and its copy in
-// the archive folder below it (a failed copy is only logged). Only orders no till is working on
+// the archive folder below it (a failed copy is logged and reported in the result). Only orders no till is working on
 // are swept: started by the day's end and longer ago than `staleAfterSeconds`; an order a till
 // is still taking stays as it is and reaches the file of the day it is finished in. Nothing is
 // written when the day has no orders (`orders` 0). On failure the sweep is rolled back, no file
@@ -54,7 +54,8 @@ QString write(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime
 struct Export {
     int orders = 0;
     QString file;
-    QString archived;
+    QString archived;     // empty when the archive copy failed
+    QString archiveError; // why it failed
 };
 Export exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const QDateTime& runStamp,
                  const QString& dayEndFolder, int staleAfterSeconds);

@@ -157,9 +157,15 @@ bool CloseDay(int operatorKey)
         showMessage(QStringLiteral("No transactions recorded. Cannot complete Day End procedure"));
         return result;
     }
-    showMessage(QStringLiteral("Day End finished successfully"));
+    if (exported.archived.isEmpty()) {
+        // The file for head office is written; only its archive copy is missing.
+        showMessage(QStringLiteral("Day End finished successfully\r\n\r\nThe archive copy was not made: ") +
+                    exported.archiveError);
+    } else {
+        showMessage(QStringLiteral("Day End finished successfully"));
+    }
     try {
-        printDayEnd(exported.archived);
+        printDayEnd(exported.archived.isEmpty() ? exported.file : exported.archived);
     } catch (const std::exception& error) {
         failed(error);
     }

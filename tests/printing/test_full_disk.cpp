@@ -1,9 +1,11 @@
-// Printouts and order files on a disk that is full: an error, and never an empty or cut-off file.
+// Printouts, order files and day-end files on a disk that is full: an error that says so, and
+// never an empty or cut-off file.
 #include "../support/TempSite.h"
 
 #include "common/uLog.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "dayend/DayEndFile.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
 #include "printing/TicketPrinter.h"
@@ -87,4 +89,31 @@ TEST_F(FullDisk, AnOrderFileThatDoesNotFitIsAnErrorAndLeavesNoFile)
     EXPECT_THROW(OrderReview::writeOrderFile(db, order, folder + "/"), std::runtime_error);
     QStringList left = QDir(folder + "/Export").entryList(QDir::Files);
     EXPECT_EQ(left, QStringList());
+}
+
+TEST_F(FullDisk, ADayEndFileThatDoesNotFitNamesTheFileAndTheCause)
+{
+    site.start();
+    const QSqlDatabase db = site.db();
+    Sql::exec(db, "insert into TB_PRODUCTS (PID, SKU, DESCRIPTION, PRICE, IS_ACTIVE) values (100, 100, :D, 2.5, 'Y')",
+              {{"D", QString(50, 'R')}});
+    for (int n = 0; n < 20; ++n) {
+        const int order = OrderStorage::createOrder(db);
+        for (int i = 0; i < 5; ++i)
+            OrderStorage::addProductLine(db, order, 100);
+    }
+    // Left for two hours, never confirmed: the day end would sweep them.
+    Sql::exec(db, "update TB_TRANSACTIONS set STARTED = dateadd(-2 hour to current_timestamp)");
+    const QDateTime dayStart = QDateTime::currentDateTime().addDays(-1);
+    try {
+        DayEndFile::exportDay(db, dayStart, QDateTime::currentDateTime().addSecs(60), QDateTime::currentDateTime(),
+                              folder, 3600);
+        ADD_FAILURE() << "a day-end file on a full disk was reported as written";
+    } catch (const std::runtime_error& error) {
+        const QString message = error.what();
+        EXPECT_TRUE(message.contains(folder)) << error.what();
+        EXPECT_TRUE(message.contains("No space left on device")) << error.what();
+    }
+    EXPECT_EQ(written(), QStringList());
+    EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where STATUS = 99").toInt(), 0); // no sweep kept
 }
