@@ -3,6 +3,7 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
+#include "dayend/Periods.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -327,13 +328,15 @@ QString archiveCopy(const QString& file, const QString& archiveFolder, QString& 
 
 } // namespace
 
-DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
-                                         const QDateTime& runStamp, const QString& dayEndFolder, int staleAfterSeconds)
+namespace {
+
+// The export inside the caller's transaction; the files of a failed attempt are removed.
+DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
+                                       const QDateTime& runStamp, const QString& folder, int staleAfterSeconds)
 {
+    using namespace DayEndFile;
     Export result;
-    const QString folder = AppPaths::withSlash(dayEndFolder);
     try {
-        Transaction transaction(db);
         // The sweep comes first, so the file shows the state the day end leaves: a day end run
         // again after an interruption writes the same file.
         Sql::exec(db,
@@ -349,9 +352,54 @@ DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime
         result.archived = archiveCopy(
             result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())),
             result.archiveError);
-        transaction.commit();
     } catch (...) {
         // Head office must not collect a file of a day end that did not finish.
+        for (const QString& file : {result.file, result.archived})
+            if (!file.isEmpty())
+                QFile::remove(file);
+        throw;
+    }
+    return result;
+}
+
+} // namespace
+
+DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
+                                         const QDateTime& runStamp, const QString& dayEndFolder, int staleAfterSeconds)
+{
+    Transaction transaction(db);
+    const Export result =
+        exportInTransaction(db, dayStart, dayEnd, runStamp, AppPaths::withSlash(dayEndFolder), staleAfterSeconds);
+    try {
+        transaction.commit();
+    } catch (...) {
+        for (const QString& file : {result.file, result.archived})
+            if (!file.isEmpty())
+                QFile::remove(file);
+        throw;
+    }
+    return result;
+}
+
+DayEndFile::Export DayEndFile::closeAndExport(const QSqlDatabase& db, int dayKey, const QString& dayEndFolder,
+                                              int staleAfterSeconds)
+{
+    Export result;
+    try {
+        Sql::inTransaction(db, [&] {
+            // An attempt whose commit lost to another till left its files: they go first.
+            for (const QString& file : {result.file, result.archived})
+                if (!file.isEmpty())
+                    QFile::remove(file);
+            result = Export();
+            if (Periods::byKey(db, dayKey).isOpen())
+                Periods::close(db, dayKey);
+            // The day ends where it was closed; the file is stamped with that moment too.
+            const Period day = Periods::byKey(db, dayKey);
+            result = exportInTransaction(db, day.started, day.ended, day.ended, AppPaths::withSlash(dayEndFolder),
+                                         staleAfterSeconds);
+        });
+    } catch (...) {
         for (const QString& file : {result.file, result.archived})
             if (!file.isEmpty())
                 QFile::remove(file);

@@ -60,4 +60,11 @@ struct Export {
 Export exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const QDateTime& runStamp,
                  const QString& dayEndFolder, int staleAfterSeconds);
 
+// The day end of the day period `dayKey`: its close (when it is still open), the sweep and the
+// file, all in one transaction, run again when another till changed the same rows first. The day
+// ends, and the file is stamped, where the day was closed, so a day end run again after an
+// interruption writes the same file. On failure nothing of it stays: the day is still open, no
+// order swept, no file left, and the error is thrown.
+Export closeAndExport(const QSqlDatabase& db, int dayKey, const QString& dayEndFolder, int staleAfterSeconds);
+
 } // namespace DayEndFile

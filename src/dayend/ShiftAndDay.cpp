@@ -109,7 +109,6 @@ bool CloseShift(int operatorKey, bool doReports)
 
 bool CloseDay(int operatorKey)
 {
-    const QDateTime startedAt = Clock::now();
     CheckForUpdates();
     if (!CloseShift(operatorKey, false))
         return false;
@@ -122,36 +121,30 @@ bool CloseDay(int operatorKey)
         failed(error);
         return false;
     }
-    bool result = day.isOpen();
-    if (day.isOpen() && day.key > 0) {
-        try {
-            Transaction transaction(db);
-            Periods::close(db, day.key);
-            transaction.commit();
-            printReports({PeriodReports::CreateReconciliationReport(db, day.key, Clock::now()),
-                          PeriodReports::CreateLineVoidReport(db, day.key)},
-                         true);
-        } catch (const std::exception& error) {
-            failed(error);
-            result = false;
-        }
-    }
-
+    if (day.key <= 0)
+        return false;
+    const bool result = day.isOpen();
+    // The day's close, the sweep and the file stand or fall together: a day end that fails
+    // leaves the day open, so the next one closes this day and not the one after.
     DayEndFile::Export exported;
     try {
-        day = Periods::byKey(db, day.key);
-        // The file is stamped with the moment the day was closed, so a day end that is run again
-        // after an interruption writes the same file over the first one.
-        // The day ends where it was closed: orders started later belong to the next day.
-        const QDateTime runStamp = day.isClosed() ? day.ended : startedAt;
-        exported = DayEndFile::exportDay(db, day.started, runStamp, runStamp,
-                                         dm->settings().localDataFolder + QStringLiteral("DAYEND/"), staleOrderAge());
+        exported = DayEndFile::closeAndExport(db, day.key, dm->settings().localDataFolder + QStringLiteral("DAYEND/"),
+                                              staleOrderAge());
     } catch (const std::exception& error) {
         const QString message =
             QStringLiteral("Day End failed with message\r\n\r\n") + QString::fromStdString(error.what());
         showMessage(message);
         DebugOut(message, 0);
-        return result;
+        return false;
+    }
+    if (result) {
+        try {
+            printReports({PeriodReports::CreateReconciliationReport(db, day.key, Clock::now()),
+                          PeriodReports::CreateLineVoidReport(db, day.key)},
+                         true);
+        } catch (const std::exception& error) {
+            failed(error);
+        }
     }
     if (exported.orders == 0) {
         showMessage(QStringLiteral("No transactions recorded. Cannot complete Day End procedure"));

@@ -216,8 +216,20 @@ TEST_F(ShiftAndDayTest, ADayEndThatCannotWriteItsFileChangesNothingAndLeavesNoFi
         EXPECT_TRUE(text.startsWith("Day End failed with message\n\n")) << text.toStdString();
     });
     script.click("fmDialog", "cmOk");
-    EXPECT_TRUE(runModal(script, [&] { return CloseDay(op); })); // the day itself was closed
+    const Period before = Periods::current(day.site.db(), ptDay);
+    EXPECT_FALSE(runModal(script, [&] { return CloseDay(op); }));
+    // Nothing of the failed day end stays: the day is still open and nothing was swept.
+    EXPECT_TRUE(Periods::current(day.site.db(), ptDay).isOpen());
     EXPECT_EQ(count(QString("select STATUS from TB_TRANSACTIONS where TAID = %1").arg(abandoned)), 0);
     EXPECT_TRUE(QFileInfo(day.site.folder() + "Data/DAYEND").isFile());
     EXPECT_TRUE(files("Printouts", "*_day-end.pdf").isEmpty());
+
+    // Once the folder can be written, the next day end closes this day, not the one after.
+    QFile::remove(day.site.folder() + "Data/DAYEND");
+    UiScript again;
+    again.click("fmDialog", "cmOk");
+    EXPECT_TRUE(runModal(again, [&] { return CloseDay(op); }));
+    const Period closed = Periods::byKey(day.site.db(), before.key);
+    EXPECT_TRUE(closed.isClosed());
+    EXPECT_EQ(files("DAYEND", "*.xml").size(), 1);
 }
