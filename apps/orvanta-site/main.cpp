@@ -2,12 +2,14 @@
 // also in a configured folder or on a server, where the program itself never creates one); with
 // --load FILE runs a "^"-separated SQL script (such as the demo catalogue) into a site whose
 // catalogue is still empty; with --operator NAME:PIN:TYPE (repeatable) adds an operator of that
-// logon type unless one of that name exists (the PIN is stored hashed like every other).
+// logon type unless one of that name exists (the PIN is stored hashed like every other); with
+// --audit proves the site's books (DayAudit): one line per breach and exit status 1, or none.
 #include "common/IniFile.h"
 #include "data/SiteDatabases.h"
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "dayend/DayAudit.h"
 #include "platform/AppPaths.h"
 #include "platform/ProductFamily.h"
 
@@ -43,9 +45,11 @@ int main(int argc, char** argv)
     ProductFamily::InitUUtils();
     QString script;
     QStringList operators;
-    bool create = false;
-    for (int i = 1; i < argc; ++i)
+    bool create = false, audit = false;
+    for (int i = 1; i < argc; ++i) {
         create = create || QLatin1String(argv[i]) == QLatin1String("--create");
+        audit = audit || QLatin1String(argv[i]) == QLatin1String("--audit");
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (QLatin1String(argv[i]) == QLatin1String("--load"))
             script = QString::fromLocal8Bit(argv[i + 1]);
@@ -76,6 +80,15 @@ int main(int argc, char** argv)
                           QStringLiteral("insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
                                          "values (0, :N, :P, :T, 'Y')"),
                           {{"N", parts[0]}, {"P", data.storedPin(parts[1])}, {"T", type}});
+        }
+        if (audit) {
+            const QStringList breaches =
+                DayAudit::breaches(db, data.settings().localDataFolder + QStringLiteral("DAYEND/"));
+            for (const QString& breach : breaches)
+                std::printf("%s\n", qPrintable(breach));
+            if (!breaches.isEmpty())
+                return 1;
+            std::printf("Day audit: the books hold.\n");
         }
         if (script.isEmpty())
             return 0;

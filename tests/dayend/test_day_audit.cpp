@@ -1,0 +1,125 @@
+// The day audit proves the books of a day: it passes on a day that balances and names each kind
+// of breach on a doctored copy of it.
+#include "DayFixture.h"
+
+#include "data/Sql.h"
+#include "dayend/DayAudit.h"
+#include "dayend/DayEndFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime at(int hour, int minute) { return DayFixture::at(hour, minute); }
+
+// A closed day of three orders and its day-end file: paid in cash with change and rounding,
+// paid here by card with cash-back, and one never confirmed (swept by the day end).
+struct BalancedDay {
+    BalancedDay()
+    {
+        day.period(2, at(7, 0), at(20, 0));
+        cash = day.order(30, at(8, 0), at(8, 5));
+        day.line(cash, 1001, 4.37);
+        day.payment(cash, 1, 5.00);
+        day.payment(cash, 9000, 0.65);
+        day.payment(cash, 85, -0.02);
+        card = day.order(32, at(9, 0), at(9, 5));
+        day.line(card, 1001, 12.34);
+        day.payment(card, 4, 22.34, "ACD:A1");
+        day.payment(card, 9000, 10.00);
+        abandoned = day.order(0, at(10, 0), QDateTime());
+        day.line(abandoned, 1001, 3.00);
+        folder = dir.path() + "/DAYEND/";
+        file = DayEndFile::exportDay(db(), at(7, 0), at(20, 0), at(20, 0), folder, 3600).file;
+    }
+    QSqlDatabase db() { return day.site.db(); }
+    QStringList audit() { return DayAudit::breaches(db(), folder); }
+
+    DayFixture day;
+    QTemporaryDir dir;
+    QString folder, file;
+    int cash = 0, card = 0, abandoned = 0;
+};
+
+void replaceInFile(const QString& path, const QByteArray& from, const QByteArray& to)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray content = f.readAll();
+    f.close();
+    ASSERT_TRUE(content.contains(from));
+    content.replace(from, to);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+} // namespace
+
+TEST(DayAudit, ABalancedDayHasNoBreach)
+{
+    BalancedDay day;
+    ASSERT_FALSE(day.file.isEmpty());
+    EXPECT_EQ(day.audit(), QStringList());
+}
+
+TEST(DayAudit, EachKindOfBreachIsNamed)
+{
+    struct Case {
+        const char* breach;
+        std::function<void(BalancedDay&)> doctor;
+        std::function<QString(BalancedDay&)> expected; // part of the breach's line
+    };
+    const Case cases[] = {
+        {"payments not netting to the price",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_PAYMENTS set TENDERED = 0.55 where TAID = :T and PMODE = 9000",
+                       {{"T", d.cash}});
+         },
+         [](BalancedDay& d) {
+             return QString("Order %1 (status 30): its payments net 4.47, its price is 4.37").arg(d.cash);
+         }},
+        {"paid here without payments",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "delete from TB_PAYMENTS where TAID = :T", {{"T", d.card}});
+         },
+         [](BalancedDay& d) { return QString("Order %1 is paid here (status 32) without payment rows").arg(d.card); }},
+        {"money on an order not paid", [](BalancedDay& d) { d.day.payment(d.abandoned, 1, 3.00); },
+         [](BalancedDay& d) {
+             return QString("Order %1 (status 99) is not paid but holds payments of 3.00").arg(d.abandoned);
+         }},
+        {"a header that disagrees with its body",
+         [](BalancedDay& d) { replaceInFile(d.file, "<TACount>3</TACount>", "<TACount>4</TACount>"); },
+         [](BalancedDay&) { return QString("its header counts 4 orders, its body lists 3"); }},
+        {"an order of the closed day in no file",
+         [](BalancedDay& d) {
+             const int late = d.day.order(20, at(19, 0), at(19, 5));
+             d.day.line(late, 1001, 1.00);
+         },
+         [](BalancedDay&) { return QString("of the day closed at"); }},
+        {"an order in two files", [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240501_240501210000.xml"); },
+         [](BalancedDay& d) { return QString("Order %1 is in 2 day-end files").arg(d.cash); }},
+        {"a status changed after the file",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_TRANSACTIONS set STATUS = 20 where TAID = :T", {{"T", d.abandoned}});
+         },
+         [](BalancedDay& d) {
+             return QString("Order %1: day-end file %2 says status 99, the database 20")
+                 .arg(d.abandoned)
+                 .arg(QFileInfo(d.file).fileName());
+         }},
+    };
+    for (const Case& c : cases) {
+        BalancedDay day;
+        c.doctor(day);
+        const QStringList breaches = day.audit();
+        const QString expected = c.expected(day);
+        EXPECT_TRUE(
+            std::any_of(breaches.begin(), breaches.end(), [&](const QString& b) { return b.contains(expected); }))
+            << c.breach << ": " << breaches.join(" | ").toStdString();
+    }
+}
