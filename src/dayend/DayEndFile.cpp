@@ -326,9 +326,13 @@ QString archiveCopy(const QString& file, const QString& archiveFolder, QString& 
     return QString();
 }
 
-} // namespace
-
-namespace {
+// Head office must not collect a file of a day end that did not finish: its files go.
+void removeFiles(const DayEndFile::Export& unfinished)
+{
+    for (const QString& file : {unfinished.file, unfinished.archived})
+        if (!file.isEmpty())
+            QFile::remove(file);
+}
 
 // The export inside the caller's transaction; the files of a failed attempt are removed.
 DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
@@ -353,10 +357,7 @@ DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& 
             result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())),
             result.archiveError);
     } catch (...) {
-        // Head office must not collect a file of a day end that did not finish.
-        for (const QString& file : {result.file, result.archived})
-            if (!file.isEmpty())
-                QFile::remove(file);
+        removeFiles(result);
         throw;
     }
     return result;
@@ -373,9 +374,7 @@ DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime
     try {
         transaction.commit();
     } catch (...) {
-        for (const QString& file : {result.file, result.archived})
-            if (!file.isEmpty())
-                QFile::remove(file);
+        removeFiles(result);
         throw;
     }
     return result;
@@ -388,9 +387,7 @@ DayEndFile::Export DayEndFile::closeAndExport(const QSqlDatabase& db, int dayKey
     try {
         Sql::inTransaction(db, [&] {
             // An attempt whose commit lost to another till left its files: they go first.
-            for (const QString& file : {result.file, result.archived})
-                if (!file.isEmpty())
-                    QFile::remove(file);
+            removeFiles(result);
             result = Export();
             if (Periods::byKey(db, dayKey).isOpen())
                 Periods::close(db, dayKey);
@@ -400,9 +397,7 @@ DayEndFile::Export DayEndFile::closeAndExport(const QSqlDatabase& db, int dayKey
                                          staleAfterSeconds);
         });
     } catch (...) {
-        for (const QString& file : {result.file, result.archived})
-            if (!file.isEmpty())
-                QFile::remove(file);
+        removeFiles(result);
         throw;
     }
     return result;
