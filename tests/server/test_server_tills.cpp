@@ -10,15 +10,20 @@
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "dayend/DayEndFile.h"
+#include "dayend/Periods.h"
 #include "ordering/OrderStorage.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,13 +58,23 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("server-test"));
     }
 
+    using Tills = std::vector<std::unique_ptr<QProcess>>;
+
     // Starts `tills` till processes, connected before they start their orders at the same
     // moment, and waits for them.
     // Returns what went wrong, empty when every till placed its orders.
     QStringList runTills(int tills, int ordersEach, int product)
     {
-        std::vector<std::unique_ptr<QProcess>> processes;
         QStringList faults;
+        const Tills processes = startTills(tills, ordersEach, product, faults);
+        return faults + waitForTills(processes);
+    }
+
+    // Starts the till processes and sets them going at the same moment; faults of connecting
+    // go to `faults`.
+    Tills startTills(int tills, int ordersEach, int product, QStringList& faults)
+    {
+        Tills processes;
         for (int i = 0; i < tills; ++i) {
             auto process = std::make_unique<QProcess>();
             process->start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
@@ -74,10 +89,16 @@ protected:
             process->write(go);
             process->waitForBytesWritten(5000);
         }
-        for (auto& process : processes) {
+        return processes;
+    }
+
+    // Waits for the tills to finish; what went wrong, empty when every till placed its orders.
+    static QStringList waitForTills(const Tills& processes)
+    {
+        QStringList faults;
+        for (const auto& process : processes)
             if (!process->waitForFinished(60000) || process->exitCode() != 0)
                 faults << QStringLiteral("a till failed: ") + process->readAllStandardError();
-        }
         return faults;
     }
 
@@ -238,4 +259,46 @@ TEST_F(ServerSite, StaffOnThreeTillsTakingTheSameNewOrdersEachGetsAnOrderOnlyOnc
                     .toInt(),
                 it.key())
                 << "order " << key;
+}
+
+TEST_F(ServerSite, ADayEndWhileThreeTillsSellWritesTheDayItClosedAndSweepsNoOrderATillIsTaking)
+{
+    const int product = TillRace::addProduct(m_db);
+    QStringList faults;
+    const Tills tills = startTills(3, 40, product, faults);
+    // The day end comes while the tills are in the middle of their orders.
+    QElapsedTimer waited;
+    waited.start();
+    while (Sql::scalar(m_db, "select count(*) from TB_TRANSACTIONS").toInt() < 30 && waited.elapsed() < 30000)
+        QThread::msleep(5);
+    const Period day = Periods::current(m_db, ptDay); // opened by the day's first order
+    ASSERT_TRUE(day.isOpen());
+    QTemporaryDir folder;
+    const DayEndFile::Export exported = DayEndFile::closeAndExport(m_db, day.key, folder.path(), 3600);
+    faults << waitForTills(tills);
+    EXPECT_EQ(faults, QStringList());
+
+    // The file lists exactly the orders started by the day's end, each once, and its header
+    // counts them.
+    const Period closed = Periods::byKey(m_db, day.key);
+    ASSERT_TRUE(closed.isClosed());
+    QList<int> ofTheDay;
+    QSqlQuery q = Sql::exec(m_db, "select TAID from TB_TRANSACTIONS where STARTED > :S and STARTED <= :E order by TAID",
+                            {{"S", day.started}, {"E", closed.ended}});
+    while (q.next())
+        ofTheDay << q.value(0).toInt();
+    QFile file(exported.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(file.readAll());
+    QList<int> listed;
+    QRegularExpressionMatchIterator taid = QRegularExpression("<TAID>(\\d+)</TAID>").globalMatch(content);
+    while (taid.hasNext())
+        listed << taid.next().captured(1).toInt();
+    EXPECT_EQ(listed, ofTheDay);
+    EXPECT_TRUE(content.contains(QString("<TACount>%1</TACount>").arg(listed.size())));
+    EXPECT_GT(
+        Sql::scalar(m_db, "select count(*) from TB_TRANSACTIONS where STARTED > :E", {{"E", closed.ended}}).toInt(), 0)
+        << "the tills had finished before the day end: no race was tried";
+    // No order a till was taking was swept: every one of the 120 was confirmed.
+    EXPECT_EQ(Sql::scalar(m_db, "select count(*) from TB_TRANSACTIONS where STATUS = 10").toInt(), 120);
 }
