@@ -131,3 +131,10 @@ QString readIniString(const QString& section, const QString& key, const QString&
 {
     return IniFile(siteSettingsFile()).readString(section, key, def);
 }
+
+int cancelTransactionAfterSeconds()
+{
+    return int(sti(
+        readIniString(QStringLiteral("Setup"), QStringLiteral("CancelTransactionAfterSeconds"), QStringLiteral("3600")),
+        0));
+}

@@ -76,3 +76,6 @@ struct SiteSettings {
 QString siteSettingsFile();
 // One value of the settings file, read afresh.
 QString readIniString(const QString& section, const QString& key, const QString& def);
+// The age at which an order left alone counts as stale ([Setup] CancelTransactionAfterSeconds,
+// default 3600; 0 or less: the stale-order cleanup never runs), read afresh.
+int cancelTransactionAfterSeconds();

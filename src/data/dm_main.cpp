@@ -195,9 +195,7 @@ void Tdm::Timer1Timer()
         return;
     }
     DebugOut(QStringLiteral("cleanup due"), 1);
-    const int seconds = int(sti(
-        readIniString(QStringLiteral("Setup"), QStringLiteral("CancelTransactionAfterSeconds"), QStringLiteral("3600")),
-        0));
+    const int seconds = cancelTransactionAfterSeconds();
     if (seconds > 0) {
         DebugOut(QStringLiteral("Cleanup started"), 1);
         const QSqlDatabase db = conx();

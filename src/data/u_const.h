@@ -54,6 +54,10 @@ enum TMethodOfPayment {
     mopChange = 9000
 };
 
+// What a payment row `p` leaves with the shop, as SQL: a tender counts for the order, the change
+// given (9000) and the rounding of the change (85) count against it.
+inline constexpr const char* kNetTenderedSql = "case when p.PMODE in (85, 9000) then -p.TENDERED else p.TENDERED end";
+
 // Names of the messages the two programs exchange.
 namespace OvMessages {
 inline constexpr const char* WhereAreYou = "WM_OVWHEREAREYOU";

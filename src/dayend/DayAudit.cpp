@@ -1,6 +1,7 @@
 #include "dayend/DayAudit.h"
 
 #include "data/Sql.h"
+#include "data/u_const.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -18,10 +19,10 @@ void auditPayments(const QSqlDatabase& db, QStringList& breaches)
 {
     SqlCursor order(
         Sql::exec(db, QStringLiteral("select t.TAID, t.STATUS, t.PRICE, count(p.PAYID) as ROWS_,\r\n"
-                                     "  coalesce(sum(case when p.PMODE in (85, 9000) then -p.TENDERED\r\n"
-                                     "                    else p.TENDERED end), 0) as NET\r\n"
+                                     "  coalesce(sum(%1), 0) as NET\r\n"
                                      " from TB_TRANSACTIONS t left join TB_PAYMENTS p on p.TAID = t.TAID\r\n"
-                                     " group by t.TAID, t.STATUS, t.PRICE order by t.TAID")));
+                                     " group by t.TAID, t.STATUS, t.PRICE order by t.TAID")
+                          .arg(QLatin1String(kNetTenderedSql))));
     while (order.next()) {
         const int key = order.integer(QStringLiteral("TAID"));
         const int status = order.integer(QStringLiteral("STATUS"));

@@ -3,7 +3,7 @@
 #include "common/Clock.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
-#include "common/uUtils.h"
+#include "data/SiteSettings.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "dayend/DayEndFile.h"
@@ -47,9 +47,7 @@ void printReports(const QStringList& reports, bool blankAfterLast)
 // stale-order age of the cleanup, an hour when the cleanup is off.
 int staleOrderAge()
 {
-    const int seconds = int(sti(
-        readIniString(QStringLiteral("Setup"), QStringLiteral("CancelTransactionAfterSeconds"), QStringLiteral("3600")),
-        0));
+    const int seconds = cancelTransactionAfterSeconds();
     return seconds > 0 ? seconds : 3600;
 }
 

@@ -1,6 +1,7 @@
 #include "operations/PrepOrders.h"
 
 #include "data/Sql.h"
+#include "data/u_const.h"
 
 #include <cmath>
 
@@ -74,13 +75,13 @@ void PrepOrders::markDone(const QSqlDatabase& db, int orderKey)
 {
     Transaction transaction(db);
     // What the payment rows leave with the shop: tenders less the change and its rounding.
-    SqlCursor row(Sql::exec(db,
-                            QStringLiteral("select t.STATUS, t.PRICE,\r\n"
-                                           "  (select coalesce(sum(case when p.PMODE in (85, 9000) then -p.TENDERED\r\n"
-                                           "                            else p.TENDERED end), 0)\r\n"
-                                           "     from TB_PAYMENTS p where p.TAID = t.TAID) as PAID\r\n"
-                                           " from TB_TRANSACTIONS t where t.TAID = :TAID"),
-                            {{"TAID", orderKey}}));
+    SqlCursor row(
+        Sql::exec(db,
+                  QStringLiteral("select t.STATUS, t.PRICE,\r\n"
+                                 "  (select coalesce(sum(%1), 0) from TB_PAYMENTS p where p.TAID = t.TAID) as PAID\r\n"
+                                 " from TB_TRANSACTIONS t where t.TAID = :TAID")
+                      .arg(QLatin1String(kNetTenderedSql)),
+                  {{"TAID", orderKey}}));
     if (!row.next())
         return;
     const int status = row.integer(QStringLiteral("STATUS"));
