@@ -7,6 +7,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QMap>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,18 +46,38 @@ void auditPayments(const QSqlDatabase& db, QStringList& breaches)
     }
 }
 
-struct FiledOrder {
+struct Listing {
     QString file;
     int status = 0;
 };
 
-// Reads every day-end file of the folder: its header is checked against its body, and the
-// orders it lists are collected.
-QMultiMap<int, FiledOrder> auditFiles(const QString& dayEndFolder, QStringList& breaches)
+// An order's stage as head office sees it: a day end lists an order again only when it moved on.
+int stageOf(int status)
 {
-    QMultiMap<int, FiledOrder> filed;
+    if (status >= 30 && status <= 32)
+        return 3;
+    if (status == 98 || status == 99)
+        return 4;
+    return status == 20 ? 2 : 1;
+}
+
+// "yymmdd_yymmddhhnnss.xml": the files in the order the day ends wrote them, by run stamp.
+QStringList filesInRunOrder(const QDir& folder)
+{
+    QStringList names = folder.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    const auto runStamp = [](const QString& name) { return name.section(QLatin1Char('_'), 1); };
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return runStamp(a) < runStamp(b); });
+    return names;
+}
+
+// Reads every day-end file of the folder: its header is checked against its body, and the
+// listings of each order are collected, oldest file first.
+QMap<int, QList<Listing>> auditFiles(const QString& dayEndFolder, QStringList& breaches)
+{
+    QMap<int, QList<Listing>> listed;
     const QDir folder(dayEndFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : filesInRunOrder(folder)) {
         QFile file(folder.filePath(name));
         QDomDocument document;
         if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
@@ -68,56 +89,65 @@ QMultiMap<int, FiledOrder> auditFiles(const QString& dayEndFolder, QStringList& 
                                  .firstChildElement(QStringLiteral("TACount"))
                                  .text()
                                  .toInt();
-        int listed = 0;
+        int count = 0;
         const QDomElement transactions = root.firstChildElement(QStringLiteral("Transactions"));
         for (QDomElement t = transactions.firstChildElement(QStringLiteral("Transaction")); !t.isNull();
              t = t.nextSiblingElement(QStringLiteral("Transaction"))) {
-            ++listed;
-            filed.insert(
-                t.firstChildElement(QStringLiteral("TAID")).text().toInt(),
+            ++count;
+            listed[t.firstChildElement(QStringLiteral("TAID")).text().toInt()].append(
                 {name, t.firstChildElement(QStringLiteral("Status")).attribute(QStringLiteral("Value")).toInt()});
         }
-        if (declared != listed)
+        if (declared != count)
             breaches << QStringLiteral("Day-end file %1: its header counts %2 orders, its body lists %3")
                             .arg(name)
                             .arg(declared)
-                            .arg(listed);
+                            .arg(count);
     }
-    return filed;
+    return listed;
 }
 
-void auditClosedDays(const QSqlDatabase& db, const QMultiMap<int, FiledOrder>& filed, QStringList& breaches)
+// Every order started by the end of a closed day reached head office, once per stage, and the
+// last file listing it shows the stage it is in, unless it moved on after the newest day end
+// (the next day end reports it).
+void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& listed, QStringList& breaches)
 {
-    SqlCursor order(
-        Sql::exec(db, QStringLiteral("select t.TAID, t.STATUS, d.ENDED from TB_TRANSACTION_PERIODS d\r\n"
-                                     "  join TB_TRANSACTIONS t on t.STARTED > d.STARTED and t.STARTED <= d.ENDED\r\n"
-                                     " where d.PTYPE = 2 and d.ENDED is not null\r\n"
-                                     " order by t.TAID")));
+    const QVariant newestEnd =
+        Sql::scalar(db, QStringLiteral("select max(ENDED) from TB_TRANSACTION_PERIODS where PTYPE = 2"));
+    if (newestEnd.isNull())
+        return;
+    SqlCursor order(Sql::exec(
+        db,
+        QStringLiteral("select t.TAID, t.STATUS, t.STATUS_CHANGED,\r\n"
+                       "  (select min(d.ENDED) from TB_TRANSACTION_PERIODS d\r\n"
+                       "    where d.PTYPE = 2 and d.ENDED >= t.STARTED) as DAY_ENDED\r\n"
+                       " from TB_TRANSACTIONS t where t.STARTED <= :NEWEST order by t.TAID"),
+        {{"NEWEST", newestEnd}}));
+    const QDateTime newest = newestEnd.toDateTime();
     while (order.next()) {
         const int key = order.integer(QStringLiteral("TAID"));
-        const QList<FiledOrder> files = filed.values(key);
-        const QString closedAt = order.value(QStringLiteral("ENDED")).toDateTime().toString(Qt::ISODate);
-        if (files.isEmpty()) {
-            breaches << QStringLiteral("Order %1 of the day closed at %2 is in no day-end file").arg(key).arg(closedAt);
+        const int status = order.integer(QStringLiteral("STATUS"));
+        const QList<Listing> listings = listed.value(key);
+        if (listings.isEmpty()) {
+            breaches << QStringLiteral("Order %1 of the day closed at %2 is in no day-end file")
+                            .arg(key)
+                            .arg(order.value(QStringLiteral("DAY_ENDED")).toDateTime().toString(Qt::ISODate));
             continue;
         }
-        if (files.size() > 1) {
-            QStringList names;
-            for (const FiledOrder& f : files)
-                names << f.file;
-            breaches << QStringLiteral("Order %1 is in %2 day-end files: %3")
-                            .arg(key)
-                            .arg(files.size())
-                            .arg(names.join(", "));
-        }
-        const int status = order.integer(QStringLiteral("STATUS"));
-        for (const FiledOrder& f : files)
-            if (f.status != status)
-                breaches << QStringLiteral("Order %1: day-end file %2 says status %3, the database %4")
+        for (int i = 1; i < listings.size(); ++i)
+            if (stageOf(listings[i].status) == stageOf(listings[i - 1].status))
+                breaches << QStringLiteral("Order %1 is listed again by day-end file %2, still at status %3")
                                 .arg(key)
-                                .arg(f.file)
-                                .arg(f.status)
-                                .arg(status);
+                                .arg(listings[i].file)
+                                .arg(listings[i].status);
+        const Listing& last = listings.constLast();
+        const bool movedOnSinceNewest = order.value(QStringLiteral("STATUS_CHANGED")).toDateTime() > newest;
+        if (stageOf(last.status) != stageOf(status) && !movedOnSinceNewest)
+            breaches << QStringLiteral("Order %1: day-end file %2 is the last to list it, at status %3; the "
+                                       "database says %4")
+                            .arg(key)
+                            .arg(last.file)
+                            .arg(last.status)
+                            .arg(status);
     }
 }
 

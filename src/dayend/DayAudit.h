@@ -11,7 +11,10 @@
 //     would, are allowed);
 //   - an order paid here (32) has payment rows (orders paid at the till, 30 and 31, need none);
 //   - each day-end file's header counts the orders its body lists;
-//   - every order of a closed day is in exactly one day-end file, with its final status.
+//   - every order started by a closed day's end reached head office: listed by a day-end file,
+//     listed again only when its stage moved on (unfinished, unpaid, paid, cancelled), and the
+//     last file listing it shows the stage it is in (unless it moved on after the newest day
+//     end: the next day end lists it).
 namespace DayAudit {
 
 // One line per breach, naming the order or file; empty when the books hold. `dayEndFolder` is

@@ -18,11 +18,20 @@ namespace {
 
 bool committed(const QVariant& when) { return !when.isNull() && when.toDateTime().date() >= QDate(2000, 1, 1); }
 
-// The orders of the day, by key: the file lists them in that order, so a day end run again
-// writes the same file.
-const char* const kOrdersOfTheDay = "select * from TB_TRANSACTIONS ta\r\n"
+// The orders the file of the day ending at :D2 lists, by key, with the status it lists them
+// with: the file lists them in that order, so a day end run again writes the same file.
+const char* const kOrdersOfTheDay = "select ta.*, f.STATUS as LISTED_STATUS, o.OPTAG, o.OPNAME\r\n"
+                                    "  from TB_DAYEND_ORDERS f join TB_TRANSACTIONS ta on ta.TAID = f.TAID\r\n"
                                     "  left join TB_OPERATORS o on o.OPID = ta.OPID\r\n"
-                                    " where STARTED > :D1 and STARTED <= :D2 order by ta.TAID";
+                                    " where f.DAY_END = :D2 order by ta.TAID";
+
+// The stage of an order as head office sees it: taking or being made, done but unpaid, paid,
+// cancelled. An order is listed again only when its stage moved on.
+QString stageOf(const char* status)
+{
+    return QStringLiteral("case when %1 in (30,31,32) then 3 when %1 in (98,99) then 4 when %1 = 20 then 2 else 1 end")
+        .arg(QLatin1String(status));
+}
 
 // The file declares ISO-8859-1: characters beyond it are written as character references.
 QByteArray latin1(const QString& text)
@@ -178,7 +187,7 @@ void writeOrder(LineWriter& out, RowsByOrder& lines, RowsByOrder& payments, cons
     else
         out.line(QStringLiteral("      <Operator/>"));
     out.element(6, "ServiceMethod", QString::number(order.integer(QStringLiteral("DELIVERY_LOCATION"))));
-    const int status = order.integer(QStringLiteral("STATUS"));
+    const int status = order.integer(QStringLiteral("LISTED_STATUS"));
     out.line(QStringLiteral("      <Status Value=\"%1\" Description=\"%2\" />")
                  .arg(status)
                  .arg(DayEndFile::statusDescription(status)));
@@ -194,19 +203,24 @@ void writeOrder(LineWriter& out, RowsByOrder& lines, RowsByOrder& payments, cons
 DayEndFile::Header DayEndFile::scan(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd)
 {
     Header h;
-    h.lastStart = dayStart;
-    SqlCursor order(
-        Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", makeSQLTime(dayStart, false)}, {"D2", dayEnd}}));
+    h.firstStart = h.lastStart = dayStart;
+    bool startedInTheDay = false;
+    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D2", dayEnd}}));
     while (order.next()) {
+        // The day's period is that of the orders started in it; an earlier day's order listed
+        // again does not move it.
         const QDateTime started = order.value(QStringLiteral("STARTED")).toDateTime();
-        if (h.count == 0 || started < h.firstStart)
-            h.firstStart = started;
-        if (started > h.lastStart)
-            h.lastStart = started;
+        if (started > dayStart) {
+            if (!startedInTheDay || started < h.firstStart)
+                h.firstStart = started;
+            if (started > h.lastStart)
+                h.lastStart = started;
+            startedInTheDay = true;
+        }
         ++h.count;
         if (committed(order.value(QStringLiteral("COMMITTED"))))
             h.total += Currency::fromDouble(order.number(QStringLiteral("PRICE")));
-        switch (order.integer(QStringLiteral("STATUS"))) {
+        switch (order.integer(QStringLiteral("LISTED_STATUS"))) {
         case 0:
         case 10:
         case 15: ++h.unfinished; break;
@@ -217,6 +231,22 @@ DayEndFile::Header DayEndFile::scan(const QSqlDatabase& db, const QDateTime& day
         }
     }
     return h;
+}
+
+void DayEndFile::listOrders(const QSqlDatabase& db, const QDateTime& dayEnd)
+{
+    if (Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"), {{"D2", dayEnd}})
+            .toInt() > 0)
+        return;
+    Sql::exec(db,
+              QStringLiteral("insert into TB_DAYEND_ORDERS (DAY_END, TAID, STATUS)\r\n"
+                             " select cast(:D2 as timestamp), t.TAID, t.STATUS from TB_TRANSACTIONS t\r\n"
+                             "  where t.STARTED <= :D2 and not exists(\r\n"
+                             "    select 1 from TB_DAYEND_ORDERS f\r\n"
+                             "     where f.TAID = t.TAID and %1 = %2\r\n"
+                             "       and f.DAY_END = (select max(g.DAY_END) from TB_DAYEND_ORDERS g where g.TAID = t.TAID))")
+                  .arg(stageOf("f.STATUS"), stageOf("t.STATUS")),
+              {{"D2", dayEnd}});
 }
 
 QDate DayEndFile::tradingDate(const QDate& firstStart, const QDate& lastStart)
@@ -259,8 +289,8 @@ QString DayEndFile::statusDescription(int status)
     }
 }
 
-QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const Header& h,
-                          const QDateTime& runStamp, const QString& folder)
+QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayEnd, const Header& h, const QDateTime& runStamp,
+                          const QString& folder)
 {
     const QDate date = tradingDate(h.firstStart.date(), h.lastStart.date());
     QDir().mkpath(folder);
@@ -281,26 +311,24 @@ QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayStart, con
     out.element(4, "TAPaid", QString::number(h.paid));
     out.line(QStringLiteral("  </DayEndHeader>"));
     out.line(QStringLiteral("  <Transactions>"));
-    // The lines and payments of the whole day in two reads, ordered as the orders are.
-    const QString start = makeSQLTime(dayStart, false);
+    // The lines and payments of the whole file in two reads, ordered as the orders are.
     RowsByOrder lines(
         Sql::exec(db,
                   QStringLiteral("select l.*, p.SID, p.SKU, p.DID, p.DESCRIPTION as PRD, p.PRICE as PPRC,\r\n"
                                  "     p.PRICE_OPTION_1 as PPRC1, d.DESCRIPTION as DPT\r\n"
-                                 "   from TB_TRANSACTIONS ta\r\n"
-                                 "  join TB_TRANSACTION_LINES l on l.TAID = ta.TAID\r\n"
+                                 "   from TB_DAYEND_ORDERS f\r\n"
+                                 "  join TB_TRANSACTION_LINES l on l.TAID = f.TAID\r\n"
                                  "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
                                  "  left join TB_DEPARTMENTS d on d.DID = p.DID\r\n"
-                                 " where ta.STARTED > :D1 and ta.STARTED <= :D2 and l.PID not in (1,2)\r\n"
+                                 " where f.DAY_END = :D2 and l.PID not in (1,2)\r\n"
                                  "  order by l.TAID, l.TALID, l.LINKED_TALID nulls first"),
-                  {{"D1", start}, {"D2", dayEnd}}));
+                  {{"D2", dayEnd}}));
     RowsByOrder payments(Sql::exec(db,
-                                   QStringLiteral("select p.* from TB_TRANSACTIONS ta\r\n"
-                                                  "  join TB_PAYMENTS p on p.TAID = ta.TAID\r\n"
-                                                  " where ta.STARTED > :D1 and ta.STARTED <= :D2\r\n"
-                                                  " order by p.TAID, p.PAYID"),
-                                   {{"D1", start}, {"D2", dayEnd}}));
-    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D1", start}, {"D2", dayEnd}}));
+                                   QStringLiteral("select p.* from TB_DAYEND_ORDERS f\r\n"
+                                                  "  join TB_PAYMENTS p on p.TAID = f.TAID\r\n"
+                                                  " where f.DAY_END = :D2 order by p.TAID, p.PAYID"),
+                                   {{"D2", dayEnd}}));
+    SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D2", dayEnd}}));
     while (order.next())
         writeOrder(out, lines, payments, order);
     out.line(QStringLiteral("  </Transactions>"));
@@ -341,18 +369,20 @@ DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& 
     using namespace DayEndFile;
     Export result;
     try {
-        // The sweep comes first, so the file shows the state the day end leaves: a day end run
-        // again after an interruption writes the same file.
+        // The sweep comes first, so the file shows the state the day end leaves. It takes
+        // abandoned orders of earlier days too: they were listed as unfinished and are listed
+        // again as cancelled.
         Sql::exec(db,
                   QStringLiteral("update TB_TRANSACTIONS set STATUS = 99\r\n"
-                                 " where STATUS in (0,5) and STARTED > :D1 and STARTED <= :D2\r\n"
+                                 " where STATUS in (0,5) and STARTED <= :D2\r\n"
                                  "   and STARTED < dateadd(0 - cast(:AGE as integer) second to current_timestamp)"),
-                  {{"D1", makeSQLTime(dayStart, false)}, {"D2", dayEnd}, {"AGE", staleAfterSeconds}});
+                  {{"D2", dayEnd}, {"AGE", staleAfterSeconds}});
+        listOrders(db, dayEnd);
         const Header header = scan(db, dayStart, dayEnd);
         result.orders = header.count;
         if (header.count == 0)
             return result;
-        result.file = write(db, dayStart, dayEnd, header, runStamp, folder);
+        result.file = write(db, dayEnd, header, runStamp, folder);
         result.archived = archiveCopy(
             result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())),
             result.archiveError);

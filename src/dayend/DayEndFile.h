@@ -9,9 +9,20 @@
 
 // The day-end file for head office: a header of day totals, then every order of the day with
 // its lines and payments, in a fixed XML layout written line by line.
+//
+// Which orders a file lists: every order started by the day's end that no earlier file listed,
+// and every order an earlier file listed whose stage has moved on since (unfinished, unpaid,
+// paid, cancelled: an order suspended before one day end and paid after it is listed again,
+// paid, by the next). The listing is recorded with the day end, so each order reaches head
+// office once per stage, the last file listing it shows where it ended, and a day end run again
+// writes the same file.
 namespace DayEndFile {
 
-// The day's figures, from the orders started after the day's start and by its end.
+// Records the orders the file of the day ending at `dayEnd` lists, with their status now;
+// nothing changes when that day's listing was recorded already.
+void listOrders(const QSqlDatabase& db, const QDateTime& dayEnd);
+
+// The figures of the listed orders; the period is that of the orders started after `dayStart`.
 struct Header {
     QDateTime firstStart;
     QDateTime lastStart;
@@ -37,18 +48,19 @@ QString timestamp(const QDateTime& when); // day number to four decimals plus 0.
 QString shortestNumber(double value);     // up to 15 significant digits, no trailing zeros
 QString statusDescription(int status);    // "Unfinished", "Unpaid", "Paid", "Cancelled", "Unknown"
 
-// Writes the file for the day (its start and the figures scanned from it) into `folder` (made
-// when missing) and returns its path. The file appears under its name only when complete: it is
+// Writes the file of the listed orders of the day ending at `dayEnd` (with the figures scanned
+// from them) into `folder` (made when missing) and returns its path. The file appears under its name only when complete: it is
 // written aside and then renamed, and nothing is left behind when writing fails (the error is
 // thrown).
-QString write(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const Header& header,
-              const QDateTime& runStamp, const QString& folder);
+QString write(const QSqlDatabase& db, const QDateTime& dayEnd, const Header& header, const QDateTime& runStamp,
+              const QString& folder);
 
-// The day end's export: in one transaction, the orders of the day never confirmed (status 0
-// and 5) cancelled, then the file written from that state into `dayEndFolder` and its copy in
-// the archive folder below it (a failed copy is logged and reported in the result). Only orders no till is working on
-// are swept: started by the day's end and longer ago than `staleAfterSeconds`; an order a till
-// is still taking stays as it is and reaches the file of the day it is finished in. Nothing is
+// The day end's export: in one transaction, the orders never confirmed (status 0 and 5)
+// cancelled, the day's listing recorded, then the file written from that state into
+// `dayEndFolder` and its copy in the archive folder below it (a failed copy is logged and
+// reported in the result). Only orders no till is working on are swept: started by the day's
+// end and longer ago than `staleAfterSeconds`; an order a till is still taking is listed as
+// unfinished and listed again by the file of the day it is finished in. Nothing is
 // written when the day has no orders (`orders` 0). On failure the sweep is rolled back, no file
 // of this export is left, and the error is thrown. A day end run again writes the same file.
 struct Export {

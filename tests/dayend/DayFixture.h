@@ -36,12 +36,13 @@ public:
                            {{"T", tag}, {"N", name}, {"P", name + "-pin"}})
             .toInt();
     }
-    // An order with its status and times; `committed` may be invalid (never committed).
+    // An order with its status and times; `committed` may be invalid (never committed). Its
+    // status last changed when it was committed, or else when it was started.
     int order(int status, const QDateTime& started, const QDateTime& committed, const QVariant& operatorKey = {})
     {
         return Sql::scalar(site.db(),
-                           "insert into TB_TRANSACTIONS (STATUS, STARTED, COMMITTED, OPID, PRICE) "
-                           "values (:S, :ST, :C, :O, 0) returning TAID",
+                           "insert into TB_TRANSACTIONS (STATUS, STARTED, COMMITTED, STATUS_CHANGED, OPID, PRICE) "
+                           "values (:S, :ST, :C, coalesce(cast(:C as timestamp), cast(:ST as timestamp)), :O, 0) returning TAID",
                            {{"S", status},
                             {"ST", started},
                             {"C", committed.isValid() ? QVariant(committed) : QVariant()},

@@ -101,14 +101,19 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
              d.day.line(late, 1001, 1.00);
          },
          [](BalancedDay&) { return QString("of the day closed at"); }},
-        {"an order in two files", [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240501_240501210000.xml"); },
-         [](BalancedDay& d) { return QString("Order %1 is in 2 day-end files").arg(d.cash); }},
-        {"a status changed after the file",
+        {"an order listed again unchanged",
+         [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240501_240501210000.xml"); },
          [](BalancedDay& d) {
-             Sql::exec(d.db(), "update TB_TRANSACTIONS set STATUS = 20 where TAID = :T", {{"T", d.abandoned}});
+             return QString("Order %1 is listed again by day-end file 240501_240501210000.xml, still at status 30")
+                 .arg(d.cash);
+         }},
+        {"a status changed before the day end and not in its file",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_TRANSACTIONS set STATUS = 20, STATUS_CHANGED = :AT where TAID = :T",
+                       {{"T", d.abandoned}, {"AT", at(19, 0)}});
          },
          [](BalancedDay& d) {
-             return QString("Order %1: day-end file %2 says status 99, the database 20")
+             return QString("Order %1: day-end file %2 is the last to list it, at status 99; the database says 20")
                  .arg(d.abandoned)
                  .arg(QFileInfo(d.file).fileName());
          }},
@@ -122,4 +127,52 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
             std::any_of(breaches.begin(), breaches.end(), [&](const QString& b) { return b.contains(expected); }))
             << c.breach << ": " << breaches.join(" | ").toStdString();
     }
+}
+
+// An order left unpaid at one day end and paid after it: the books hold in between (the next
+// day end owes it), and the next day end lists it again, paid, while the first file stays as it
+// was written.
+TEST(DayAudit, AnOrderPaidAfterItsDayEndIsListedAgainByTheNext)
+{
+    BalancedDay first;
+    const QSqlDatabase db = first.db();
+    const int suspended = first.day.order(15, at(11, 0), QDateTime());
+    first.day.line(suspended, 1001, 6.50);
+    // The first day's file was written before the suspended order existed: write it again as a
+    // day end of a later moment would, with the order unfinished.
+    QFile::remove(first.file);
+    Sql::exec(db, "delete from TB_DAYEND_ORDERS");
+    first.file = DayEndFile::exportDay(db, at(7, 0), at(20, 0), at(20, 0), first.folder, 3600).file;
+    ASSERT_EQ(first.audit(), QStringList());
+
+    // Paid the next morning, after the day end.
+    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = :AT, STATUS_CHANGED = :AT, PRICE = 6.50 "
+                  "where TAID = :T",
+              {{"T", suspended}, {"AT", DayFixture::at(8, 0, 2)}});
+    first.day.payment(suspended, 1, 6.50);
+    EXPECT_EQ(first.audit(), QStringList()) << "the next day end reports it";
+
+    first.day.period(2, DayFixture::at(20, 0), DayFixture::at(20, 0, 2));
+    const QString second =
+        DayEndFile::exportDay(db, at(20, 0), DayFixture::at(20, 0, 2), DayFixture::at(20, 0, 2), first.folder, 3600)
+            .file;
+    ASSERT_FALSE(second.isEmpty());
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_EQ(content.count("<Transaction>"), 1);
+    EXPECT_TRUE(content.contains(QString("<TAID>%1</TAID>").arg(suspended).toLatin1()));
+    EXPECT_TRUE(content.contains(R"(<Status Value="32")"));
+    EXPECT_TRUE(content.contains("<TEN>6.50</TEN>"));
+    EXPECT_TRUE(content.contains("<TransactionDate>2024-05-01</TransactionDate>")) << "no order of its own day";
+    EXPECT_EQ(first.audit(), QStringList());
+
+    // Had the second day end left it out, the audit names it.
+    QFile::remove(second);
+    const QStringList breaches = first.audit();
+    ASSERT_EQ(breaches.size(), 1) << breaches.join(" | ").toStdString();
+    EXPECT_TRUE(breaches[0].contains(QString("Order %1: day-end file %2 is the last to list it, at status 15")
+                                         .arg(suspended)
+                                         .arg(QFileInfo(first.file).fileName())))
+        << breaches[0].toStdString();
 }

@@ -16,6 +16,13 @@
 
 namespace {
 QDateTime at(int hour, int minute, int day = 1) { return DayFixture::at(hour, minute, day); }
+
+// The file of the day from `dayStart` to `dayEnd`, stamped at its end, as a day end lists it.
+QString writeDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd, const QString& folder)
+{
+    DayEndFile::listOrders(db, dayEnd);
+    return DayEndFile::write(db, dayEnd, DayEndFile::scan(db, dayStart, dayEnd), dayEnd, folder);
+}
 } // namespace
 
 TEST(DayEndFileFormat, TradingDateFileNameAndValues)
@@ -120,11 +127,11 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     FixtureDay f;
     const QDateTime dayStart = at(7, 0);
     const QDateTime runStamp = at(20, 0);
+    DayEndFile::listOrders(f.day.site.db(), runStamp);
     const DayEndFile::Header header = DayEndFile::scan(f.day.site.db(), dayStart, runStamp);
     EXPECT_EQ(header.count, 4);
     QTemporaryDir folder;
-    const QString path =
-        DayEndFile::write(f.day.site.db(), dayStart, runStamp, header, runStamp, folder.path() + "/DAYEND");
+    const QString path = DayEndFile::write(f.day.site.db(), runStamp, header, runStamp, folder.path() + "/DAYEND");
     EXPECT_EQ(path, folder.path() + "/DAYEND/240501_240501200000.xml");
     EXPECT_EQ(QDir(folder.path() + "/DAYEND").entryList(QDir::Files), QStringList{"240501_240501200000.xml"});
 
@@ -215,7 +222,7 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     EXPECT_EQ(QString::fromLatin1(bytes), expected.join("\r\n") + "\r\n");
     // Written again from the same day (a day end run again), the file is the same.
     QTemporaryDir again;
-    QFile second(DayEndFile::write(f.day.site.db(), dayStart, runStamp, header, runStamp, again.path()));
+    QFile second(DayEndFile::write(f.day.site.db(), runStamp, header, runStamp, again.path()));
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     EXPECT_EQ(second.readAll(), bytes);
     // Line by line, to point at a difference.
@@ -262,9 +269,7 @@ TEST(DayEndFileFormat, TextsOutsideLatin1AreCharacterReferences)
     const int order = day.order(30, at(8, 0), at(8, 1), day.operatorKey(QString::fromUtf8("Zo\u00eb \u0141"), 3));
     day.line(order, 1001, 2.00);
     QTemporaryDir folder;
-    const QString path =
-        DayEndFile::write(day.site.db(), at(7, 0), at(9, 0), DayEndFile::scan(day.site.db(), at(7, 0), at(9, 0)),
-                          at(9, 0), folder.path());
+    const QString path = writeDay(day.site.db(), at(7, 0), at(9, 0), folder.path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -281,10 +286,7 @@ TEST(DayEndFileFormat, AFolderThatCannotBeWrittenLeavesNoFile)
     QFile blocker(folder.path() + "/DAYEND");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    EXPECT_THROW(DayEndFile::write(f.day.site.db(), at(7, 0), at(20, 0),
-                                   DayEndFile::scan(f.day.site.db(), at(7, 0), at(20, 0)), at(20, 0),
-                                   folder.path() + "/DAYEND"),
-                 std::exception);
+    EXPECT_THROW(writeDay(f.day.site.db(), at(7, 0), at(20, 0), folder.path() + "/DAYEND"), std::exception);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"DAYEND"});
 }
 
@@ -297,9 +299,7 @@ TEST(DayEndPrintout, GroupsByStatusOrderedByTimeWithThePaidSummary)
     const int early = f.day.order(30, at(0, 10, 2), at(0, 15, 2));
     f.day.line(early, 1001, 5.00);
     QTemporaryDir folder;
-    const QString path =
-        DayEndFile::write(f.day.site.db(), at(7, 0), at(20, 0, 2),
-                          DayEndFile::scan(f.day.site.db(), at(7, 0), at(20, 0, 2)), at(20, 0, 2), folder.path());
+    const QString path = writeDay(f.day.site.db(), at(7, 0), at(20, 0, 2), folder.path());
     const DayEndSummary summary = DayEndSummary::load(path);
     EXPECT_EQ(summary.tradingDate, QDate(2024, 5, 1));
     QStringList groups;
