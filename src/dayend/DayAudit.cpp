@@ -1,7 +1,11 @@
 #include "dayend/DayAudit.h"
 
+#include "common/Currency.h"
+#include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/u_const.h"
+#include "dayend/PeriodReports.h"
+#include "dayend/Periods.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -151,6 +155,51 @@ void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& li
     }
 }
 
+// The cash a closed shift's drawer should hold, from the rows actually taken: the opening
+// float, cash tendered less change given (cash-back included), less the safe drops.
+Currency cashFromRows(const QSqlDatabase& db, const Period& shift)
+{
+    const auto sum = [&](const QString& statement) {
+        return Sql::scalar(db, statement, {{"D1", shift.started}, {"D2", shift.ended}}).toDouble();
+    };
+    const double openingFloat = sum(QStringLiteral("select first 1 DENVTOTAL from TB_CASH_BREAKDOWN\r\n"
+                                                   " where CBTYPE = 2 and CREATED between :D1 and :D2 order by CREATED"));
+    const double drawn = sum(
+        QStringLiteral("select sum(case p.PMODE when %1 then p.TENDERED when %2 then -p.TENDERED else 0 end)\r\n"
+                       " from TB_TRANSACTIONS t join TB_PAYMENTS p on p.TAID = t.TAID\r\n"
+                       " where t.STATUS between 30 and 32 and t.COMMITTED between :D1 and :D2")
+            .arg(mopCash)
+            .arg(mopChange));
+    const double drops =
+        sum(QStringLiteral("select sum(DENVTOTAL) from TB_CASH_BREAKDOWN where CBTYPE = 1 and CREATED between :D1 and :D2"));
+    return Currency::fromDouble(openingFloat + drawn - drops);
+}
+
+// Each closed shift's reconciliation expects in the drawer what the cash rows put there.
+void auditShifts(const QSqlDatabase& db, QStringList& breaches)
+{
+    static const QString expectedLabel = QStringLiteral("EXPECTED IN DRAWER");
+    QList<int> shifts;
+    SqlCursor shift(Sql::exec(
+        db, QStringLiteral("select TAPID from TB_TRANSACTION_PERIODS where PTYPE = 1 and ENDED is not null order by TAPID")));
+    while (shift.next())
+        shifts << shift.integer(QStringLiteral("TAPID"));
+    for (const int key : shifts) {
+        const Period period = Periods::byKey(db, key);
+        const QStringList report =
+            PeriodReports::CreateReconciliationReport(db, key, QDateTime::currentDateTime()).split(QStringLiteral("\r\n"));
+        const auto line = std::find_if(report.begin(), report.end(),
+                                       [](const QString& l) { return l.startsWith(expectedLabel); });
+        const QString reported = line == report.end() ? QString() : line->mid(expectedLabel.size()).trimmed();
+        const QString fromRows = fts(cashFromRows(db, period), 2, true);
+        if (reported != fromRows)
+            breaches << QStringLiteral("Shift %1 (ended %2): its reconciliation expects %3 in the drawer, the cash "
+                                       "rows give %4")
+                            .arg(period.number)
+                            .arg(period.ended.toString(Qt::ISODate), reported, fromRows);
+    }
+}
+
 } // namespace
 
 QStringList DayAudit::breaches(const QSqlDatabase& db, const QString& dayEndFolder)
@@ -158,5 +207,6 @@ QStringList DayAudit::breaches(const QSqlDatabase& db, const QString& dayEndFold
     QStringList found;
     auditPayments(db, found);
     auditClosedDays(db, auditFiles(dayEndFolder, found), found);
+    auditShifts(db, found);
     return found;
 }

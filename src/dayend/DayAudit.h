@@ -14,7 +14,9 @@
 //   - every order started by a closed day's end reached head office: listed by a day-end file,
 //     listed again only when its stage moved on (unfinished, unpaid, paid, cancelled), and the
 //     last file listing it shows the stage it is in (unless it moved on after the newest day
-//     end: the next day end lists it).
+//     end: the next day end lists it);
+//   - each closed shift's reconciliation expects in the drawer the opening float plus the cash
+//     rows taken (tendered less change) less the safe drops.
 namespace DayAudit {
 
 // One line per breach, naming the order or file; empty when the books hold. `dayEndFolder` is

@@ -61,6 +61,14 @@ QString PeriodReports::CreateReconciliationReport(const QSqlDatabase& db, int pe
               QStringLiteral("select sum(PRICE) from TB_TRANSACTIONS ta\r\n"
                              "where ta.STATUS between 30 and 32 and ta.COMMITTED between :D1 and :D2"),
               *window);
+    // What this site's own tills took: orders paid at the head-office till (no payment rows
+    // here) count as sales but never reached this drawer.
+    const Currency takenHere =
+        sumOf(db,
+              QStringLiteral("select sum(PRICE) from TB_TRANSACTIONS ta\r\n"
+                             "where ta.STATUS between 30 and 32 and ta.COMMITTED between :D1 and :D2\r\n"
+                             "  and exists(select 1 from TB_PAYMENTS p where p.TAID = ta.TAID)"),
+              *window);
 
     // Payments sorted into cash, received, non-cash and the rounding of the change.
     Currency cash, received, nonCash, rounding;
@@ -107,7 +115,7 @@ QString PeriodReports::CreateReconciliationReport(const QSqlDatabase& db, int pe
                                      QStringLiteral("select sum(DENVTOTAL) from TB_CASH_BREAKDOWN\r\n"
                                                     " where CBTYPE = 1 and CREATED between :D1 and :D2"),
                                      *window);
-    const Currency toAccountFor = sales + openingFloat - rounding;
+    const Currency toAccountFor = takenHere + openingFloat - rounding;
     const Currency expected = toAccountFor - nonCash - safeDrops;
 
     QStringList lines = {
@@ -134,7 +142,7 @@ QString PeriodReports::CreateReconciliationReport(const QSqlDatabase& db, int pe
     lines << kDashes << row(QStringLiteral("TOTAL NON-CASH"), received - cash)
           << row(QStringLiteral("TOTAL CASH"), cash) << kDashes << row(QStringLiteral("TOTAL RECEIVED"), received)
           << kDashes << QString() << QString() << QString() << QStringLiteral("Cash Reconciliation")
-          << QString(19, QLatin1Char('-')) << row(QStringLiteral("Total Receipts from Sales"), sales)
+          << QString(19, QLatin1Char('-')) << row(QStringLiteral("Total Receipts from Sales"), takenHere)
           << row(QStringLiteral("+ Opening Float"), openingFloat)
           << row(QStringLiteral("- Change Rounded Diff"), rounding) << kDashes
           << row(QStringLiteral("Total to Account For"), toAccountFor) << row(QStringLiteral("- Cards"), nonCash)

@@ -18,11 +18,14 @@ namespace {
 QDateTime at(int hour, int minute) { return DayFixture::at(hour, minute); }
 
 // A closed day of three orders and its day-end file: paid in cash with change and rounding,
-// paid here by card with cash-back, and one never confirmed (swept by the day end).
+// paid here by card with cash-back, and one never confirmed (swept by the day end); one shift
+// with a float of 50.00.
 struct BalancedDay {
     BalancedDay()
     {
         day.period(2, at(7, 0), at(20, 0));
+        day.period(1, at(7, 0), at(20, 0));
+        day.cash(2, at(7, 0), {}, {{1000, 5}});
         cash = day.order(30, at(8, 0), at(8, 5));
         day.line(cash, 1001, 4.37);
         day.payment(cash, 1, 5.00);
@@ -101,6 +104,14 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
              d.day.line(late, 1001, 1.00);
          },
          [](BalancedDay&) { return QString("of the day closed at"); }},
+        {"a shift reconciliation that disagrees with its cash rows",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_TRANSACTIONS set PRICE = 4.47 where TAID = :T", {{"T", d.cash}});
+         },
+         [](BalancedDay&) {
+             return QString("Shift 1 (ended 2024-05-01T20:00:00): its reconciliation expects 44.45 in the drawer, "
+                            "the cash rows give 44.35");
+         }},
         {"an order listed again unchanged",
          [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240501_240501210000.xml"); },
          [](BalancedDay& d) {

@@ -128,6 +128,18 @@ TEST_F(ReportDay, DepartmentReportListsThePaidSalesPerDepartment)
     EXPECT_EQ(PeriodReports::CreateDepartmentReport(day.site.db(), shift), expected.join("\r\n"));
 }
 
+TEST_F(ReportDay, AnOrderPaidAtTheTillIsASaleButNotCashInThisDrawer)
+{
+    const int atTill = day.order(31, DayFixture::at(13, 0), DayFixture::at(13, 5));
+    day.line(atTill, 1001, 3.00);
+    const QStringList lines =
+        PeriodReports::CreateReconciliationReport(day.site.db(), shift, DayFixture::at(18, 30)).split("\r\n");
+    EXPECT_TRUE(lines.contains(row("Sales", "19.67")));
+    EXPECT_TRUE(lines.contains(row("Total Receipts from Sales", "16.67")));
+    EXPECT_TRUE(lines.contains(row("EXPECTED IN DRAWER", "104.35")));
+    EXPECT_TRUE(lines.contains(row("DISCREPANCY (OVER)", "0.00")));
+}
+
 TEST(PeriodReportsTest, AnUnderCountAQuietPeriodAndAnOpenOne)
 {
     DayFixture day;
