@@ -52,10 +52,7 @@ Currency CashDeclaration::total(const QStringList& texts)
 
 int CashDeclaration::save(const QSqlDatabase& db, TCBType type, int operatorKey, const QStringList& texts)
 {
-    Transaction transaction(db);
-    const int key = Sql::scalar(db, QStringLiteral("select next value for GEN_CBID from rdb$database")).toInt();
-    SqlParamList params = {
-        {QStringLiteral("CBID"), key}, {QStringLiteral("CBTYPE"), int(type)}, {QStringLiteral("OPID"), operatorKey}};
+    SqlParamList params = {{QStringLiteral("CBTYPE"), int(type)}, {QStringLiteral("OPID"), operatorKey}};
     const QList<Denomination>& list = denominations();
     for (int i = 0; i < list.size(); ++i) {
         // A quantity that is no whole number, or too large for the column, is refused.
@@ -68,17 +65,23 @@ int CashDeclaration::save(const QSqlDatabase& db, TCBType type, int operatorKey,
                                             .toStdString());
         params.append({quantityColumn(list[i].cents), quantity});
     }
-    Sql::exec(db,
-              QStringLiteral("insert into TB_CASH_BREAKDOWN (CBID,\r\n"
-                             "DENQ00001, DENQ00002, DENQ00005, DENQ00010, DENQ00020, DENQ00050, DENQ00100,\r\n"
-                             "  DENQ00200, DENQ00500, DENQ01000, DENQ02000, DENQ05000, DENQ10000, DENQ20000,\r\n"
-                             "  DENQ50000, CBTYPE, OPID) values (:CBID, \r\n"
-                             ":DENQ00001, :DENQ00002, :DENQ00005, :DENQ00010, :DENQ00020, :DENQ00050,\r\n"
-                             "  :DENQ00100, :DENQ00200, :DENQ00500, :DENQ01000, :DENQ02000, :DENQ05000,\r\n"
-                             "  :DENQ10000, :DENQ20000, :DENQ50000, :CBTYPE, :OPID)"),
-              params);
-    transaction.commit();
-    return key;
+    // An opening float may open the trading day: when another till's first order opens it at
+    // the same moment, the count is stored again in the day that till opened.
+    return Sql::inTransaction(db, [&] {
+        const int key = Sql::scalar(db, QStringLiteral("select next value for GEN_CBID from rdb$database")).toInt();
+        SqlParamList row = params;
+        row.append({QStringLiteral("CBID"), key});
+        Sql::exec(db,
+                  QStringLiteral("insert into TB_CASH_BREAKDOWN (CBID,\r\n"
+                                 "DENQ00001, DENQ00002, DENQ00005, DENQ00010, DENQ00020, DENQ00050, DENQ00100,\r\n"
+                                 "  DENQ00200, DENQ00500, DENQ01000, DENQ02000, DENQ05000, DENQ10000, DENQ20000,\r\n"
+                                 "  DENQ50000, CBTYPE, OPID) values (:CBID, \r\n"
+                                 ":DENQ00001, :DENQ00002, :DENQ00005, :DENQ00010, :DENQ00020, :DENQ00050,\r\n"
+                                 "  :DENQ00100, :DENQ00200, :DENQ00500, :DENQ01000, :DENQ02000, :DENQ05000,\r\n"
+                                 "  :DENQ10000, :DENQ20000, :DENQ50000, :CBTYPE, :OPID)"),
+                  row);
+        return key;
+    });
 }
 
 int CashDeclaration::periodNumberAt(const QSqlDatabase& db, int periodType, const QDateTime& when)

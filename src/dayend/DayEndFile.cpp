@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -289,12 +290,20 @@ QString DayEndFile::statusDescription(int status)
     }
 }
 
-QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayEnd, const Header& h, const QDateTime& runStamp,
-                          const QString& folder)
+namespace {
+
+// A day-end file as written: its name, trading date and bytes.
+struct Composed {
+    QString name;
+    QDate tradingDate;
+    QByteArray content;
+};
+
+Composed compose(const QSqlDatabase& db, const QDateTime& dayEnd, const DayEndFile::Header& h,
+                 const QDateTime& runStamp)
 {
+    using namespace DayEndFile;
     const QDate date = tradingDate(h.firstStart.date(), h.lastStart.date());
-    QDir().mkpath(folder);
-    const QString path = AppPaths::withSlash(folder) + fileName(date, runStamp);
     LineWriter out;
     out.line(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     out.line(QStringLiteral("<OrvantaDayEnd>"));
@@ -333,8 +342,23 @@ QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayEnd, const
         writeOrder(out, lines, payments, order);
     out.line(QStringLiteral("  </Transactions>"));
     out.line(QStringLiteral("</OrvantaDayEnd>"));
-    saveWhole(path, out.content());
+    return {fileName(date, runStamp), date, out.content()};
+}
+
+QString saveInto(const QString& folder, const Composed& file)
+{
+    QDir().mkpath(folder);
+    const QString path = AppPaths::withSlash(folder) + file.name;
+    saveWhole(path, file.content);
     return path;
+}
+
+} // namespace
+
+QString DayEndFile::write(const QSqlDatabase& db, const QDateTime& dayEnd, const Header& h, const QDateTime& runStamp,
+                          const QString& folder)
+{
+    return saveInto(folder, compose(db, dayEnd, h, runStamp));
 }
 
 namespace {
@@ -362,6 +386,20 @@ void removeFiles(const DayEndFile::Export& unfinished)
             QFile::remove(file);
 }
 
+// The file of the day ending at `dayEnd` as its first export wrote it: a day end run again
+// writes the same bytes, whatever changed since. nullopt when the day has not been exported.
+std::optional<Composed> exportedBefore(const QSqlDatabase& db, const QDateTime& dayEnd)
+{
+    SqlCursor stored(Sql::exec(db,
+                               QStringLiteral("select FILE_NAME, TRADING_DATE, CONTENT from TB_DAYEND_FILES\r\n"
+                                              " where DAY_END = :D2"),
+                               {{"D2", dayEnd}}));
+    if (!stored.next())
+        return std::nullopt;
+    return Composed{stored.text(QStringLiteral("FILE_NAME")), stored.value(QStringLiteral("TRADING_DATE")).toDate(),
+                    stored.value(QStringLiteral("CONTENT")).toByteArray()};
+}
+
 // The export inside the caller's transaction; the files of a failed attempt are removed.
 DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
                                        const QDateTime& runStamp, const QString& folder, int staleAfterSeconds)
@@ -369,23 +407,34 @@ DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& 
     using namespace DayEndFile;
     Export result;
     try {
-        // The sweep comes first, so the file shows the state the day end leaves. It takes
-        // abandoned orders of earlier days too: they were listed as unfinished and are listed
-        // again as cancelled.
-        Sql::exec(db,
-                  QStringLiteral("update TB_TRANSACTIONS set STATUS = 99\r\n"
-                                 " where STATUS in (0,5) and STARTED <= :D2\r\n"
-                                 "   and STARTED < dateadd(0 - cast(:AGE as integer) second to current_timestamp)"),
-                  {{"D2", dayEnd}, {"AGE", staleAfterSeconds}});
-        listOrders(db, dayEnd);
-        const Header header = scan(db, dayStart, dayEnd);
-        result.orders = header.count;
-        if (header.count == 0)
-            return result;
-        result.file = write(db, dayEnd, header, runStamp, folder);
-        result.archived = archiveCopy(
-            result.file, folder + archiveFolder(tradingDate(header.firstStart.date(), header.lastStart.date())),
-            result.archiveError);
+        std::optional<Composed> file = exportedBefore(db, dayEnd);
+        if (file) {
+            result.orders =
+                Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"),
+                            {{"D2", dayEnd}})
+                    .toInt();
+        } else {
+            // The sweep comes first, so the file shows the state the day end leaves. It takes
+            // abandoned orders of earlier days too: they were listed as unfinished and are
+            // listed again as cancelled.
+            Sql::exec(db,
+                      QStringLiteral("update TB_TRANSACTIONS set STATUS = 99\r\n"
+                                     " where STATUS in (0,5) and STARTED <= :D2\r\n"
+                                     "   and STARTED < dateadd(0 - cast(:AGE as integer) second to current_timestamp)"),
+                      {{"D2", dayEnd}, {"AGE", staleAfterSeconds}});
+            listOrders(db, dayEnd);
+            const Header header = scan(db, dayStart, dayEnd);
+            result.orders = header.count;
+            if (header.count == 0)
+                return result;
+            file = compose(db, dayEnd, header, runStamp);
+            Sql::exec(db,
+                      QStringLiteral("insert into TB_DAYEND_FILES (DAY_END, FILE_NAME, TRADING_DATE, CONTENT)\r\n"
+                                     " values (:D2, :NAME, :DATE, :CONTENT)"),
+                      {{"D2", dayEnd}, {"NAME", file->name}, {"DATE", file->tradingDate}, {"CONTENT", file->content}});
+        }
+        result.file = saveInto(folder, *file);
+        result.archived = archiveCopy(result.file, folder + archiveFolder(file->tradingDate), result.archiveError);
     } catch (...) {
         removeFiles(result);
         throw;

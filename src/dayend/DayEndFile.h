@@ -62,7 +62,8 @@ QString write(const QSqlDatabase& db, const QDateTime& dayEnd, const Header& hea
 // end and longer ago than `staleAfterSeconds`; an order a till is still taking is listed as
 // unfinished and listed again by the file of the day it is finished in. Nothing is
 // written when the day has no orders (`orders` 0). On failure the sweep is rolled back, no file
-// of this export is left, and the error is thrown. A day end run again writes the same file.
+// of this export is left, and the error is thrown. The file is kept in the database with the
+// day's listing: a day end run again writes it again byte for byte, whatever changed since.
 struct Export {
     int orders = 0;
     QString file;

@@ -17,8 +17,9 @@ void addSiteImporters(UpdateCheck& check, const QSqlDatabase& db, const QString&
     });
     check.addImporter(QStringLiteral("Operators"),
                       [db, pinSalt](const QDomDocument& doc, const QString&) { ImportOperatorFile(db, doc, pinSalt); });
-    check.addImporter(QStringLiteral("TilloraTransaction"), [db](const QDomDocument& doc, const QString& file) {
+    check.addImporter(QStringLiteral("TilloraTransaction"), [db, &check](const QDomDocument& doc, const QString& file) {
         PreparedStatements statements(db); // a file is one transaction, and statements live in one
-        ImportTilloraTransaction(statements, doc, file);
+        const TProcessedFileStatus status = ImportTilloraTransaction(statements, doc, file);
+        check.afterCommit([file, status] { ArchiveTillFile(file, status); });
     });
 }

@@ -86,15 +86,24 @@ void importOrder(PreparedStatements& sql, const QDomDocument& doc)
         throw DbError(QStringLiteral("The file's Created time is missing or not above 0."));
     const bool paid = header.firstChildElement(QStringLiteral("Status")).text().toUpper() == QLatin1String("PAID");
     const int origin = paid ? 2 : 3;
+    const int dayNumber = int(sti(header.firstChildElement(QStringLiteral("ID")).text(), 0)) + 1000000;
+    const QString rungUp = makeSQLTime(fromDayNumber(created), false);
+    if (sql.scalar(QStringLiteral("select count(*) from TB_TRANSACTIONS\r\n"
+                                  " where ORIGIN in (2,3) and DAY_ORDER_NUMBER = :DON and COMMITTED = :D2"),
+                   {{"DON", dayNumber}, {"D2", rungUp}})
+            .toInt() > 0) {
+        DebugOut(QStringLiteral("Till order %1 was imported before: nothing added").arg(dayNumber - 1000000), 0);
+        return;
+    }
     const int order = sql.scalar(QStringLiteral("select next value for GEN_TAID from rdb$database")).toInt();
-    const QString time = makeSQLTime(fromDayNumber(created), false);
+    // The till's time is when the order was rung up; here it starts when it arrives, so the
+    // stale-order cleanup and the day end count its age and its day from its import.
     sql.exec(QStringLiteral("insert into TB_TRANSACTIONS (TAID, DAY_ORDER_NUMBER, STARTED, COMMITTED,\r\n"
                             "    DELIVERY_LOCATION, ORIGIN) values (\r\n"
-                            "  :TAID, :DON, :D1, :D2, :LOC, :ORG)"),
+                            "  :TAID, :DON, 'now', :D2, :LOC, :ORG)"),
              {{"TAID", order},
-              {"DON", int(sti(header.firstChildElement(QStringLiteral("ID")).text(), 0)) + 1000000},
-              {"D1", time},
-              {"D2", time},
+              {"DON", dayNumber},
+              {"D2", rungUp},
               {"LOC", 0},
               {"ORG", origin}});
     const QDomElement products = root.firstChildElement(QStringLiteral("Products"));
@@ -114,7 +123,7 @@ void importOrder(PreparedStatements& sql, const QDomDocument& doc)
 
 // Moves the file into <its folder>/<outcome>/yyyy/MM-MMM/. One that cannot be copied there is
 // kept rather than deleted (the update check then moves it to Updates/).
-void archive(const QString& file, const QString& outcome)
+void archiveAs(const QString& file, const QString& outcome)
 {
     const QString month = QLocale(QLocale::English).toString(Clock::now().date(), QStringLiteral("yyyy/MM-MMM"));
     const QString folder = QFileInfo(file).absolutePath() + QLatin1Char('/') + outcome + QLatin1Char('/') + month;
@@ -126,24 +135,34 @@ void archive(const QString& file, const QString& outcome)
 
 TProcessedFileStatus ImportTilloraTransaction(PreparedStatements& sql, const QDomDocument& doc, const QString& file)
 {
-    TProcessedFileStatus status = fsUnknown;
+    // Lost to another till: the caller runs the whole file again.
+    const auto rethrowConflict = [](const std::exception& error) {
+        const auto* db = dynamic_cast<const DbError*>(&error);
+        if (db && db->lostToConcurrentWork())
+            throw *db;
+    };
     try {
         sql.exec(QStringLiteral("savepoint TILL_ORDER"), {});
         try {
             importOrder(sql, doc);
             sql.exec(QStringLiteral("release savepoint TILL_ORDER only"), {});
-            status = fsProcessed;
+            return fsProcessed;
         } catch (const std::exception& error) {
             sql.exec(QStringLiteral("rollback to savepoint TILL_ORDER"), {});
+            rethrowConflict(error);
             DebugOut(QStringLiteral("Till order file failed: ") + QFileInfo(file).fileName() + QStringLiteral(": ") +
                          QString::fromStdString(error.what()),
                      0);
-            status = fsInvalidFile;
+            return fsInvalidFile;
         }
     } catch (const std::exception& error) {
+        rethrowConflict(error);
         DebugOut(QStringLiteral("Till order file failed: ") + QString::fromStdString(error.what()), 0);
-        status = fsError;
+        return fsError;
     }
-    archive(file, status == fsProcessed ? QStringLiteral("Processed") : QStringLiteral("Failed"));
-    return status;
+}
+
+void ArchiveTillFile(const QString& file, TProcessedFileStatus status)
+{
+    archiveAs(file, status == fsProcessed ? QStringLiteral("Processed") : QStringLiteral("Failed"));
 }

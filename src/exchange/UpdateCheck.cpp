@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,8 @@ void UpdateCheck::addImporter(const QString& fileType, Importer importer)
 {
     m_importers.insert(fileType, std::move(importer));
 }
+
+void UpdateCheck::afterCommit(std::function<void()> work) { m_afterCommit << std::move(work); }
 
 void UpdateCheck::run(UpdateProgress& progress, bool showImports)
 {
@@ -133,10 +136,15 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
                 importer = m_importers.value(QStringLiteral("TilloraTransaction"));
             if (importer) {
                 try {
-                    Transaction transaction(m_db);
-                    importer(doc, file);
-                    transaction.commit();
+                    // Run again, from the start, when another till changed the same rows first.
+                    Sql::inTransaction(m_db, [&] {
+                        m_afterCommit.clear();
+                        importer(doc, file);
+                    });
+                    for (const auto& work : std::exchange(m_afterCommit, {}))
+                        work();
                 } catch (const std::exception& error) {
+                    m_afterCommit.clear();
                     fail(QString::fromStdString(error.what()));
                 }
             }

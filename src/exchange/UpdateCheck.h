@@ -49,6 +49,11 @@ public:
     // "TL_" goes to the importer of "TilloraTransaction".
     void addImporter(const QString& fileType, Importer importer);
 
+    // Work an importer leaves for after its file's transaction has committed (archiving the
+    // file): a file is never moved away while its import can still be rolled back. Dropped
+    // when the transaction fails.
+    void afterCommit(std::function<void()> work);
+
     // Runs the three steps. `showImports`: whether the progress window is shown while files are
     // imported (paid notices always show it). A run started while one is running does nothing.
     void run(UpdateProgress& progress, bool showImports);
@@ -68,4 +73,5 @@ private:
     QString m_exportFolder;
     QString m_glyphFolder;
     QHash<QString, Importer> m_importers;
+    QList<std::function<void()>> m_afterCommit;
 };

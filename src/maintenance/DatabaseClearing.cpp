@@ -6,6 +6,7 @@ QStringList DatabaseClearing::tablesInOrder()
 {
     return {QStringLiteral("TB_PENDING_OUTPUTS"),
             QStringLiteral("TB_DAYEND_ORDERS"),
+            QStringLiteral("TB_DAYEND_FILES"),
             QStringLiteral("TB_PAYMENTS"),
             QStringLiteral("TB_LINE_VOIDS"),
             QStringLiteral("TB_CASH_BREAKDOWN"),

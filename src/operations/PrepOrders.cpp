@@ -73,24 +73,26 @@ int PrepOrders::doneStatus(int status, bool paid)
 
 void PrepOrders::markDone(const QSqlDatabase& db, int orderKey)
 {
-    Transaction transaction(db);
-    // What the payment rows leave with the shop: tenders less the change and its rounding.
-    SqlCursor row(
-        Sql::exec(db,
-                  QStringLiteral("select t.STATUS, t.PRICE,\r\n"
-                                 "  (select coalesce(sum(%1), 0) from TB_PAYMENTS p where p.TAID = t.TAID) as PAID\r\n"
-                                 " from TB_TRANSACTIONS t where t.TAID = :TAID")
-                      .arg(QLatin1String(kNetTenderedSql)),
-                  {{"TAID", orderKey}}));
-    if (!row.next())
-        return;
-    const int status = row.integer(QStringLiteral("STATUS"));
-    const double paid = row.number(QStringLiteral("PAID"));
-    const bool covered = paid > 0 && paid + 0.005 >= row.number(QStringLiteral("PRICE"));
-    const int done = doneStatus(status, covered);
-    if (done == status)
-        return;
-    Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = :STS where TAID = :TAID and STATUS = :WAS"),
-              {{"STS", done}, {"TAID", orderKey}, {"WAS", status}});
-    transaction.commit();
+    // A till that changes the order at the same moment (pays, cancels it) wins; the order is
+    // then read again and marked done from what that till left.
+    Sql::inTransaction(db, [&] {
+        // What the payment rows leave with the shop: tenders less the change and its rounding.
+        SqlCursor row(Sql::exec(
+            db,
+            QStringLiteral("select t.STATUS, t.PRICE,\r\n"
+                           "  (select coalesce(sum(%1), 0) from TB_PAYMENTS p where p.TAID = t.TAID) as PAID\r\n"
+                           " from TB_TRANSACTIONS t where t.TAID = :TAID")
+                .arg(QLatin1String(kNetTenderedSql)),
+            {{"TAID", orderKey}}));
+        if (!row.next())
+            return;
+        const int status = row.integer(QStringLiteral("STATUS"));
+        const double paid = row.number(QStringLiteral("PAID"));
+        const bool covered = paid > 0 && paid + 0.005 >= row.number(QStringLiteral("PRICE"));
+        const int done = doneStatus(status, covered);
+        if (done != status)
+            Sql::exec(db,
+                      QStringLiteral("update TB_TRANSACTIONS set STATUS = :STS where TAID = :TAID and STATUS = :WAS"),
+                      {{"STS", done}, {"TAID", orderKey}, {"WAS", status}});
+    });
 }

@@ -153,6 +153,7 @@ TEST(DayAudit, AnOrderPaidAfterItsDayEndIsListedAgainByTheNext)
     // day end of a later moment would, with the order unfinished.
     QFile::remove(first.file);
     Sql::exec(db, "delete from TB_DAYEND_ORDERS");
+    Sql::exec(db, "delete from TB_DAYEND_FILES");
     first.file = DayEndFile::exportDay(db, at(7, 0), at(20, 0), at(20, 0), first.folder, 3600).file;
     ASSERT_EQ(first.audit(), QStringList());
 

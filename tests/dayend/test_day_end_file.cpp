@@ -252,7 +252,11 @@ TEST(DayEndExport, TheDayIsBoundedByItsEndAndARunAgainWritesTheSameBytes)
     EXPECT_FALSE(content.contains(R"(<Status Value="0")"));
     EXPECT_TRUE(content.contains(R"(<Status Value="99" Description="Cancelled" />)"));
 
-    // Run again (interrupted after the commit): the same file, byte for byte.
+    // Run again (interrupted after the commit, while the reports printed): the same file, byte
+    // for byte, though an order of the day changed in between.
+    QFile::remove(first.file);
+    f.day.payment(f.meal, 1, 0.05);
+    Sql::exec(db, "update TB_TRANSACTIONS set PRICE = 9.75, STATUS = 32 where TAID = :T", {{"T", f.meal}});
     const DayEndFile::Export again = DayEndFile::exportDay(db, at(7, 0), at(20, 0), at(20, 0), folder.path(), 3600);
     EXPECT_EQ(again.file, first.file);
     QFile rewritten(again.file);

@@ -3,9 +3,12 @@
 #include "../support/TempSite.h"
 
 #include "common/Clock.h"
+#include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "exchange/SiteImporters.h"
 #include "exchange/TillOrderImport.h"
+#include "exchange/UpdateCheck.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -50,6 +53,7 @@ protected:
         PreparedStatements statements(site.db());
         const TProcessedFileStatus status = ImportTilloraTransaction(statements, doc, file.fileName());
         transaction.commit();
+        ArchiveTillFile(file.fileName(), status);
         order = Sql::scalar(site.db(), "select coalesce(max(TAID), 0) from TB_TRANSACTIONS").toInt();
         if (order == before)
             order = 0;
@@ -106,7 +110,7 @@ TEST_F(TillOrderTest, APaidOrderWithASitInLineAndAnUnknownProduct)
     EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_1.XML.1"));
 
     // The same order not yet paid: ordered, to be paid.
-    EXPECT_EQ(import(header("Pending"), line("Take Out") + line("Coffee", "5551234567890")), fsProcessed);
+    EXPECT_EQ(import(header("Pending", 58), line("Take Out") + line("Coffee", "5551234567890")), fsProcessed);
     EXPECT_EQ(orderValue("ORIGIN").toInt(), 3);
     EXPECT_EQ(orderValue("STATUS").toInt(), 10);
     EXPECT_EQ(orderValue("DELIVERY_LOCATION").toInt(), 2);
@@ -133,8 +137,9 @@ TEST_F(TillOrderTest, ProductsAreFoundBySkuThenByTheTillsBarcodePatternsThenExac
         {"exactly", line("x", "020123456"), "Exact"},
         {"with a leading 0", line("x", "20123457"), "Leading 0"},
     };
+    int tillNumber = 100;
     for (const Case& c : cases) {
-        ASSERT_EQ(import(header("PAID"), c.line), fsProcessed) << c.name;
+        ASSERT_EQ(import(header("PAID", ++tillNumber), c.line), fsProcessed) << c.name;
         EXPECT_EQ(Sql::scalar(site.db(),
                               "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
                               "where l.TAID = :T",
@@ -170,9 +175,57 @@ TEST_F(TillOrderTest, AFileThatFailsWritesNothingAndIsArchivedAsFailed)
         PreparedStatements statements(site.db());
         EXPECT_EQ(ImportTilloraTransaction(statements, doc, file.fileName()), fsInvalidFile) << c.name;
         transaction.commit();
+        ArchiveTillFile(file.fileName(), fsInvalidFile);
         EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTIONS").toInt(), orders) << c.name;
         EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_PRODUCTS").toInt(), products) << c.name;
         EXPECT_TRUE(QFileInfo::exists(archived("Failed", "TL_2.XML.1"))) << c.name;
         EXPECT_FALSE(QFileInfo::exists(file.fileName())) << c.name;
     }
+}
+
+// A till order rung up three hours ago arrives now: the stale-order cleanup (after an hour)
+// counts its age from its arrival and leaves it for the kitchen; the till's time stays its
+// commit time.
+TEST_F(TillOrderTest, ATillOrderAgesFromItsImportNotFromTheTillsTime)
+{
+    const QDateTime rungUp = Clock::now().addSecs(-3 * 3600);
+    ASSERT_EQ(import(header("Pending", 58, QString::number(toDayNumber(rungUp), 'f', 8)), line("Take Out") + line("Tea")),
+              fsProcessed);
+    EXPECT_LT(std::abs(orderValue("STARTED").toDateTime().secsTo(Clock::now())), 60);
+    EXPECT_LT(std::abs(orderValue("COMMITTED").toDateTime().secsTo(rungUp)), 2);
+    site.dm().Timer1Timer();
+    EXPECT_EQ(orderValue("STATUS").toInt(), 10);
+}
+
+// The update check archives a till file only once its order is committed; a file found again
+// (its archiving was cut short by a kill after the commit) adds nothing the second time.
+TEST_F(TillOrderTest, ATillFileReadAgainAfterItsCommitAddsItsOrderOnce)
+{
+    const QString text = "<Till>" + header("PAID", 77) + "<Products>" + line("Take Out") + line("Tea") +
+                         "</Products></Till>";
+    const auto drop = [&] {
+        QFile file(importFolder + "TL_77.XML");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    const auto check = [&] {
+        UpdateCheck update(site.db(), site.folder(), site.folder() + "Res/Glyphs/");
+        addSiteImporters(update, site.db(), site.folder() + "Res/Glyphs/", "salt");
+        update.pauseMs = 0;
+        update.settleMs = 0;
+        QuietProgress progress;
+        update.run(progress, false);
+    };
+    const auto tillOrders = [&] {
+        return Sql::scalar(site.db(), "select count(*) from TB_TRANSACTIONS where DAY_ORDER_NUMBER = 1000077").toInt();
+    };
+    drop();
+    check();
+    EXPECT_EQ(tillOrders(), 1);
+    EXPECT_TRUE(QFileInfo::exists(archived("Processed", "TL_77.XML.1")));
+    drop();
+    check();
+    EXPECT_EQ(tillOrders(), 1);
+    EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML"));
+    EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML.1"));
 }
