@@ -1,7 +1,9 @@
 // Day-end figures: a day of 10,000 orders (3 lines and 1 payment each) exported (file written,
 // archived, orders swept) and its summary printed, the day's reconciliation report, the day
-// audit over the site and its file, and the cash declaration form shown. Targets: day end under
-// 5 s, report under 200 ms, audit under 2 s, form under 50 ms.
+// audit over the site and its file, the cash declaration form shown, and the day end of a
+// second day of 10,000 orders while another till (a connection of its own on a thread) keeps
+// placing orders. Targets: day end under 5 s (also while another till sells), report under
+// 200 ms, audit under 2 s, form under 50 ms.
 #include "common/Clock.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -12,20 +14,50 @@
 #include "dayend/Periods.h"
 #include "dayend/fm_cashBreakdown.h"
 #include "dayend/fm_printDayEnd.h"
+#include "data/SiteDatabases.h"
+#include "ordering/OrderReview.h"
+#include "ordering/OrderStorage.h"
 
 #include "BenchSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
+
+namespace {
+
+// Another till: confirms one-line orders on its own connection until told to stop; returns how
+// many it placed.
+int sellUntil(const std::atomic<bool>& stop, const SiteSettings& settings, int product)
+{
+    int placed = 0;
+    {
+        const QSqlDatabase db = SiteDatabases::open(QStringLiteral("other-till"), settings.mainDatabase(),
+                                                    settings.databaseUser, settings.databasePassword);
+        while (!stop) {
+            const int order = OrderStorage::createOrder(db);
+            OrderStorage::addProductLine(db, order, product, psRegularProduct);
+            OrderReview::confirmOrder(db, order, soTakeaway, -1);
+            ++placed;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-till"));
+    return placed;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     BenchProgram program(argc, argv);
     Tdm& dm = program.dm();
     const QSqlDatabase db = dm.conx();
-    addBenchOrders(db, addBenchProduct(db), 10000, 3, 30, true);
+    const int product = addBenchProduct(db);
+    addBenchOrders(db, product, 10000, 3, 30, true);
     {
         Transaction t(db);
         Periods::close(db, Periods::current(db, ptDay).key);
@@ -56,8 +88,24 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         forms.push_back(msSince(clock));
     }
+    // A second day, ended while another till sells.
+    addBenchOrders(db, product, 10000, 3, 30, true);
+    const Period secondDay = Periods::current(db, ptDay);
+    std::atomic<bool> stop = false;
+    int soldMeanwhile = 0;
+    std::thread otherTill([&] { soldMeanwhile = sellUntil(stop, dm.settings(), product); });
+    QThread::msleep(200);
+    clock.restart();
+    const DayEndFile::Export whileSelling =
+        DayEndFile::closeAndExport(db, secondDay.key, dm.settings().localDataFolder + "DAYEND/", 0);
+    const double dayEndWhileSelling = msSince(clock);
+    stop = true;
+    otherTill.join();
+
     std::printf("day end of %d orders (file, archive, sweep, printout): %7.0f ms (target < 5000)\n", exported.orders,
                 dayEnd);
+    std::printf("day end of %d orders while another till sells (%d sold): %7.0f ms (target < 5000)\n",
+                whileSelling.orders, soldMeanwhile, dayEndWhileSelling);
     std::printf("reconciliation report of that day:          %7.1f ms (median of 7, target < 200)\n",
                 medianMs(reports));
     std::printf("day audit of that day (%lld breaches):         %7.0f ms (target < 2000)\n",
