@@ -473,7 +473,29 @@ QString uu_getUniqueFileName(const QString& folder, const QString& extension)
     return name;
 }
 
-void uu_deleteFolder(const QString& folder) { QDir(folder).removeRecursively(); }
+void uu_deleteFolder(const QString& folder)
+{
+    // A link is removed as a link: what it points to is never emptied through it.
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        QFile::remove(info.filePath());
+    else
+        QDir(folder).removeRecursively();
+}
+
+QString existingEntry(const QString& parent, const QString& name)
+{
+    const QString folder = AppPaths::withSlash(parent);
+    if (QFileInfo::exists(folder + name))
+        return folder + name;
+    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + entry;
+    return folder + name;
+}
 
 void uu_emptyFolder(const QString& folderIn, bool keepSubfolders, const QStringList& namesToKeep)
 {

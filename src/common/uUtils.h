@@ -61,7 +61,11 @@ bool uu_fileInUse(const QString& path);
 bool moveFileInto(const QString& file, const QString& folder);
 QString uu_getTempDir(bool systemTemp);
 QString uu_getUniqueFileName(const QString& folder, const QString& extension);
+// Deletes the folder with everything in it; a link is removed as a link, never followed.
 void uu_deleteFolder(const QString& folder);
+// The entry `name` of `parent` as it is spelt on disk, matched ignoring case ("EXPORT" finds
+// "Export"); `parent` + `name` when there is none. The result has no trailing slash.
+QString existingEntry(const QString& parent, const QString& name);
 void uu_emptyFolder(const QString& folder, bool keepSubfolders, const QStringList& namesToKeep);
 int64_t GetFileSize(const QString& pathOrMask);
 QString uu_getModuleName();

@@ -15,6 +15,8 @@ QString lineText(const QDomElement& line, const char* name)
     return line.firstChildElement(QLatin1String(name)).text();
 }
 double lineNumber(const QDomElement& line, const char* name) { return stf(lineText(line, name), 0); }
+// An empty text is stored as NULL: "no barcode" is not a barcode.
+QVariant orNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
 
 void addLocation(PreparedStatements& sql, int location, int order)
 {
@@ -44,7 +46,8 @@ int productFor(PreparedStatements& sql, const QDomElement& line)
                               {"B", QStringLiteral("20") + five + QLatin1Char('%')},
                               {"C", QStringLiteral("2") + five + QLatin1Char('%')}})
                       .toInt();
-    } else if (product == 0) {
+    } else if (product == 0 && !barcode.isEmpty()) {
+        // A line without a barcode is found by its SKU only: an empty barcode matches nothing.
         product = sql.scalar(QStringLiteral("select PID from TB_PRODUCTS\r\n where BARCODE = :A or BARCODE = :B"),
                              {{"A", barcode}, {"B", QLatin1Char('0') + barcode}})
                       .toInt();
@@ -58,7 +61,7 @@ int productFor(PreparedStatements& sql, const QDomElement& line)
              {{"PID", product},
               {"DESC", lineText(line, "Name")},
               {"PRC", lineNumber(line, "ItemPrice")},
-              {"BARCODE", barcode}});
+              {"BARCODE", orNull(barcode)}});
     return product;
 }
 
@@ -71,7 +74,7 @@ void addProduct(PreparedStatements& sql, const QDomElement& line, int order)
               {"PID", productFor(sql, line)},
               {"PRC", lineNumber(line, "ItemPrice")},
               {"QTY", lineNumber(line, "Quantity")},
-              {"BC", lineText(line, "Barcode")},
+              {"BC", orNull(lineText(line, "Barcode"))},
               {"TTL", lineNumber(line, "LinePrice")}});
 }
 

@@ -29,8 +29,7 @@ void QuietProgress::pause(int ms)
 }
 
 UpdateCheck::UpdateCheck(QSqlDatabase db, QString localDataFolder, QString glyphFolder)
-    : m_db(std::move(db)), m_importFolder(localDataFolder + QStringLiteral("IMPORT/")),
-      m_exportFolder(localDataFolder + QStringLiteral("EXPORT/")), m_glyphFolder(std::move(glyphFolder))
+    : m_db(std::move(db)), m_localDataFolder(std::move(localDataFolder)), m_glyphFolder(std::move(glyphFolder))
 {}
 
 void UpdateCheck::addImporter(const QString& fileType, Importer importer)
@@ -45,6 +44,9 @@ void UpdateCheck::run(UpdateProgress& progress, bool showImports)
     if (running)
         return;
     running = true;
+    // The exchange folders as they are spelt on disk now (a till may have made them meanwhile).
+    m_importFolder = existingEntry(m_localDataFolder, QStringLiteral("IMPORT")) + QLatin1Char('/');
+    m_exportFolder = existingEntry(m_localDataFolder, QStringLiteral("Export")) + QLatin1Char('/');
     try {
         importFiles(progress, showImports);
         movePictures();

@@ -34,8 +34,8 @@ public:
 // The exchange with head office and the till through folders under the local data folder:
 // XML files waiting in IMPORT/ are imported oldest first, each in one database transaction,
 // and moved to IMPORT/Updates/ (a failed one stays as NAME.XML.1); button pictures in IMPORT/
-// move to the glyph folder; paid notices (BARCODE.PAID) in EXPORT/ mark their orders paid and
-// move to EXPORT/PAID/.
+// move to the glyph folder; paid notices (BARCODE.PAID) in Export/ (the folder of the order
+// files, however the till spells it) mark their orders paid and move to Export/PAID/.
 class UpdateCheck {
 public:
     // Imports a loaded file (`file`: its marked name) inside the transaction the check opened;
@@ -69,6 +69,7 @@ private:
     void applyPaidNotice(const QString& file, UpdateProgress& progress);
 
     QSqlDatabase m_db;
+    QString m_localDataFolder;
     QString m_importFolder;
     QString m_exportFolder;
     QString m_glyphFolder;

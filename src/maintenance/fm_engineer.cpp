@@ -254,7 +254,8 @@ void TfmEngineer::cmClearDatabaseClick()
     try {
         const WaitCursor hourglass;
         DatabaseClearing::ClearData(dm->conx());
-        uu_emptyFolder(mkFolder(dm->settings().localDataFolder, true) + QStringLiteral("Export"), false, {});
+        // The exchange folder with the order files and the till's paid notices.
+        uu_emptyFolder(existingEntry(mkFolder(dm->settings().localDataFolder, true), QStringLiteral("Export")), false, {});
         DlgInfo(QStringLiteral("Done."));
     } catch (const std::exception& error) {
         DlgError(QString::fromUtf8(error.what()));

@@ -229,3 +229,21 @@ TEST_F(TillOrderTest, ATillFileReadAgainAfterItsCommitAddsItsOrderOnce)
     EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML"));
     EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML.1"));
 }
+
+// Lines with an empty barcode and an unknown SKU each make a product of their own, stored
+// without a barcode, and are never taken for another product created the same way.
+TEST_F(TillOrderTest, LinesWithoutABarcodeAreNeverTakenForAnotherProduct)
+{
+    int tillNumber = 200;
+    for (const char* name : {"Banana Bread", "Carrot Cake", "Scone"}) {
+        ASSERT_EQ(import(header("PAID", ++tillNumber), line("Take Out") + line(name)), fsProcessed) << name;
+        EXPECT_EQ(Sql::scalar(site.db(),
+                              "select p.DESCRIPTION from TB_TRANSACTION_LINES l join TB_PRODUCTS p on p.PID = l.PID "
+                              "where l.TAID = :T and l.PID > 2",
+                              {{"T", order}})
+                      .toString(),
+                  name);
+    }
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_PRODUCTS where BARCODE = ''").toInt(), 0);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where BARCODE = ''").toInt(), 0);
+}

@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "exchange/UpdateCheck.h"
+#include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
 
 #include <QDateTime>
@@ -157,6 +158,19 @@ TEST_F(UpdateCheckTest, PicturesMoveToTheGlyphFolderAndPaidNoticesCloseTheirOrde
     }
     EXPECT_EQ(progress.shown, QList<bool>{true}); // paid notices always show the window
     EXPECT_EQ(progress.titles, QStringList{"Updating Paid Orders..."});
+}
+
+// The till leaves its paid notice beside the order file it read: that notice is applied.
+TEST_F(UpdateCheckTest, APaidNoticeBesideItsOrderFileIsApplied)
+{
+    const int order = OrderStorage::createOrder(site.db());
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 10, TA_BARCODE = '2000000123457' where TAID = :T",
+              {{"T", order}});
+    const QString orderFile = OrderReview::writeOrderFile(site.db(), order, dataFolder);
+    QFile(QFileInfo(orderFile).path() + "/2000000123457.PAID").open(QIODevice::WriteOnly);
+    RecordedProgress progress;
+    UpdateCheck(site.db(), dataFolder, site.folder() + "Res/Glyphs/").run(progress, false);
+    EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", order}}).toInt(), 30);
 }
 
 TEST_F(UpdateCheckTest, ACheckStartedWhileOneRunsDoesNothing)

@@ -159,9 +159,15 @@ TEST_F(EngineerTest, CompressionAsksThenReportsTheSizesAndKeepsTheData)
 
 TEST_F(EngineerTest, ClearDatabaseEmptiesABusyDatabaseAndTheStartUpRowsComeBack)
 {
-    const QString exported = dm->settings().localDataFolder + "Export/";
+    // The exchange folder as the till spells it, with an order file, a paid notice, and a link
+    // to a folder elsewhere whose files must survive.
+    const QString exported = dm->settings().localDataFolder + "EXPORT/";
     QDir().mkpath(exported + "2024");
     QFile(exported + "order.xml").open(QIODevice::WriteOnly);
+    QFile(exported + "2000000000017.PAID").open(QIODevice::WriteOnly);
+    QTemporaryDir elsewhere;
+    QFile(elsewhere.path() + "/keep.txt").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), exported + "linked"));
     dialogs.answers = {6, 6};
     UiScript script;
     pickTool(script, "miClearDatabase");
@@ -171,7 +177,8 @@ TEST_F(EngineerTest, ClearDatabaseEmptiesABusyDatabaseAndTheStartUpRowsComeBack)
     for (const QString& table : DatabaseClearing::tablesInOrder())
         EXPECT_EQ(day.count(table), 0) << table.toStdString();
     EXPECT_EQ(day.count("TB_SETUP"), 1);
-    EXPECT_TRUE(QDir(exported).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(exported).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.path() + "/keep.txt"));
 
     // The next start puts back the engineer, the display and the two service products; new rows
     // are numbered from 1 again.
