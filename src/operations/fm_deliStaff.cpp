@@ -128,21 +128,22 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
     cmHeader = pop1->addAction(QString());
     cmHeader->setEnabled(false);
     pop1->addSeparator();
-    cmResume = pop1->addAction(QStringLiteral("Resume Order"), this, [this] { ShowOrder(rowOrder()); });
-    cmTakeOrder = pop1->addAction(QStringLiteral("Take Order"), this, [this] {
-        if (rowOrder() > 0)
-            TakeOrder(rowOrder());
-    });
+    cmResume = pop1->addAction(QStringLiteral("Resume Order"), this,
+                               [this] { withRefreshHeld([this] { ShowOrder(m_menuOrder); }); });
+    cmTakeOrder = pop1->addAction(QStringLiteral("Take Order"), this,
+                                  [this] { withRefreshHeld([this] { TakeOrder(m_menuOrder); }); });
     cmTakeOrder->setEnabled(false);
     cmCancelOrder = pop1->addAction(QStringLiteral("Cancel Order"), this, [this] {
-        if (rowOrder() <= 0 || DlgAsk(QStringLiteral("Are you sure you want to cancel this order?")) != 6)
-            return;
-        try {
-            StaffBoard::voidOrder(dm->conx(), rowOrder(), fOpID);
-        } catch (const std::exception& error) {
-            DlgError(QString::fromStdString(error.what()));
-        }
-        Timer1Timer();
+        withRefreshHeld([this] {
+            const int order = m_menuOrder;
+            if (DlgAsk(QStringLiteral("Are you sure you want to cancel this order?")) != 6)
+                return;
+            try {
+                StaffBoard::voidOrder(dm->conx(), order, fOpID);
+            } catch (const std::exception& error) {
+                DlgError(QString::fromStdString(error.what()));
+            }
+        });
     });
     pop1->addSeparator();
     cmCheckOnline = pop1->addAction(QStringLiteral("Check Online Orders"), this, [] { dm->Timer1Timer(); });
@@ -170,8 +171,28 @@ void TfmDeliStaff::showEvent(QShowEvent* event)
     Timer1->start(500);
 }
 
+template <typename Work>
+void TfmDeliStaff::withRefreshHeld(Work&& work)
+{
+    ++m_refreshHeld;
+    m_refreshWanted = true; // the work changes orders: the grid shows them afterwards
+    try {
+        work();
+    } catch (...) {
+        --m_refreshHeld;
+        throw;
+    }
+    if (--m_refreshHeld == 0 && m_refreshWanted)
+        Timer1Timer();
+}
+
 bool TfmDeliStaff::Timer1Timer()
 {
+    if (m_refreshHeld > 0) {
+        m_refreshWanted = true;
+        return false;
+    }
+    m_refreshWanted = false;
     Timer1->stop();
     m_clicksAttached = false;
     bool refreshed = false;
@@ -215,8 +236,6 @@ void TfmDeliStaff::colourRows()
     }
 }
 
-int TfmDeliStaff::rowOrder() const { return m_menuRow >= 0 ? sg->CellAsInt32("TAID", m_menuRow) : 0; }
-
 bool TfmDeliStaff::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == sg->viewport() && event->type() == QEvent::MouseButtonRelease && m_clicksAttached) {
@@ -229,25 +248,24 @@ bool TfmDeliStaff::eventFilter(QObject* watched, QEvent* event)
 
 void TfmDeliStaff::openMenu(int row, const QPoint& at)
 {
-    m_menuRow = row;
     Timer1->stop();
     m_clicksAttached = false;
+    // The menu acts on this order, even if the grid is refilled before an item is chosen.
+    m_menuOrder = row >= 0 ? sg->CellAsInt32("TAID", row) : 0;
     const int status = row >= 0 ? sg->CellAsInt32("STATUS", row) : 0;
-    cmHeader->setVisible(status != 0);
+    const bool onOrder = m_menuOrder > 0;
+    cmHeader->setVisible(onOrder);
+    cmHeader->setText(onOrder ? sg->GetCell("ORDER_NUMBER", row) : QString());
+    // A tap below the last row is on no order: only the board's own items work.
+    cmResume->setEnabled(onOrder);
+    cmCancelOrder->setEnabled(onOrder);
     const bool advance =
         stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
-    if (advance) {
-        cmTakeOrder->setEnabled(false);
-    } else if (status == 10) {
-        cmTakeOrder->setEnabled(true);
-        cmTakeOrder->setText(QStringLiteral("Take Order"));
-    } else if (status == 15 && sg->CellAsInt32("OPID", row) == fOpID) {
-        cmTakeOrder->setEnabled(true);
-        cmTakeOrder->setText(QStringLiteral("Continue Order"));
-    } else if (status == 15) {
-        cmTakeOrder->setText(QStringLiteral("Take Order"));
-    }
-    cmHeader->setText(row >= 0 ? sg->GetCell("ORDER_NUMBER", row) : QString());
+    const bool mine = status == 15 && sg->CellAsInt32("OPID", row) == fOpID;
+    cmTakeOrder->setText(mine ? QStringLiteral("Continue Order") : QStringLiteral("Take Order"));
+    // Only a new or a taken order is offered (another operator's is then refused with a
+    // message): never a paid or finished one.
+    cmTakeOrder->setEnabled(onOrder && !advance && (status == 10 || status == 15));
     pop1->popup(at);
 }
 
@@ -272,10 +290,11 @@ void TfmDeliStaff::ShowOrder(int orderKey)
         return;
     Timer1->stop();
     m_clicksAttached = false;
-    const int result = m_showOrder ? m_showOrder(fOpID, orderKey) : 0;
-    if (result > 0 && !setMenuOnly)
-        TakeOrder(result);
-    Timer1Timer();
+    withRefreshHeld([&] {
+        const int result = m_showOrder ? m_showOrder(fOpID, orderKey) : 0;
+        if (result > 0 && !setMenuOnly)
+            TakeOrder(result);
+    });
 }
 
 void TfmDeliStaff::logOff()

@@ -52,14 +52,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // While a menu's work runs (a question, a message, the order screen) the grid is not
+    // refilled: a refresh asked for meanwhile runs once when the work ends.
+    template <typename Work>
+    void withRefreshHeld(Work&& work);
     void colourRows();
-    int rowOrder() const;
     void logOff();
 
     QWidget* fParentControl = nullptr;
     int fOpID = 0;
     OrderScreen m_showOrder;
-    int m_menuRow = -1;
+    int m_menuOrder = 0; // the order whose menu was opened: the menu acts on it, whatever the grid shows
+    int m_refreshHeld = 0;
+    bool m_refreshWanted = false;
     bool m_clicksAttached = false;
 };
 

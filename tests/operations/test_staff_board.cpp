@@ -11,13 +11,17 @@
 #include "operations/fm_prepScreen.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
+#include "widgets/AdvDialogs.h"
 #include "widgets/QN40StringGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -259,4 +263,73 @@ TEST_F(Board, AnImportRunOnTheRefreshKeepsTheScreenResponsive)
     EXPECT_GE(clock.elapsed(), 900); // the import's pause ran
     EXPECT_GE(ticks, 10);            // and events kept flowing through it
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// Cancel acts on the order whose menu was opened: while "Are you sure…?" is open (a real
+// question, with the event loop running) an order arrives ahead of it and the board is asked to
+// refresh; the grid waits until the question is answered, and "Yes" cancels the chosen order.
+TEST_F(Board, CancelActsOnTheChosenOrderWhileTheBoardIsRefreshedUnderTheQuestion)
+{
+    const int first = order(10, {1001});
+    const int chosen = order(10, {1601});
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set COMMITTED = :C where TAID = :T",
+              {{"C", kNow.addSecs(-600)}, {"T", first}});
+    TfmDeliStaff board(testArea(), 5, [](int, int) { return 0; });
+    board.show();
+    ASSERT_TRUE(board.Timer1Timer());
+    ASSERT_EQ(rowOf(board, chosen), 1);
+
+    AdvDialogService realDialogs;
+    setDialogService(&realDialogs);
+    int arrived = 0, rowsUnderTheQuestion = -1;
+    QString question;
+    QTimer::singleShot(300, [&] {
+        arrived = order(10, {1001});
+        Sql::exec(site.db(), "update TB_TRANSACTIONS set COMMITTED = :C where TAID = :T",
+                  {{"C", kNow.addSecs(-900)}, {"T", arrived}});
+        board.Timer1Timer(); // the order event's refresh
+        rowsUnderTheQuestion = board.sg->RecordCount();
+        QTimer::singleShot(300, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            question = box->findChild<QLabel*>("MsgLabel")->text();
+            box->findChild<QPushButton*>("cmYes")->click();
+        });
+    });
+    board.openMenu(rowOf(board, chosen), {10, 10});
+    board.pop1->hide(); // closed by the tap on its item, which then runs
+    board.cmCancelOrder->trigger();
+    setDialogService(&dialogs);
+
+    EXPECT_EQ(question, "Are you sure you want to cancel this order?");
+    EXPECT_EQ(rowsUnderTheQuestion, 2) << "the grid was refilled under the question";
+    EXPECT_EQ(status(chosen), 98);
+    EXPECT_EQ(status(first), 10);
+    EXPECT_EQ(status(arrived), 10);
+    EXPECT_GE(rowOf(board, arrived), 0) << "refreshed once the question was answered";
+    EXPECT_LT(rowOf(board, chosen), 0);
+}
+
+// A tap below the last row is on no order: the order items do nothing there, and a paid order
+// shown with every active order is never offered to be taken.
+TEST_F(Board, ATapBelowTheRowsOrOnAPaidOrderOffersNoOrderWork)
+{
+    const int paid = order(32, {1001});
+    QList<int> opened;
+    TfmDeliStaff board(testArea(), 5, [&](int, int key) {
+        opened << key;
+        return 0;
+    });
+    board.cmShowAll->setChecked(true);
+    ASSERT_GE(rowOf(board, paid), 0);
+    board.openMenu(rowOf(board, paid), {10, 10});
+    EXPECT_FALSE(board.cmTakeOrder->isEnabled());
+    board.pop1->close();
+    board.openMenu(-1, {10, 10});
+    for (QAction* item : {board.cmResume, board.cmTakeOrder, board.cmCancelOrder})
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    EXPECT_TRUE(board.cmShowAll->isEnabled());
+    board.cmResume->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    board.pop1->close();
 }
