@@ -110,9 +110,13 @@ QMap<int, QList<Listing>> auditFiles(const QString& dayEndFolder, QStringList& b
     return listed;
 }
 
+// A change committed while a day end was reading is reported by the next day end: a change made
+// less than this long before the newest day end may still be on its way.
+constexpr int kChangeInFlightSeconds = 60;
+
 // Every order started by the end of a closed day reached head office, once per stage, and the
-// last file listing it shows the stage it is in, unless it moved on after the newest day end
-// (the next day end reports it).
+// last file listing it shows the stage it is in, unless it moved on shortly before or after the
+// newest day end (the next day end reports it).
 void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& listed, QStringList& breaches)
 {
     const QVariant newestEnd =
@@ -144,8 +148,9 @@ void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& li
                                 .arg(listings[i].file)
                                 .arg(listings[i].status);
         const Listing& last = listings.constLast();
-        const bool movedOnSinceNewest = order.value(QStringLiteral("STATUS_CHANGED")).toDateTime() > newest;
-        if (stageOf(last.status) != stageOf(status) && !movedOnSinceNewest)
+        const bool onItsWay = order.value(QStringLiteral("STATUS_CHANGED")).toDateTime() >
+                              newest.addSecs(-kChangeInFlightSeconds);
+        if (stageOf(last.status) != stageOf(status) && !onItsWay)
             breaches << QStringLiteral("Order %1: day-end file %2 is the last to list it, at status %3; the "
                                        "database says %4")
                             .arg(key)

@@ -13,8 +13,9 @@
 //   - each day-end file's header counts the orders its body lists;
 //   - every order started by a closed day's end reached head office: listed by a day-end file,
 //     listed again only when its stage moved on (unfinished, unpaid, paid, cancelled), and the
-//     last file listing it shows the stage it is in (unless it moved on after the newest day
-//     end: the next day end lists it);
+//     last file listing it shows the stage it is in (unless it moved on after, or within a
+//     minute before, the newest day end: a change committed while that day end read the day is
+//     listed by the next one);
 //   - each closed shift's reconciliation expects in the drawer the opening float plus the cash
 //     rows taken (tendered less change) less the safe drops.
 namespace DayAudit {
