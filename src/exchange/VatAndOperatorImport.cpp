@@ -4,8 +4,11 @@
 #include "common/uUtils.h"
 #include "data/PinHash.h"
 #include "data/Sql.h"
+#include "data/u_const.h"
 #include "data/uTables.h"
 #include "exchange/ImportRecord.h"
+
+#include <optional>
 
 namespace {
 
@@ -76,26 +79,47 @@ void ImportOperatorFile(const QSqlDatabase& db, const QDomDocument& doc, const Q
     if (pinSalt.isEmpty())
         throw DbError(QStringLiteral("The site has no PIN salt: operators cannot be imported."));
     const TableColumns columns(db, QStringLiteral("TB_OPERATORS"));
-    Sql::exec(db, QStringLiteral("update TB_OPERATORS set IS_ACTIVE = 'N'"));
+    // The site's own engineer and display operators are never part of head office's list: they
+    // are neither matched by tag, nor switched off, nor made by a file.
+    const QString headOffices = QStringLiteral("OP_TYPE not in (%1, %2)").arg(ltEngineer).arg(ltPrepScreen);
+    Sql::exec(db, QStringLiteral("update TB_OPERATORS set IS_ACTIVE = 'N' where ") + headOffices);
     for (const QDomElement& record : records(doc, QStringLiteral("Operator"))) {
         const int tag = int(sti(record.attribute(QStringLiteral("OPTAG")), 0));
         DebugOut(record.tagName() + QStringLiteral(" ") + its(tag), 1);
         if (tag <= 0)
             continue;
-        const FieldStatement fields = fieldStatement(simpleFields(record, columns), [&](const RecordField& field) {
-            return QVariant(field.column == QLatin1String("PASS") ? storedPinText(field.value, pinSalt) : field.value);
+        const QList<RecordField> given = simpleFields(record, columns);
+        const auto field = [&](const char* column) -> std::optional<QString> {
+            for (const RecordField& f : given)
+                if (f.column == QLatin1String(column))
+                    return f.value.trimmed();
+            return std::nullopt;
+        };
+        const int type = int(sti(field("OP_TYPE").value_or(QString()), 0));
+        if (type == ltEngineer || type == ltPrepScreen)
+            throw DbError(QStringLiteral("Operator %1: an operator file cannot make an engineer or display operator.")
+                              .arg(tag));
+        const bool known = Sql::scalar(db,
+                                       QStringLiteral("select OPTAG from TB_OPERATORS where OPTAG = :OPTAG and ") +
+                                           headOffices,
+                                       {{"OPTAG", tag}})
+                               .isValid();
+        const std::optional<QString> pin = field("PASS");
+        if ((pin || !known) && pin.value_or(QString()).size() < kShortestPin)
+            throw DbError(QStringLiteral("Operator %1: the PIN must have at least %2 characters.")
+                              .arg(tag)
+                              .arg(kShortestPin));
+        const FieldStatement fields = fieldStatement(given, [&](const RecordField& f) {
+            return QVariant(f.column == QLatin1String("PASS") ? storedPinText(f.value.trimmed(), pinSalt) : f.value);
         });
         SqlParamList values = fields.values;
         values.append({QStringLiteral("OPTAG"), tag});
-        const bool known =
-            Sql::scalar(db, QStringLiteral("select OPTAG from TB_OPERATORS where OPTAG = :OPTAG"), {{"OPTAG", tag}})
-                .isValid();
         if (known)
             execLogged(
                 db,
                 QStringLiteral("update TB_OPERATORS set ") +
                     (fields.assignments + QStringList{QStringLiteral("IS_ACTIVE = 'Y'")}).join(QStringLiteral(", ")) +
-                    QStringLiteral(" where OPTAG = :OPTAG"),
+                    QStringLiteral(" where OPTAG = :OPTAG and ") + headOffices,
                 values);
         else
             execLogged(

@@ -14,5 +14,9 @@ void ImportVATCodesFile(const QSqlDatabase& db, const QDomDocument& doc);
 
 // Makes the file's `Operator` records the site's operators: every operator becomes inactive,
 // then each record with a positive OPTAG updates the operator with that OPTAG (keeping its
-// OPID) or adds one, active. A PIN (PASS) is stored hashed with `pinSalt`, never as sent.
+// OPID) or adds one, active. A PIN (PASS) is stored hashed with `pinSalt`, never as sent. The
+// site's engineer and display operators stay as they are: the file neither matches, switches
+// off nor makes one. A record that would make one, or that gives a PIN shorter than
+// kShortestPin (a new operator must have one), fails the file, naming the record's OPTAG.
+inline constexpr int kShortestPin = 4;
 void ImportOperatorFile(const QSqlDatabase& db, const QDomDocument& doc, const QString& pinSalt);

@@ -9,6 +9,7 @@
 #include "shell/OperatorLogon.h"
 
 #include <QDomDocument>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,8 +90,8 @@ TEST_F(ImportTest, AnElementThatNamesNoColumnFailsTheFileBeforeAnySqlIsBuiltFrom
     // A value is a parameter: quotes and statements in it are stored as text.
     Transaction transaction(site.db());
     ImportOperatorFile(site.db(),
-                       xml("<Body><Operator OPTAG=\"7\"><OPNAME>x', OP_TYPE = 3 where 1=1 --</OPNAME></Operator>"
-                           "</Body>"),
+                       xml("<Body><Operator OPTAG=\"7\"><OPNAME>x', OP_TYPE = 3 where 1=1 --</OPNAME>"
+                           "<PASS>7777</PASS></Operator></Body>"),
                        site.dm().pinSalt());
     transaction.commit();
     EXPECT_EQ(value("select OPNAME from TB_OPERATORS where OPTAG = 7").toString(), "x', OP_TYPE = 3 where 1=1 --");
@@ -109,7 +110,7 @@ TEST_F(ImportTest, AnOperatorFileIsTheWholeListWithPinsStoredHashed)
                                "</Operator></Body>"),
                            site.dm().pinSalt());
     });
-    EXPECT_EQ(value("select count(*) from TB_OPERATORS where IS_ACTIVE = 'Y'").toInt(), 1);
+    EXPECT_EQ(value("select count(*) from TB_OPERATORS where IS_ACTIVE = 'Y' and OP_TYPE not in (4, 5)").toInt(), 1);
     EXPECT_EQ(value("select count(*) from TB_OPERATORS where OPNAME = 'Nobody'").toInt(), 0);
     const QString stored = value("select PASS from TB_OPERATORS where OPTAG = 21").toString();
     EXPECT_FALSE(stored.contains("2468"));
@@ -135,10 +136,72 @@ TEST_F(ImportTest, AnOperatorFileIsTheWholeListWithPinsStoredHashed)
     });
     EXPECT_EQ(findOperatorByPin(site.db(), "2468").name, "Olga C");
 
-    // A file without a body leaves nobody active; the built-in engineer still signs on.
+    // A file without a body leaves none of head office's operators active; the built-in
+    // engineer still signs on.
     inTransaction([&] { ImportOperatorFile(site.db(), xml(QString()), site.dm().pinSalt()); });
-    EXPECT_EQ(value("select count(*) from TB_OPERATORS where IS_ACTIVE = 'Y'").toInt(), 0);
+    EXPECT_EQ(value("select count(*) from TB_OPERATORS where IS_ACTIVE = 'Y' and OP_TYPE not in (4, 5)").toInt(), 0);
     EXPECT_EQ(findOperatorByPin(site.db(), "2468").opId, 0);
     EXPECT_EQ(site.dm().settings().engineerPin.isEmpty(), false);
     EXPECT_EQ(findOperatorByPin(site.db(), site.dm().settings().engineerPin).type, ltEngineer);
+}
+
+// The shipped example file gives tag 1 (the engineer's) to a kiosk operator: the engineer stays
+// the engineer, on every import and after a restart, and no second engineer appears.
+TEST_F(ImportTest, AnOperatorFileNeverTouchesTheBuiltInOperators)
+{
+    QFile example(QStringLiteral(ORVANTA_SOURCE_DIR) + "/db/demo/exchange/OPERATORS.XML");
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(&example));
+    const QString engineerPin = site.dm().settings().engineerPin;
+    const auto engineers = [&] { return value("select count(*) from TB_OPERATORS where OP_TYPE = 4").toInt(); };
+    for (int round = 0; round < 2; ++round) {
+        inTransaction([&] { ImportOperatorFile(site.db(), doc, site.dm().pinSalt()); });
+        EXPECT_TRUE(site.dm().PerformDBChecks()); // as at the next start
+        EXPECT_EQ(findOperatorByPin(site.db(), engineerPin).type, ltEngineer) << round;
+        EXPECT_EQ(findOperatorByPin(site.db(), "1111").type, ltCustomer) << round;
+        EXPECT_EQ(findOperatorByPin(site.db(), "1111").name, "Kiosk") << round;
+        EXPECT_EQ(engineers(), 1) << round;
+        EXPECT_EQ(value("select count(*) from TB_OPERATORS where OP_TYPE = 5").toInt(), 1) << round;
+    }
+    // An operator of the engineer's type brought in some other way does not stand in for the
+    // built-in one: a missing built-in engineer is made again.
+    Sql::exec(site.db(), "delete from TB_OPERATORS where OP_TYPE = 4");
+    Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
+                         "values (99, 'Planted', 'x', 4, 'Y')");
+    EXPECT_TRUE(site.dm().PerformDBChecks());
+    EXPECT_EQ(findOperatorByPin(site.db(), engineerPin).name, "Engineer");
+}
+
+// A record that would make an engineer or a display operator, or gives a PIN too short to keep
+// anyone out, fails the whole file and names the record; nothing of the file stays.
+TEST_F(ImportTest, AnOperatorRecordWithoutAUsablePinOrWithABuiltInTypeFailsTheFile)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Operator OPTAG=\"31\"><OPNAME>Pat</OPNAME><PASS></PASS><OP_TYPE>3</OP_TYPE></Operator>",
+         "Operator 31: the PIN must have at least 4 characters."},
+        {"<Operator OPTAG=\"32\"><OPNAME>Pat</OPNAME><PASS>12</PASS><OP_TYPE>2</OP_TYPE></Operator>",
+         "Operator 32: the PIN must have at least 4 characters."},
+        {"<Operator OPTAG=\"33\"><OPNAME>Pat</OPNAME><OP_TYPE>2</OP_TYPE></Operator>",
+         "Operator 33: the PIN must have at least 4 characters."},
+        {"<Operator OPTAG=\"34\"><OPNAME>Pat</OPNAME><PASS>9999</PASS><OP_TYPE>4</OP_TYPE></Operator>",
+         "Operator 34: an operator file cannot make an engineer or display operator."},
+    };
+    for (const auto& [record, message] : cases) {
+        const int before = value("select count(*) from TB_OPERATORS").toInt();
+        try {
+            inTransaction([&] {
+                ImportOperatorFile(site.db(),
+                                   xml(QString("<Body><Operator OPTAG=\"30\"><OPNAME>Ok</OPNAME><PASS>5555</PASS>"
+                                               "<OP_TYPE>2</OP_TYPE></Operator>") +
+                                       record + "</Body>"),
+                                   site.dm().pinSalt());
+            });
+            ADD_FAILURE() << record << ": imported";
+        } catch (const DbError& refused) {
+            EXPECT_EQ(refused.message(), message);
+        }
+        EXPECT_EQ(value("select count(*) from TB_OPERATORS").toInt(), before) << record;
+        EXPECT_EQ(findOperatorByPin(site.db(), "").opId, 0) << record;
+    }
 }
