@@ -21,7 +21,9 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <unistd.h>
@@ -426,8 +428,43 @@ int GetFilesIn(const QString& folderIn, const QString& masks, bool recurse, QStr
     return count;
 }
 
+namespace {
+
+// Whether a folder on the way from `base` down to `folder` is a link.
+bool linkBelow(const QString& base, const QString& folder)
+{
+    const QString top = QDir::cleanPath(base);
+    for (QString path = QDir::cleanPath(folder); path.startsWith(top + QLatin1Char('/'));
+         path = QFileInfo(path).path())
+        if (QFileInfo(path).isSymLink())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool openPlainFile(QFile& file, const QString& path, QString& error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ELOOP ? QStringLiteral("it is a link") : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool moveFileInto(const QString& file, const QString& folder)
 {
+    // A link, as the file or as an archive folder below the file's own, is never followed.
+    if (QFileInfo(file).isSymLink() || linkBelow(QFileInfo(file).absolutePath(), folder)) {
+        DebugOut(QStringLiteral("A link is in the way, the file stays: ") + file, 0);
+        return false;
+    }
     const QString target = mkFolder(folder, true) + QFileInfo(file).fileName();
     if (QFileInfo::exists(target) && !QFile::remove(target))
         return false;

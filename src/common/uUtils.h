@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -56,8 +57,12 @@ QString mkFolder(const QString& path, bool create);
 int GetFilesIn(const QString& pathWithMask, QStringList& list);
 int GetFilesIn(const QString& folder, const QString& masks, bool recurse, QStringList& list, bool clear, double since);
 bool uu_fileInUse(const QString& path);
+// Opens `path` for reading without following a link (a link is refused); false with the reason
+// in `error`.
+bool openPlainFile(QFile& file, const QString& path, QString& error);
 // Copies `file` into `folder` (made when missing) under its own name, replacing what is there,
-// and deletes it once the copy is in place. False when the copy failed: the file stays.
+// and deletes it once the copy is in place. False when the copy failed: the file stays. A file
+// that is a link, or a folder on the way below the file's own folder that is one, is refused.
 bool moveFileInto(const QString& file, const QString& folder);
 QString uu_getTempDir(bool systemTemp);
 QString uu_getUniqueFileName(const QString& folder, const QString& extension);

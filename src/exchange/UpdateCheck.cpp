@@ -19,6 +19,38 @@ const QString kImportFailure = QStringLiteral("##### Import Failure #####\r\n");
 
 bool running = false; // one check at a time, whoever starts it
 
+// Only plain files are taken from the exchange folders: a link is never followed, whatever it
+// points to.
+bool plainFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile()) {
+        DebugOut(QStringLiteral("Not a plain file, left alone: ") + path, 0);
+        return false;
+    }
+    return true;
+}
+
+// A file whose import failed is marked with its size and time then; it is tried again only
+// when it changes (head office wrote more of it, or wrote it again).
+QString failureMark(const QString& marked) { return marked + QStringLiteral(".failed"); }
+QByteArray fingerprint(const QString& file)
+{
+    const QFileInfo info(file);
+    return QByteArray::number(info.size()) + ' ' + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+}
+void markFailed(const QString& marked)
+{
+    QFile mark(failureMark(marked));
+    if (mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        mark.write(fingerprint(marked));
+}
+bool failedAsItIs(const QString& marked)
+{
+    QFile mark(failureMark(marked));
+    return mark.open(QIODevice::ReadOnly) && mark.readAll() == fingerprint(marked);
+}
+
 } // namespace
 
 void QuietProgress::pause(int ms)
@@ -67,11 +99,20 @@ void UpdateCheck::importFiles(UpdateProgress& progress, bool showImports)
     QList<Waiting> files;
     const QDateTime settledBefore = QDateTime::currentDateTime().addMSecs(-settleMs);
     QStringList found;
-    GetFilesIn(m_importFolder, QStringLiteral("*.XML"), false, found, true, 0);
+    GetFilesIn(m_importFolder, QStringLiteral("*.XML;*.XML.1"), false, found, true, 0);
     for (const QString& path : found) {
         const QFileInfo info(path);
-        // A file still being copied in is left alone until it has stopped changing.
-        if (info.lastModified() > settledBefore) {
+        if (!plainFile(path))
+            continue;
+        if (path.endsWith(QLatin1String(".1"))) {
+            // Marked for import: one whose import was cut short (no failure recorded) is
+            // imported now; one that failed waits until it changes.
+            if (failedAsItIs(path)) {
+                DebugOut(QStringLiteral("Failed before and unchanged, left alone: ") + path, 1);
+                continue;
+            }
+        } else if (info.lastModified() > settledBefore) {
+            // A file still being copied in is left alone until it has stopped changing.
             DebugOut(QStringLiteral("Still being written, left for the next check: ") + path, 1);
             continue;
         }
@@ -93,12 +134,21 @@ void UpdateCheck::importFiles(UpdateProgress& progress, bool showImports)
         const QString& path = files[k - 1].path;
         if (!QFileInfo::exists(path))
             continue;
-        // Marked as being processed. A marked file of the same name left by an earlier failed
-        // import is imported again instead, and the new file waits for the next check.
-        const QString marked = path + QStringLiteral(".1");
-        if (!QFileInfo::exists(marked) && !QFile::rename(path, marked)) {
-            DebugOut(QStringLiteral("Cannot mark the file for import: ") + path, 0);
-            continue;
+        QString marked = path;
+        if (!path.endsWith(QLatin1String(".1"))) {
+            // Marked as being processed. A new file of a name whose earlier file failed takes
+            // its place; one whose earlier import was cut short waits for the next check.
+            marked = path + QStringLiteral(".1");
+            if (QFileInfo::exists(marked)) {
+                if (!failedAsItIs(marked))
+                    continue;
+                QFile::remove(marked);
+                QFile::remove(failureMark(marked));
+            }
+            if (!QFile::rename(path, marked)) {
+                DebugOut(QStringLiteral("Cannot mark the file for import: ") + path, 0);
+                continue;
+            }
         }
         importFile(marked, progress);
     }
@@ -118,12 +168,12 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
         failed = true;
     };
 
-    QFile source(file);
+    QFile source;
     QDomDocument doc;
-    QString parseError;
+    QString parseError, openError;
     int line = 0;
-    if (!source.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("%1 cannot be read: %2").arg(name, source.errorString()));
+    if (!openPlainFile(source, file, openError)) {
+        fail(QStringLiteral("%1 cannot be read: %2").arg(name, openError));
     } else if (!doc.setContent(&source, &parseError, &line)) {
         // Not well-formed: this file fails, the others are still imported.
         fail(QStringLiteral("%1 is not well-formed XML (line %2): %3").arg(name).arg(line).arg(parseError));
@@ -153,6 +203,10 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
         }
     }
     source.close();
+    if (failed)
+        markFailed(file);
+    else
+        QFile::remove(failureMark(file));
     // (A till file has been archived by its importer already.)
     if (!failed && QFileInfo::exists(file) && !moveFileInto(file, m_importFolder + QStringLiteral("Updates/")))
         DebugOut(QStringLiteral("Cannot move the imported file to Updates: ") + file, 0);
@@ -165,7 +219,7 @@ void UpdateCheck::movePictures()
     QStringList pictures;
     GetFilesIn(m_importFolder, QStringLiteral("*.BMP;*.JP*"), false, pictures, true, 0);
     for (const QString& picture : pictures)
-        if (!moveFileInto(picture, m_glyphFolder))
+        if (plainFile(picture) && !moveFileInto(picture, m_glyphFolder))
             DebugOut(QStringLiteral("Cannot move the picture to the glyph folder, left for the next check: ") + picture,
                      0);
 }
@@ -183,7 +237,8 @@ void UpdateCheck::applyPaidNotices(UpdateProgress& progress)
     progress.addLine(title);
     progress.setPosition(0);
     for (const QString& notice : notices)
-        applyPaidNotice(notice, progress);
+        if (plainFile(notice))
+            applyPaidNotice(notice, progress);
     progress.close();
 }
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -124,12 +125,68 @@ TEST_F(UpdateCheckTest, AFileThatFailsIsLeftMarkedWithNothingWrittenAndTheOthers
     EXPECT_TRUE(std::any_of(progress.lines.cbegin(), progress.lines.cend(),
                             [](const QString& l) { return l.contains("BROKEN.XML.1 is not well-formed XML"); }));
 
-    // A new file of a failed file's name waits while the marked one is tried again.
-    check->addImporter("VATCodes", [](const QDomDocument&, const QString&) {});
+    // A failed file is not tried again while it stays as it is; a new file of its name takes
+    // its place.
+    int vatFiles = 0;
+    check->addImporter("VATCodes", [&](const QDomDocument&, const QString&) { ++vatFiles; });
+    check->run(progress, true);
+    EXPECT_EQ(vatFiles, 0);
     drop("BAD.XML", typed("VATCodes"), 1);
     check->run(progress, true);
+    EXPECT_EQ(vatFiles, 1);
     EXPECT_TRUE(inUpdates("BAD.XML.1"));
-    EXPECT_TRUE(inImport("BAD.XML"));
+    EXPECT_FALSE(inImport("BAD.XML"));
+    EXPECT_FALSE(inImport("BAD.XML.1"));
+}
+
+// A file left marked by an import that was cut short (a kill: no failure recorded) is imported
+// at the next check; a file taken half-written fails, and is tried again once head office has
+// written the rest of it.
+TEST_F(UpdateCheckTest, AnInterruptedOrHalfWrittenImportIsTriedAgain)
+{
+    QStringList imported;
+    check->addImporter("Operators", [&](const QDomDocument&, const QString& file) { imported << file; });
+    drop("CUT.XML.1", typed("Operators"), 3);
+    drop("HALF.XML.1", typed("Operators").left(40), 3);
+    RecordedProgress progress;
+    check->run(progress, false);
+    EXPECT_EQ(imported, QStringList{importFolder + "CUT.XML.1"});
+    EXPECT_TRUE(inUpdates("CUT.XML.1"));
+    EXPECT_TRUE(inImport("HALF.XML.1"));
+    check->run(progress, false);
+    EXPECT_EQ(imported.size(), 1) << "a failed file that did not change is not read again";
+    drop("HALF.XML.1", typed("Operators"), 1); // the rest of it written
+    check->run(progress, false);
+    EXPECT_EQ(imported.size(), 2);
+    EXPECT_TRUE(inUpdates("HALF.XML.1"));
+}
+
+// Links in the exchange folder are never followed: not as files to import, pictures or paid
+// notices, and not as an archive folder.
+TEST_F(UpdateCheckTest, LinksInTheExchangeFolderAreNeverFollowed)
+{
+    QTemporaryDir outside;
+    const QString secret = outside.path() + "/secret.jpeg";
+    QFile(secret).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(secret, importFolder + "Logo.jpeg"));
+    QFile xml(outside.path() + "/list.xml");
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write(typed("Operators").toUtf8());
+    xml.close();
+    ASSERT_TRUE(QFile::link(outside.path() + "/list.xml", importFolder + "LINKED.XML"));
+    int imports = 0;
+    check->addImporter("Operators", [&](const QDomDocument&, const QString&) { ++imports; });
+    // Updates/ itself is a link to a folder elsewhere.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), importFolder + "Updates"));
+    drop("REAL.XML", typed("Operators"));
+    check->settleMs = 0;
+    RecordedProgress progress;
+    check->run(progress, false);
+    EXPECT_EQ(imports, 1); // only the plain file
+    EXPECT_FALSE(QFileInfo::exists(site.folder() + "Res/Glyphs/Logo.jpeg"));
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty()) << "written through the linked folder";
+    EXPECT_TRUE(QFileInfo::exists(secret));
 }
 
 TEST_F(UpdateCheckTest, PicturesMoveToTheGlyphFolderAndPaidNoticesCloseTheirOrders)
