@@ -1,10 +1,13 @@
 #include "common/TypedDate.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
-// A date that may not exist (31 February): built from its parts, moved by months on its parts.
+// A date that may not exist (31 February): built from its parts. Moved by months, its day is
+// capped at the end of the month it lands in, as calendar month arithmetic does (31 May back
+// a month is 30 April).
 struct Parts {
     int day = 0, month = 0, year = 0;
     QDate date() const { return QDate(year, month, day); }
@@ -13,6 +16,7 @@ struct Parts {
         const int index = year * 12 + (month - 1) + months;
         year = index / 12;
         month = index % 12 + 1;
+        day = std::min(day, QDate(year, month, 1).daysInMonth());
     }
 };
 

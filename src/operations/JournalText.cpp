@@ -25,8 +25,10 @@ QString JournalText::line(const QDateTime& when, int type, int subtype, int orde
 
 QStringList JournalText::between(const QSqlDatabase& db, const QDateTime& from, const QDateTime& to)
 {
+    // No start (a cleared date): from the first day there is, day number 0.
+    const QDateTime start = from.isValid() ? from : QDateTime(QDate(1899, 12, 30), from.time());
     SqlCursor row(Sql::exec(db, QStringLiteral("select * from TB_JOURNAL where TS between :D1 and :D2 order by TS"),
-                            {{"D1", makeSQLTime(from, false)}, {"D2", makeSQLTime(to, false)}}));
+                            {{"D1", makeSQLTime(start, false)}, {"D2", makeSQLTime(to, false)}}));
     QStringList lines;
     while (row.next())
         lines << line(row.value(QStringLiteral("TS")).toDateTime(), row.integer(QStringLiteral("JTYPE")),

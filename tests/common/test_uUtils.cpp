@@ -273,6 +273,7 @@ TEST(TypedDates, ShortFormsTypedOnTheTwentiethOfMarch2025)
         {"050324", QDate(2024, 3, 5)}, {"1532024", QDate(2024, 3, 15)}, {"25 12", QDate(2024, 12, 25)},
         {"2512", QDate(2025, 11, 25)}, {"20.4.", QDate(2025, 4, 20)},   {"1 13 25", QDate(2025, 3, 1)},
         {"3 3 85", QDate(1985, 3, 3)}, {"31 2 2024", QDate()},          {"30 4 2025", QDate(2025, 4, 30)},
+        {"3105", QDate(2025, 4, 30)}, // 31 May, moved back a month: the end of April
     };
     for (const auto& [typed, date] : cases) {
         const TypedDate::Result read = TypedDate::parse(typed, today);
@@ -281,6 +282,8 @@ TEST(TypedDates, ShortFormsTypedOnTheTwentiethOfMarch2025)
     }
     EXPECT_TRUE(TypedDate::parse("  ", today).empty);
     EXPECT_TRUE(TypedDate::parse("", today).empty);
+    // Moved back a year, 29 February lands on the last day of February.
+    EXPECT_EQ(TypedDate::parse("29 2 2028", QDate(2026, 12, 15)).date, QDate(2027, 2, 28));
 }
 
 TEST(TypedDates, TheCalendarStartsOnAMondayAndAlwaysShowsSomeOfTheMonthBefore)

@@ -67,6 +67,10 @@ TEST(JournalViewer, OpensOnTodayOldestFirstAndAReversedRangeIsEmpty)
         ASSERT_EQ(lines.size(), 2);
         EXPECT_TRUE(lines[0].endsWith("product added: Yesterday's coffee"));
         EXPECT_TRUE(lines[1].endsWith("changed status to Ordered"));
+        // A cleared "Between" date: from the earliest entry.
+        journal->findChild<TQNCalendr*>("deFrom")->SetDate(QDate());
+        journal->findChild<QPushButton*>("cmRetrieve")->click();
+        EXPECT_EQ(memo->toPlainText().split('\n').size(), 2) << memo->toPlainText().toStdString();
     });
     script.click("fmJournal", "cmClose");
     runModal(script, [] {
