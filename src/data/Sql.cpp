@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <ibase.h>
 
 namespace {
 QString errorText(const QSqlError& error)
@@ -23,27 +25,53 @@ std::function<void(const QString&)>& connectionLostHandler()
     return handler;
 }
 
-DbError dbError(const QSqlError& error)
+DbError dbError(const QSqlDriver* driver, const QSqlError& error)
 {
     const QString message = errorText(error);
+    // Whether the attachment itself is gone is asked of the engine, by its error code: the
+    // message of the statement that failed may name anything ("Error reading data from the
+    // connection.").
+    const bool lost = error.type() != QSqlError::NoError && Sql::attachmentLost(driver);
     // Only the screen thread's connections end the program; a start-up helper thread reports
     // its failure to the screen thread instead.
-    if (connectionLostHandler() && Sql::isConnectionLost(message) &&
-        QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (lost && connectionLostHandler() && QThread::currentThread() == QCoreApplication::instance()->thread())
         connectionLostHandler()(message);
-    return DbError(message, error.nativeErrorCode().toInt());
+    return DbError(message, error.nativeErrorCode().toInt(), lost);
 }
 } // namespace
 
-bool Sql::isConnectionLost(const QString& message)
+bool Sql::isLostConnectionCode(long code)
 {
-    const QString upper = message.toUpper();
-    for (const char* text :
-         {"UNAVAILABLE DATABASE", "CONNECTION LOST", "DATABASE SERVER NOT RUNNING PROPERLY ON SERVER PC",
-          "NETWORK REQUEST", "CONNECTION SHUTDOWN"})
-        if (upper.contains(QLatin1String(text)))
-            return true;
-    return false;
+    switch (code) {
+    case isc_network_error:
+    case isc_net_connect_err:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_shutdown:
+    case isc_att_shutdown:
+    case isc_unavailable:
+    case isc_bad_db_handle: return true;
+    default: return false;
+    }
+}
+
+bool Sql::attachmentLost(const QSqlDriver* driver)
+{
+    if (!driver || !driver->isOpen())
+        return false;
+    // The Firebird driver hands out its attachment handle (isc_db_handle, an unsigned int).
+    const QVariant handle = driver->handle();
+    if (driver->dbmsType() != QSqlDriver::Interbase || !handle.isValid() ||
+        handle.metaType().sizeOf() != sizeof(isc_db_handle))
+        return false;
+    isc_db_handle attachment = *static_cast<const isc_db_handle*>(handle.data());
+    ISC_STATUS_ARRAY status{};
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32];
+    isc_database_info(status, &attachment, sizeof items, items, sizeof answer, answer);
+    return status[0] == 1 && isLostConnectionCode(status[1]);
 }
 
 void Sql::setConnectionLostHandler(std::function<void(const QString&)> handler)
@@ -51,7 +79,7 @@ void Sql::setConnectionLostHandler(std::function<void(const QString&)> handler)
     connectionLostHandler() = std::move(handler);
 }
 
-DbError Sql::errorOf(const QSqlError& error) { return dbError(error); }
+DbError Sql::errorOf(const QSqlQuery& query) { return dbError(query.driver(), query.lastError()); }
 
 QSqlQuery Sql::exec(const QSqlDatabase& db, const QString& statement, SqlParams params)
 {
@@ -66,7 +94,7 @@ void prepare(QSqlQuery& query, const QString& statement)
 {
     if (!query.prepare(statement)) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
-        throw dbError(query.lastError());
+        throw Sql::errorOf(query);
     }
 }
 
@@ -76,7 +104,7 @@ void bindAndRun(QSqlQuery& query, const QString& statement, const SqlParamList& 
         query.bindValue(QLatin1Char(':') + name, value);
     if (!query.exec()) {
         DebugOut(QStringLiteral("SQL failed: ") + statement, 0);
-        throw dbError(query.lastError());
+        throw Sql::errorOf(query);
     }
 }
 } // namespace
@@ -119,7 +147,7 @@ void Sql::execDirect(const QSqlDatabase& db, const QString& statement)
 {
     QSqlQuery query(db);
     if (!query.exec(statement))
-        throw dbError(query.lastError());
+        throw errorOf(query);
 }
 
 SqlCursor::SqlCursor(QSqlQuery query) : m_query(std::move(query))
@@ -138,7 +166,7 @@ QVariant SqlCursor::value(const QString& column) const
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
     if (!m_db.transaction())
-        throw dbError(m_db.lastError());
+        throw dbError(m_db.driver(), m_db.lastError());
     m_open = true;
 }
 
@@ -151,7 +179,7 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_db.commit())
-        throw dbError(m_db.lastError());
+        throw dbError(m_db.driver(), m_db.lastError());
     m_open = false;
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -16,8 +17,8 @@
 // A database statement failed; the message is the driver's own text.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message, int sqlCode = 0)
-        : std::runtime_error(message.toStdString()), m_sqlCode(sqlCode)
+    explicit DbError(const QString& message, int sqlCode = 0, bool connectionLost = false)
+        : std::runtime_error(message.toStdString()), m_sqlCode(sqlCode), m_connectionLost(connectionLost)
     {}
     QString message() const { return QString::fromStdString(what()); }
     // The engine's SQL code (-913 update conflict or deadlock, -803 duplicate key); 0 if none.
@@ -25,9 +26,13 @@ public:
     // Another connection changed the same row or took the same unique key first: the same work
     // in a new transaction, which sees what the other committed, may succeed.
     bool lostToConcurrentWork() const { return m_sqlCode == -913 || m_sqlCode == -803; }
+    // The connection to the database is gone (the server stopped, the network broke, the
+    // attachment was shut down): nothing on it can succeed any more.
+    bool connectionLost() const { return m_connectionLost; }
 
 private:
     int m_sqlCode = 0;
+    bool m_connectionLost = false;
 };
 
 using SqlParams = std::initializer_list<std::pair<const char*, QVariant>>;
@@ -44,14 +49,17 @@ QVariant scalar(const QSqlDatabase& db, const QString& statement, SqlParams para
 void execDirect(const QSqlDatabase& db, const QString& statement);
 // The DbError for a driver error met outside these helpers (a query run elsewhere), passing a
 // lost connection to its handling like every other database error.
-DbError errorOf(const QSqlError& error);
+DbError errorOf(const QSqlQuery& query);
 
-// True when a driver message means the connection to the database is gone (server stopped,
-// network down, attachment shut down).
-bool isConnectionLost(const QString& message);
-// Called with the message of every failed statement, transaction start or commit whose message
-// says the connection is gone, before the DbError is thrown: screens that catch database
-// errors themselves still end up in the one connection-lost handling. Empty: nothing is called.
+// Whether the engine's error code means the connection to the database is gone: the network
+// failed (request, read, write), the server or the attachment was shut down.
+bool isLostConnectionCode(long iscCode);
+// Whether the attachment of a connection (its driver) is gone, asked of the engine itself (by a request for the
+// attachment's id, whose error code tells).
+bool attachmentLost(const QSqlDriver* driver);
+// Called with the message of every failed statement, transaction start or commit whose
+// connection is gone, before the DbError is thrown: screens that catch database errors
+// themselves still end up in the one connection-lost handling. Empty: nothing is called.
 void setConnectionLostHandler(std::function<void(const QString& message)> handler);
 
 // Runs `work` in a transaction of its own and commits it. When another connection wins the

@@ -225,10 +225,6 @@ void Tdm::Timer1Timer()
 void Tdm::AppException(const QString& message)
 {
     DebugOut(QStringLiteral("Unhandled exception: ") + message, 0);
-    if (Sql::isConnectionLost(message)) {
-        ConnectionLost(message);
-        return;
-    }
     DlgError(message);
 }
 

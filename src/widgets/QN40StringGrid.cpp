@@ -302,7 +302,7 @@ qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, con
     clearSelection();
     setRowCount(1);
     if (!ds.isActive() && !ds.exec())
-        throw Sql::errorOf(ds.lastError());
+        throw Sql::errorOf(ds);
     // Count the records (the query is rewound afterwards).
     qint64 total = 0;
     while (ds.next())

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 namespace {
 
@@ -203,20 +204,46 @@ TEST(SiteDatabase, UnusableAdminDatabaseFailsTheChecksWithTheDriverMessage)
     EXPECT_FALSE(dialogs.errors.first().isEmpty());
 }
 
-TEST(SiteDatabase, ConnectionLostMessageEndsTheProcess)
+// A lost connection is told by the engine's error code, whatever the message of the statement
+// that met it; any other error is just an error.
+TEST(SiteDatabase, ALostConnectionIsToldByTheEnginesCodeNotByTheMessage)
 {
+    for (const long code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                            isc_lost_db_connection, isc_shutdown, isc_att_shutdown, isc_unavailable})
+        EXPECT_TRUE(Sql::isLostConnectionCode(code)) << code;
+    for (const long code : {isc_unique_key_violation, isc_update_conflict, isc_deadlock, isc_lock_conflict, 0L})
+        EXPECT_FALSE(Sql::isLostConnectionCode(code)) << code;
+
     TempSite site;
     ScriptedDialogs dialogs;
-    Tdm& dm = site.start();
-    EXPECT_THROW(dm.AppException("Error reading data from the connection. connection lost to database"),
-                 std::runtime_error);
-    EXPECT_EQ(dialogs.errors.last(), "The connection to the database has been lost. The program will shut down.");
-    dm.AppException("Some other problem");
-    EXPECT_EQ(dialogs.errors.last(), "Some other problem");
-    for (const char* text : {"unavailable database", "Unable to complete network request to host",
-                             "Database server not running properly on server PC", "connection shutdown"})
-        EXPECT_TRUE(Sql::isConnectionLost(QLatin1String(text))) << text;
-    EXPECT_FALSE(Sql::isConnectionLost("violation of PRIMARY or UNIQUE KEY constraint"));
+    site.start();
+    QStringList lost;
+    Sql::setConnectionLostHandler([&](const QString& message) { lost << message; });
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(site.db(), "second-connection");
+    ASSERT_TRUE(other.open());
+    // An error on a live connection: not lost, whatever its words.
+    try {
+        Sql::exec(other, "insert into TB_SETUP (SETUP_ID) values (1)");
+        ADD_FAILURE() << "a duplicate key was stored";
+    } catch (const DbError& error) {
+        EXPECT_FALSE(error.connectionLost());
+    }
+    EXPECT_TRUE(lost.isEmpty());
+    // The attachment is shut down from elsewhere, as a stopping server does.
+    Sql::exec(site.db(), "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection");
+    try {
+        Sql::scalar(other, "select count(*) from TB_SETUP");
+        ADD_FAILURE() << "a statement ran on a shut-down attachment";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.connectionLost()) << error.message().toStdString();
+    }
+    EXPECT_EQ(lost.size(), 1);
+    Sql::setConnectionLostHandler({});
+    site.dm().conx(); // the site's own connection still works
+    EXPECT_NO_THROW(Sql::scalar(site.db(), "select count(*) from TB_SETUP"));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("second-connection");
 }
 
 TEST(SiteDatabase, ATransactionKeptOpenSeesWhatAnotherConnectionCommits)

@@ -2,6 +2,7 @@
 // on the loopback address that the test script starts: a private instance
 // (scripts/firebird-server.sh).
 #include "../support/ScriptedDialogs.h"
+#include "../support/TcpProxy.h"
 #include "../support/TempSite.h"
 #include "../support/TestServer.h"
 #include "../support/TillRace.h"
@@ -301,4 +302,34 @@ TEST_F(ServerSite, ADayEndWhileThreeTillsSellWritesTheDayItClosedAndSweepsNoOrde
         << "the tills had finished before the day end: no race was tried";
     // No order a till was taking was swept: every one of the 120 was confirmed.
     EXPECT_EQ(Sql::scalar(m_db, "select count(*) from TB_TRANSACTIONS where STATUS = 10").toInt(), 120);
+}
+
+// A till whose server stops under it (here: its network connection breaks) learns so by the
+// engine's error code, though the statement's message says only "Error reading data from the
+// connection.", and ends through the one connection-lost handling.
+TEST_F(ServerSite, AConnectionBrokenUnderATillIsALostConnection)
+{
+    TcpProxy proxy(quint16(TestServer::host().section('/', 1).toUInt()));
+    ASSERT_GT(proxy.port(), 0);
+    const QString throughProxy = QString("localhost/%1:%2").arg(proxy.port()).arg(m_name.section(':', 1));
+    QSqlDatabase till = SiteDatabases::open("proxied-till", throughProxy, "SYSDBA", TestServer::password());
+    QStringList lost;
+    Sql::setConnectionLostHandler([&](const QString& message) { lost << message; });
+    EXPECT_NO_THROW(Sql::scalar(till, "select count(*) from TB_TRANSACTIONS"));
+    proxy.cut();
+    QThread::msleep(100);
+    try {
+        Sql::scalar(till, "select count(*) from TB_TRANSACTIONS");
+        ADD_FAILURE() << "a statement ran over a broken connection";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.connectionLost()) << error.message().toStdString();
+    }
+    Sql::setConnectionLostHandler({});
+    ASSERT_EQ(lost.size(), 1);
+    EXPECT_TRUE(lost[0].contains("Error reading data from the connection") ||
+                lost[0].contains("Error writing data to the connection"))
+        << lost[0].toStdString();
+    till.close();
+    till = QSqlDatabase();
+    QSqlDatabase::removeDatabase("proxied-till");
 }
