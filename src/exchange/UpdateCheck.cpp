@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -29,6 +32,43 @@ bool plainFile(const QString& path)
         return false;
     }
     return true;
+}
+
+// Reads `content` into `doc` on a thread of its own, keeping this thread's events flowing (the
+// screen paints, the companion is answered) however long a large file takes. A file nested
+// deeper than `maxDepth` elements is refused before it is built. Empty, or why it failed.
+QString parsedOffScreen(const QByteArray& content, int maxDepth, QDomDocument& doc)
+{
+    std::atomic<bool> done = false;
+    QString error;
+    std::thread parser([&] {
+        QXmlStreamReader reader(content);
+        for (int depth = 0; !reader.atEnd() && error.isEmpty();) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement && ++depth > maxDepth)
+                error = QStringLiteral("is nested deeper than %1 elements").arg(maxDepth);
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
+        }
+        if (error.isEmpty()) {
+            QString message;
+            int line = 0;
+            if (!doc.setContent(content, &message, &line))
+                error = QStringLiteral("is not well-formed XML (line %1): %2").arg(line).arg(message);
+        }
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done)
+            loop.quit();
+    });
+    poll.start(10);
+    if (!done)
+        loop.exec();
+    parser.join();
+    return error;
 }
 
 // A file whose import failed is marked with its size and time then; it is tried again only
@@ -170,13 +210,19 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
 
     QFile source;
     QDomDocument doc;
-    QString parseError, openError;
-    int line = 0;
+    QString openError;
     if (!openPlainFile(source, file, openError)) {
         fail(QStringLiteral("%1 cannot be read: %2").arg(name, openError));
-    } else if (!doc.setContent(&source, &parseError, &line)) {
-        // Not well-formed: this file fails, the others are still imported.
-        fail(QStringLiteral("%1 is not well-formed XML (line %2): %3").arg(name).arg(line).arg(parseError));
+    } else if (source.size() > maxFileBytes) {
+        // No real file comes near the limit: one beyond it is refused before it is read.
+        fail(QStringLiteral("%1 is larger than the limit of %2 bytes (%3 bytes)")
+                 .arg(name)
+                 .arg(maxFileBytes)
+                 .arg(source.size()));
+    } else if (const QString parseError = parsedOffScreen(source.readAll(), maxDepth, doc); !parseError.isEmpty()) {
+        // Not well-formed, or nested deeper than any real file: this file fails, the others are
+        // still imported.
+        fail(name + QStringLiteral(" ") + parseError);
     } else {
         const QDomElement header = doc.documentElement().firstChildElement(QStringLiteral("Header"));
         if (!header.isNull()) {

@@ -36,6 +36,8 @@ public:
 // and moved to IMPORT/Updates/ (a failed one stays as NAME.XML.1); button pictures in IMPORT/
 // move to the glyph folder; paid notices (BARCODE.PAID) in Export/ (the folder of the order
 // files, however the till spells it) mark their orders paid and move to Export/PAID/.
+inline constexpr int kImportFileLimitMB = 16;
+
 class UpdateCheck {
 public:
     // Imports a loaded file (`file`: its marked name) inside the transaction the check opened;
@@ -60,6 +62,10 @@ public:
 
     int pauseMs = 1000;  // after each imported file
     int settleMs = 2000; // a file written more recently than this is left for the next run
+    // Limits no real file comes near: a file beyond them fails with a log line ([Setup]
+    // ImportFileLimitMB sets the size).
+    qint64 maxFileBytes = qint64(kImportFileLimitMB) << 20;
+    int maxDepth = 32;
 
 private:
     void importFiles(UpdateProgress& progress, bool showImports);

@@ -1,5 +1,7 @@
 #include "exchange/fm_checkForUpdates.h"
 
+#include "common/uUtils.h"
+#include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "exchange/SiteImporters.h"
 #include "platform/AppPaths.h"
@@ -79,6 +81,11 @@ void CheckForUpdates()
 {
     const QString glyphFolder = AppPaths::programFolder() + QStringLiteral("Res/Glyphs/");
     UpdateCheck check(dm->conx(), dm->settings().localDataFolder, glyphFolder);
+    check.maxFileBytes =
+        qint64(sti(readIniString(QStringLiteral("Setup"), QStringLiteral("ImportFileLimitMB"),
+                                 QString::number(kImportFileLimitMB)),
+                   kImportFileLimitMB))
+        << 20;
     addSiteImporters(check, dm->conx(), glyphFolder, dm->pinSalt());
     TfmCheckForUpdates window;
     const TLogonType logon = dm->LogonType();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
@@ -264,4 +265,44 @@ TEST_F(UpdateCheckTest, MissingFoldersAndAPictureThatCannotBeCopied)
     drop("Logo.jpg", "picture", 1);
     check->run(progress, true);
     EXPECT_TRUE(inImport("Logo.jpg"));
+}
+
+// A file beyond the size limit, or nested deeper than any real file, fails at once with its
+// reason; a large file is read while the screen's events keep flowing.
+TEST_F(UpdateCheckTest, LargeAndDeepFilesNeitherStallTheScreenNorRunAway)
+{
+    int imports = 0, ticksBeforeTheImport = -1, ticks = 0;
+    check->addImporter("Operators", [&](const QDomDocument&, const QString&) {
+        ++imports;
+        ticksBeforeTheImport = ticks;
+    });
+    check->maxFileBytes = 64LL << 20;
+    QString body;
+    body.reserve(12 << 20);
+    for (int i = 0; i < 200000; ++i)
+        body += QString("<Operator OPTAG=\"%1\"><OPNAME>Operator number %1</OPNAME></Operator>").arg(i);
+    drop("LARGE.XML", typed("Operators", "<Body>" + body + "</Body>"));
+    QTimer screen;
+    QObject::connect(&screen, &QTimer::timeout, [&] { ++ticks; });
+    screen.start(5);
+    RecordedProgress progress;
+    check->run(progress, false);
+    EXPECT_EQ(imports, 1);
+    EXPECT_GT(ticksBeforeTheImport, 0) << "no event ran while the file was read";
+
+    check->maxFileBytes = 4096;
+    drop("BIG.XML", typed("Operators", "<Body>" + QString(5000, ' ') + "</Body>"));
+    check->run(progress, false);
+    EXPECT_EQ(imports, 1);
+    EXPECT_TRUE(inImport("BIG.XML.1"));
+    EXPECT_TRUE(std::any_of(progress.lines.cbegin(), progress.lines.cend(),
+                            [](const QString& l) { return l.contains("BIG.XML.1 is larger than the limit of 4096 bytes"); }));
+    check->maxFileBytes = 64LL << 20;
+    drop("DEEP.XML", typed("Operators", QString("<a>").repeated(100000) + QString("</a>").repeated(100000)));
+    check->run(progress, false);
+    EXPECT_TRUE(inImport("DEEP.XML.1"));
+    EXPECT_TRUE(std::any_of(progress.lines.cbegin(), progress.lines.cend(), [](const QString& l) {
+        return l.contains("DEEP.XML.1 is nested deeper than 32 elements");
+    }));
+    EXPECT_EQ(imports, 1);
 }
