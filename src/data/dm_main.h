@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PinThrottle.h"
 #include "data/SiteSettings.h"
 #include "data/u_const.h"
 
@@ -40,18 +41,20 @@ public:
     // The site's salt for operator PIN hashes, and the stored form of a PIN.
     QString pinSalt() const;
     QString storedPin(const QString& pin) const;
+    // The PIN pad's wait after wrong PINs, kept while the program runs.
+    PinThrottle& pinThrottle() { return m_pinThrottle; }
 
     // One tick of the cleanup timer (also run on request by the staff board).
     void Timer1Timer();
     QTimer& Timer1() { return m_timer1; }
     QDateTime nextCleanupDue() const { return m_nextCleanupDue; }
 
-    // Shows an error that nothing else caught; a lost connection ends the process at once.
+    // Shows an error that nothing else caught.
     void AppException(const QString& message);
     // How the process ends on a lost connection (tests replace it).
     void setTerminator(std::function<void(int)> terminate) { m_terminate = std::move(terminate); }
-    // Tells the user the connection is gone and ends the process: every database error whose
-    // message says so comes here, caught by a screen or not.
+    // Tells the user the connection is gone and ends the process: every database error on a
+    // connection the engine says is gone comes here, caught by a screen or not.
     void ConnectionLost(const QString& message);
 
 Q_SIGNALS:
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<AdminDatabaseCheck> m_adminCheck;
     std::function<bool()> m_runSchemaUpdates;
     std::function<void(int)> m_terminate;
+    PinThrottle m_pinThrottle;
 };
 
 // The instance, created first at program start and alive until the program ends.

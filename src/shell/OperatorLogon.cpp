@@ -35,6 +35,14 @@ LogonResult findOperatorByPin(const QSqlDatabase& db, const QString& pin)
     return {};
 }
 
+void recordWrongPin(const QSqlDatabase& db)
+{
+    Transaction transaction(db);
+    Sql::exec(db, QStringLiteral("insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (0, 4, 0, :DSC)"),
+              {{"DSC", QStringLiteral("Wrong PIN entered")}});
+    transaction.commit();
+}
+
 void recordSignOn(const QSqlDatabase& db, const LogonResult& who)
 {
     Transaction transaction(db);

@@ -23,3 +23,5 @@ LogonResult findOperatorByPin(const QSqlDatabase& db, const QString& pin);
 
 // Records the sign-on in the journal, in its own transaction.
 void recordSignOn(const QSqlDatabase& db, const LogonResult& who);
+// Journals a wrong PIN at the pad (never what was typed).
+void recordWrongPin(const QSqlDatabase& db);

@@ -1,5 +1,6 @@
 #include "shell/fm_logon.h"
 
+#include "common/Clock.h"
 #include "data/dm_main.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
@@ -15,7 +16,7 @@ constexpr int kOk = 60;
 constexpr int kBack = 61;
 } // namespace
 
-TfmLogon::TfmLogon(QWidget* parent) : QDialog(parent)
+TfmLogon::TfmLogon(QWidget* parent, bool backNeedsStaffPin) : QDialog(parent), m_backNeedsStaffPin(backNeedsStaffPin)
 {
     setObjectName(QStringLiteral("fmLogon"));
     TouchInput::closeOnlyThroughButtons(*this);
@@ -53,29 +54,72 @@ TfmLogon::TfmLogon(QWidget* parent) : QDialog(parent)
             const Key& k = grid[row][col];
             makeButton(k.name, QLatin1String(k.caption), k.tag, QRect(8 + col * 68, 8 + row * 68, 64, 64));
         }
-    makeButton("cmOk", QStringLiteral("Ok"), kOk, QRect(8, 286, 97, 64));
-    makeButton("cmBack", QStringLiteral("Back"), kBack, QRect(112, 286, 97, 64));
+    m_ok = makeButton("cmOk", QStringLiteral("Ok"), kOk, QRect(8, 286, 97, 64));
+    m_back = makeButton("cmBack", QStringLiteral("Back"), kBack, QRect(112, 286, 97, 64));
+    auto* wait = new QTimer(this);
+    connect(wait, &QTimer::timeout, this, &TfmLogon::showWait);
+    wait->start(250);
+    showWait();
+}
+
+void TfmLogon::showWait()
+{
+    const int seconds = dm->pinThrottle().secondsLeft(Clock::now());
+    for (QPushButton* key : findChildren<QPushButton*>())
+        if (key != m_back)
+            key->setEnabled(seconds == 0);
+    m_ok->setText(seconds > 0 ? QStringLiteral("Wait %1 s").arg(seconds)
+                              : m_closing ? QStringLiteral("Close") : QStringLiteral("Ok"));
+    setFontPointSize(m_ok, seconds > 0 ? 14 : 24);
+}
+
+void TfmLogon::setClosing(bool closing)
+{
+    m_closing = closing;
+    fPass.clear();
+    m_back->setText(closing ? QStringLiteral("Cancel") : QStringLiteral("Back"));
+    m_back->setAccessibleName(m_back->text());
+    showWait();
+}
+
+void TfmLogon::refuse()
+{
+    QApplication::beep();
+    fPass.clear();
+    dm->pinThrottle().refused(Clock::now());
+    recordWrongPin(dm->conx());
+    showWait();
+    Q_EMIT pinRefused();
 }
 
 void TfmLogon::cmButtonClick(int tag, const QString& caption)
 {
     if (tag == kBack) {
-        reject();
+        if (!m_backNeedsStaffPin)
+            reject();
+        else
+            setClosing(!m_closing);
         return;
     }
     if (tag != kOk) {
         fPass += caption;
         return;
     }
+    if (dm->pinThrottle().secondsLeft(Clock::now()) > 0)
+        return; // still waiting after wrong PINs (a key typed on the keyboard)
     const LogonResult who = findOperatorByPin(dm->conx(), fPass);
-    fOpID = who.opId;
-    fLogonType = who.type;
-    if (fOpID <= 0) {
-        QApplication::beep();
-        fPass.clear();
-        Q_EMIT pinRefused();
+    const bool staff = who.type == ltOperator || who.type == ltManager || who.type == ltEngineer;
+    if (who.opId <= 0 || (m_closing && !staff)) {
+        refuse();
         return;
     }
+    dm->pinThrottle().accepted();
+    if (m_closing) {
+        reject(); // a member of staff closes the program
+        return;
+    }
+    fOpID = who.opId;
+    fLogonType = who.type;
     recordSignOn(dm->conx(), who);
     accept();
 }
@@ -121,9 +165,9 @@ void TfmLogon::WMBringToForeground()
     activateWindow();
 }
 
-TLogonType logon(int& operatorKey, QWidget* parent)
+TLogonType logon(int& operatorKey, QWidget* parent, bool backNeedsStaffPin)
 {
-    TfmLogon pad(parent);
+    TfmLogon pad(parent, backNeedsStaffPin);
     if (pad.exec() == QDialog::Accepted) {
         operatorKey = pad.fOpID;
         return pad.fLogonType;

@@ -6,11 +6,14 @@
 
 class QPushButton;
 
-// The PIN pad shown whenever no screen is open. The PIN typed so far is never displayed.
+// The PIN pad shown whenever no screen is open. The PIN typed so far is never displayed. After
+// repeated wrong PINs the pad waits a while before it takes another, showing how long on its
+// Ok button; every wrong PIN is journalled (never its digits). When "Back" would end the
+// program after a self-service logon, it first asks for a staff PIN ("Close" then ends).
 class TfmLogon : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmLogon(QWidget* parent = nullptr);
+    explicit TfmLogon(QWidget* parent = nullptr, bool backNeedsStaffPin = false);
 
     TLogonType fLogonType = ltNone;
     int fOpID = 0;
@@ -25,9 +28,18 @@ protected:
 private:
     void cmButtonClick(int tag, const QString& caption);
     void WMBringToForeground();
+    void refuse();
+    void setClosing(bool closing);
+    // Enables the keys when no wait is due, else disables them and shows the wait on Ok.
+    void showWait();
 
     QString fPass;
+    bool m_backNeedsStaffPin = false;
+    bool m_closing = false; // "Back" was pressed: a staff PIN and "Close" end the program
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_back = nullptr;
 };
 
-// Shows the pad; returns the operator's logon type and key, or ltNone and -1 on "Back".
-TLogonType logon(int& operatorKey, QWidget* parent = nullptr);
+// Shows the pad; returns the operator's logon type and key, or ltNone and -1 on "Back" (after
+// a staff PIN when `backNeedsStaffPin`: the pad followed a self-service logon).
+TLogonType logon(int& operatorKey, QWidget* parent = nullptr, bool backNeedsStaffPin = false);

@@ -169,10 +169,14 @@ void TfmMain::WMShowLogonMessage()
     finishPendingOutputs();
     // Card payments approved just before the program last ended, never recorded.
     ShowUnrecordedCardApprovals();
+    TLogonType previous = ltNone;
     for (;;) {
         lb1->hide();
         int operatorKey = -1;
-        const TLogonType type = m_ending ? ltNone : logon(operatorKey, this);
+        // After a self-service logon the pad stands where customers are: "Back" then needs a
+        // member of staff to end the program.
+        const TLogonType type = m_ending ? ltNone : logon(operatorKey, this, previous == ltCustomer);
+        previous = type;
         dm->SetLogonType(type);
         lb1->show();
         tellCompanionOperatorType(type);

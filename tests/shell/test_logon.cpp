@@ -3,9 +3,12 @@
 #include "../support/UiScript.h"
 
 #include "data/Sql.h"
+#include "common/Clock.h"
+#include "data/PinThrottle.h"
 #include "data/dm_main.h"
 #include "shell/fm_logon.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -103,4 +106,70 @@ TEST_F(LogonTest, BackLeavesWithoutALogon)
     EXPECT_EQ(runPad(script, key), ltNone);
     EXPECT_EQ(key, -1);
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL").toInt(), 0);
+}
+
+TEST(PinThrottleRule, ThreeFreeTriesThenADoublingWaitOfAtMostThirtySeconds)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 4}, {8, 16}, {9, 30}, {40, 30}};
+    for (const auto& [wrong, seconds] : cases)
+        EXPECT_EQ(PinThrottle::waitAfter(wrong), seconds) << wrong;
+}
+
+// Four wrong PINs make the pad wait a second (shown on Ok, the keys off); each is journalled
+// without its digits; once the wait is over the right PIN signs on.
+TEST_F(LogonTest, WrongPinsMakeThePadWaitAndAreJournalledWithoutTheirDigits)
+{
+    addOperator("Sam", "2468", ltOperator, "Y");
+    QDateTime now(QDate(2026, 12, 15), QTime(9, 0));
+    Clock::setSource([&] { return now; });
+    UiScript script;
+    for (int i = 0; i < 4; ++i)
+        script.clickAll("fmLogon", {"cm1", "cm3", "cm5", "cm7", "cmOk"});
+    script.with("fmLogon", [&](QWidget* pad) {
+        auto* ok = pad->findChild<QPushButton*>("cmOk");
+        EXPECT_EQ(ok->text(), "Wait 1 s");
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(pad->findChild<QPushButton*>("cm2")->isEnabled());
+        now = now.addSecs(2);
+    });
+    script.waitUntil(
+        [] {
+            QWidget* pad = UiScript::visibleWindow("fmLogon");
+            return pad && pad->findChild<QPushButton*>("cmOk")->isEnabled();
+        },
+        "the wait to end");
+    script.clickAll("fmLogon", {"cm2", "cm4", "cm6", "cm8", "cmOk"});
+    int key = 0;
+    EXPECT_EQ(runPad(script, key), ltOperator);
+    Clock::setSource({});
+    EXPECT_EQ(journalRows("Wrong PIN entered"), 4);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where DESCRIPTION containing '1357'").toInt(), 0);
+    EXPECT_EQ(site.dm().pinThrottle().secondsLeft(now), 0);
+}
+
+// After a self-service logon "Back" does not end the program for whoever stands at the pad: it
+// asks for a staff PIN; a customer's PIN is refused, a member of staff's closes.
+TEST_F(LogonTest, BackAfterASelfServiceLogonNeedsAStaffPin)
+{
+    addOperator("Kiosk", "1111", ltCustomer, "Y");
+    UiScript script;
+    script.clickAll("fmLogon", {"cmBack"});
+    script.with("fmLogon", [](QWidget* pad) {
+        EXPECT_EQ(pad->findChild<QPushButton*>("cmOk")->text(), "Close");
+        EXPECT_EQ(pad->findChild<QPushButton*>("cmBack")->text(), "Cancel");
+    });
+    script.clickAll("fmLogon", {"cm1", "cm1", "cm1", "cm1", "cmOk"}); // the kiosk's own PIN: refused
+    script.with("fmLogon", [](QWidget* pad) { EXPECT_TRUE(pad->isVisible()); });
+    script.clickAll("fmLogon", {"cmStar", "cm7", "cm1", "cm3", "cm0", "cmHash", "cmOk"});
+    TLogonType type = ltCustomer;
+    int key = 0;
+    bool finished = false;
+    QTimer::singleShot(0, [&] {
+        type = logon(key, nullptr, true);
+        finished = true;
+    });
+    EXPECT_TRUE(script.runUntil([&] { return finished; })) << "waiting for " << script.waitingFor().toStdString();
+    EXPECT_EQ(type, ltNone);
+    EXPECT_EQ(key, -1);
+    EXPECT_EQ(journalRows("Wrong PIN entered"), 1);
 }
