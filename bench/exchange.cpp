@@ -1,10 +1,13 @@
 // Exchange figures, measured without the one-second pause the update check takes after each
 // imported file (the targets are beyond it): a full catalogue file of 2,000 products with 10
 // ingredient links each, 40 departments and 3 build-your-own groups (target < 3 s); 500 paid
-// notices applied (target < 2 s); 200 till order files (target < 2 s).
+// notices applied (target < 2 s); 200 till order files (target < 2 s); a till file dropped
+// while the import folder is watched, from the moment it has been still for two seconds to its
+// order in the database, where the kitchen's display picks it up at once (target < 1 s).
 #include "BenchSupport.h"
 
 #include "data/Sql.h"
+#include "exchange/ImportWatch.h"
 #include "exchange/SiteImporters.h"
 #include "exchange/UpdateCheck.h"
 
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -110,9 +114,27 @@ int main(int argc, char** argv)
     const double tills = clock.nsecsElapsed() / 1e9;
     const int tillOrders = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where ORIGIN = 2").toInt();
 
+    // One till file dropped while the folder is watched, as the main window watches it.
+    ImportWatch watch(data, kImportSettleMs);
+    QObject::connect(&watch, &ImportWatch::due, [&] { check.run(progress, false); });
+    QFile dropped(data + "IMPORT/TL_9001.XML");
+    dropped.open(QIODevice::WriteOnly);
+    dropped.write("<T><Header><FileType>TilloraTransaction</FileType><Created>46005.5</Created><ID>9001</ID>"
+                  "<Status>ORDERED</Status></Header><Products><L><Name>Take Out</Name></L></Products></T>");
+    dropped.close();
+    const QDateTime settled = QFileInfo(dropped).lastModified().addMSecs(kImportSettleMs);
+    const auto arrived = [&] {
+        return Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where DAY_ORDER_NUMBER = 1009001").toInt() > 0;
+    };
+    clock.restart();
+    while (!arrived() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const qint64 afterSettling = settled.msecsTo(QDateTime::currentDateTime());
+
     std::printf("full catalogue, %d products, %d links: %6.2f s (beyond the pause, target < 3)\n", products, links,
                 catalogue);
     std::printf("%d paid notices applied:            %6.2f s (target < 2)\n", paid, notices);
     std::printf("%d till order files:                %6.2f s (beyond the pauses, target < 2)\n", tillOrders, tills);
+    std::printf("till file, settled to its order:    %6lld ms (target < 1000)\n", static_cast<long long>(afterSettling));
     return 0;
 }

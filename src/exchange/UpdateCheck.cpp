@@ -10,10 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
-#include <atomic>
-#include <thread>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -39,9 +39,8 @@ bool plainFile(const QString& path)
 // deeper than `maxDepth` elements is refused before it is built. Empty, or why it failed.
 QString parsedOffScreen(const QByteArray& content, int maxDepth, QDomDocument& doc)
 {
-    std::atomic<bool> done = false;
     QString error;
-    std::thread parser([&] {
+    std::unique_ptr<QThread> parser(QThread::create([&] {
         QXmlStreamReader reader(content);
         for (int depth = 0; !reader.atEnd() && error.isEmpty();) {
             const QXmlStreamReader::TokenType token = reader.readNext();
@@ -56,18 +55,12 @@ QString parsedOffScreen(const QByteArray& content, int maxDepth, QDomDocument& d
             if (!doc.setContent(content, &message, &line))
                 error = QStringLiteral("is not well-formed XML (line %1): %2").arg(line).arg(message);
         }
-        done = true;
-    });
+    }));
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done)
-            loop.quit();
-    });
-    poll.start(10);
-    if (!done)
-        loop.exec();
-    parser.join();
+    QObject::connect(parser.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    parser->start();
+    loop.exec();
+    parser->wait();
     return error;
 }
 

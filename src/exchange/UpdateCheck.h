@@ -37,6 +37,8 @@ public:
 // move to the glyph folder; paid notices (BARCODE.PAID) in Export/ (the folder of the order
 // files, however the till spells it) mark their orders paid and move to Export/PAID/.
 inline constexpr int kImportFileLimitMB = 16;
+// A file is taken once it has been still this long (milliseconds).
+inline constexpr int kImportSettleMs = 2000;
 
 class UpdateCheck {
 public:
@@ -61,7 +63,7 @@ public:
     void run(UpdateProgress& progress, bool showImports);
 
     int pauseMs = 1000;  // after each imported file
-    int settleMs = 2000; // a file written more recently than this is left for the next run
+    int settleMs = kImportSettleMs; // a file written more recently than this is left for the next run
     // Limits no real file comes near: a file beyond them fails with a log line ([Setup]
     // ImportFileLimitMB sets the size).
     qint64 maxFileBytes = qint64(kImportFileLimitMB) << 20;

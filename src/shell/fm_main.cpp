@@ -5,6 +5,8 @@
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
+#include "exchange/ImportWatch.h"
+#include "exchange/UpdateCheck.h"
 #include "exchange/fm_checkForUpdates.h"
 #include "maintenance/fm_engineer.h"
 #include "operations/fm_deliStaff.h"
@@ -102,6 +104,11 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
         DebugOut(m_bus->errorString(), 0);
     connect(m_bus, &MessageBus::received, this, &TfmMain::DefaultHandler);
     connect(dm, &Tdm::brandingChanged, this, &TfmMain::DoBranding);
+
+    // A file dropped for import is taken as soon as it has settled, whatever screen is up: a
+    // till order reaches the kitchen's display without waiting for a screen's refresh.
+    connect(new ImportWatch(dm->settings().localDataFolder, kImportSettleMs, this), &ImportWatch::due, this,
+            [] { CheckForUpdates(); });
 }
 
 TfmMain::~TfmMain()

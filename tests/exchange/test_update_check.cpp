@@ -5,13 +5,16 @@
 
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "exchange/ImportWatch.h"
 #include "exchange/UpdateCheck.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QFileInfo>
@@ -305,4 +308,33 @@ TEST_F(UpdateCheckTest, LargeAndDeepFilesNeitherStallTheScreenNorRunAway)
         return l.contains("DEEP.XML.1 is nested deeper than 32 elements");
     }));
     EXPECT_EQ(imports, 1);
+}
+
+// The watch says a check is due once a dropped file has been still for the settle time: not
+// before, not while it is still being written, and without anyone polling.
+TEST(ImportWatchTest, ACheckIsDueOnceADroppedFileHasSettled)
+{
+    QTemporaryDir data;
+    const QString folder = data.path() + "/";
+    ImportWatch watch(folder, 400);
+    QElapsedTimer clock;
+    QList<qint64> due;
+    QObject::connect(&watch, &ImportWatch::due, [&] { due << clock.elapsed(); });
+    const auto write = [&](const char* text) {
+        QFile file(folder + "IMPORT/TL_9.XML");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+        file.write(text);
+    };
+    const auto waitUntil = [&](qint64 ms, const std::function<bool()>& done) {
+        while (clock.elapsed() < ms && !done())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    clock.start();
+    write("<TilloraTransaction>");
+    waitUntil(250, [] { return false; });
+    write("</TilloraTransaction>"); // still being written
+    const qint64 lastWrite = clock.elapsed();
+    waitUntil(5000, [&] { return !due.isEmpty(); });
+    ASSERT_FALSE(due.isEmpty()) << "no check became due";
+    EXPECT_GE(due.first(), lastWrite + 400 - 20) << "due before the file had settled";
 }
