@@ -92,10 +92,12 @@ protected:
             EXPECT_FALSE(lines(s).contains("1x Large Americano"));
         });
     }
-    // After the sale the till is back at the PIN pad; "Back" ends the program.
+    // After the sale the till is back at the PIN pad; after the self-service logon "Back" asks
+    // for a staff PIN, and the engineer's ends the program.
     void leave(UiScript& script, TfmMain& main)
     {
         script.click("fmLogon", "cmBack");
+        script.type("fmLogon", "*7130#\n");
         main.show();
         ASSERT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }, 60000))
             << "waiting for " << script.waitingFor().toStdString();

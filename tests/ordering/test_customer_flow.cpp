@@ -63,9 +63,11 @@ TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
     script.click("fmTransactionDetails", "cmConfirm");
     script.click("fmEatInOrOut", "cmTakeOut");
     script.click("fmDialog", "cmOk"); // "Thank you for your order."
-    // The next customer's idle prompt; staff exit.
+    // The next customer's idle prompt; staff exit: "Back" after a self-service logon asks for a
+    // staff PIN, and the engineer's ends the program.
     script.doubleClick("fmStartNewTransaction", "pnExit");
     script.click("fmLogon", "cmBack");
+    script.type("fmLogon", "*7130#\n");
     main.show();
     ASSERT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }, 60000))
         << "waiting for " << script.waitingFor().toStdString();
