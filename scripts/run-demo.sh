@@ -18,6 +18,8 @@ case "$mode" in
     settings='[SetMenu]\nActive=Y\n[Tables]\nScheme=1\nCount=12\n[CardTerminal]\nLibrary=OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nDelayMs=1500\n' ;;
   *) echo "usage: $0 [kiosk|counter]" >&2; exit 2 ;;
 esac
+# The site's files are its owner's and group's only, as the programs themselves make them.
+umask 027
 mkdir -p "$site"
 [ -e "$site/Orvanta.dat" ] || printf "$settings" > "$site/Orvanta.dat"
 build/bin/orvanta-site --site "$site" --load db/demo/catalogue.sql \

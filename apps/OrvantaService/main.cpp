@@ -1,6 +1,7 @@
 #include "companion/CompanionPoll.h"
 #include "companion/fms_main.h"
 #include "platform/AppPaths.h"
+#include "platform/FileModes.h"
 #include "platform/MessageBus.h"
 #include "platform/ProductFamily.h"
 #include "platform/TerminationSignals.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    FileModes::keepSiteFilesPrivate();
     AppPaths::initialise(argc, argv);
     ProductFamily::InitUUtils();
 

@@ -11,6 +11,7 @@
 #include "data/dm_main.h"
 #include "dayend/DayAudit.h"
 #include "platform/AppPaths.h"
+#include "platform/FileModes.h"
 #include "platform/ProductFamily.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ bool createMissingDatabases()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    FileModes::keepSiteFilesPrivate();
     AppPaths::initialise(argc, argv);
     AppPaths::setProgramName(QStringLiteral("Orvanta")); // the site's own settings file
     ProductFamily::InitUUtils();

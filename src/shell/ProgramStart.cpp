@@ -4,6 +4,7 @@
 #include "data/dm_main.h"
 #include "maintenance/fm_DBUpdates.h"
 #include "platform/AppPaths.h"
+#include "platform/FileModes.h"
 #include "platform/ProductFamily.h"
 #include "platform/TerminationSignals.h"
 #include "shell/fm_main.h"
@@ -19,6 +20,7 @@
 int runOrvanta(int argc, char** argv)
 {
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    FileModes::keepSiteFilesPrivate();
     AppPaths::initialise(argc, argv);
     ProductFamily::InitUUtils();
     CLog::create();

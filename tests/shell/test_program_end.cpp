@@ -4,6 +4,8 @@
 #include "platform/TerminationSignals.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,4 +57,45 @@ TEST(ProgramEnd, SigtermEndsTheRunningProgramCleanly)
         }
         EXPECT_TRUE(log.contains(QString("Asked to end (signal %1)").arg(signalNumber))) << log.toStdString();
     }
+}
+
+// What the programs write for a site (its databases, logs, settings, printouts) is readable by
+// the owner and the group only: another user of the machine reads none of it.
+TEST(ProgramFiles, WhatTheProgramsWriteIsNotReadableByOthers)
+{
+    QTemporaryDir site;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", site.path() + "/lock");
+    env.insert("ORVANTA_REGISTRY_DIR", site.path() + "/registry");
+    env.insert("ORVANTA_BUS_DIR", site.path() + "/bus");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess prepare;
+    prepare.setProcessEnvironment(env);
+    prepare.start(ORVANTA_BINARY_DIR "/bin/orvanta-site",
+                  {"--site", site.path(), "--load", ORVANTA_SOURCE_DIR "/db/demo/catalogue.sql"});
+    ASSERT_TRUE(prepare.waitForFinished(60000));
+    ASSERT_EQ(prepare.exitCode(), 0);
+    QProcess orvanta;
+    orvanta.setProcessEnvironment(env);
+    orvanta.start(ORVANTA_BINARY_DIR "/bin/Orvanta", {"--site", site.path()});
+    ASSERT_TRUE(orvanta.waitForStarted());
+    UiScript().runUntil([] { return false; }, 2500); // at the PIN pad
+    ::kill(pid_t(orvanta.processId()), SIGTERM);
+    ASSERT_TRUE(orvanta.waitForFinished(15000));
+
+    const QFileDevice::Permissions others = QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList open;
+    int seen = 0;
+    QDirIterator it(site.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isSymLink() || entry.filePath().startsWith(site.path() + "/lock"))
+            continue; // the database engine's own lock files
+        ++seen;
+        if (entry.permissions() & others)
+            open << entry.filePath().mid(site.path().size());
+    }
+    EXPECT_GT(seen, 3);
+    EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
 }
