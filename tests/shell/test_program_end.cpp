@@ -12,6 +12,34 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A site in a temporary folder made by the site tool, and the program started on it as its own
+// process, waiting at the PIN pad.
+struct RunningSite {
+    explicit RunningSite(const QStringList& siteToolArguments = {})
+    {
+        env.insert("FIREBIRD_LOCK", site.path() + "/lock");
+        env.insert("ORVANTA_REGISTRY_DIR", site.path() + "/registry");
+        env.insert("ORVANTA_BUS_DIR", site.path() + "/bus");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess prepare;
+        prepare.setProcessEnvironment(env);
+        prepare.start(ORVANTA_BINARY_DIR "/bin/orvanta-site", QStringList{"--site", site.path()} + siteToolArguments);
+        prepared = prepare.waitForFinished(60000) && prepare.exitCode() == 0;
+        orvanta.setProcessEnvironment(env);
+        orvanta.start(ORVANTA_BINARY_DIR "/bin/Orvanta", {"--site", site.path()});
+        started = prepared && orvanta.waitForStarted();
+        UiScript().runUntil([] { return false; }, 2500); // at the PIN pad
+    }
+    QTemporaryDir site;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcess orvanta;
+    bool prepared = false, started = false;
+};
+
+} // namespace
+
 TEST(ProgramEnd, TerminationSignalsArriveInTheEventLoop)
 {
     TerminationSignals terminationSignals;
@@ -26,23 +54,10 @@ TEST(ProgramEnd, TerminationSignalsArriveInTheEventLoop)
 TEST(ProgramEnd, SigtermEndsTheRunningProgramCleanly)
 {
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-        QTemporaryDir site;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("FIREBIRD_LOCK", site.path() + "/lock");
-        env.insert("ORVANTA_REGISTRY_DIR", site.path() + "/registry");
-        env.insert("ORVANTA_BUS_DIR", site.path() + "/bus");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess prepare;
-        prepare.setProcessEnvironment(env);
-        prepare.start(ORVANTA_BINARY_DIR "/bin/orvanta-site", {"--site", site.path()});
-        ASSERT_TRUE(prepare.waitForFinished(60000));
-        ASSERT_EQ(prepare.exitCode(), 0);
-
-        QProcess orvanta;
-        orvanta.setProcessEnvironment(env);
-        orvanta.start(ORVANTA_BINARY_DIR "/bin/Orvanta", {"--site", site.path()});
-        ASSERT_TRUE(orvanta.waitForStarted());
-        UiScript().runUntil([] { return false; }, 2500); // at the PIN pad
+        RunningSite running;
+        ASSERT_TRUE(running.started);
+        QTemporaryDir& site = running.site;
+        QProcess& orvanta = running.orvanta;
         ASSERT_EQ(orvanta.state(), QProcess::Running);
         ::kill(pid_t(orvanta.processId()), signalNumber);
         ASSERT_TRUE(orvanta.waitForFinished(15000)) << "still running after signal " << signalNumber;
@@ -63,23 +78,10 @@ TEST(ProgramEnd, SigtermEndsTheRunningProgramCleanly)
 // the owner and the group only: another user of the machine reads none of it.
 TEST(ProgramFiles, WhatTheProgramsWriteIsNotReadableByOthers)
 {
-    QTemporaryDir site;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("FIREBIRD_LOCK", site.path() + "/lock");
-    env.insert("ORVANTA_REGISTRY_DIR", site.path() + "/registry");
-    env.insert("ORVANTA_BUS_DIR", site.path() + "/bus");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess prepare;
-    prepare.setProcessEnvironment(env);
-    prepare.start(ORVANTA_BINARY_DIR "/bin/orvanta-site",
-                  {"--site", site.path(), "--load", ORVANTA_SOURCE_DIR "/db/demo/catalogue.sql"});
-    ASSERT_TRUE(prepare.waitForFinished(60000));
-    ASSERT_EQ(prepare.exitCode(), 0);
-    QProcess orvanta;
-    orvanta.setProcessEnvironment(env);
-    orvanta.start(ORVANTA_BINARY_DIR "/bin/Orvanta", {"--site", site.path()});
-    ASSERT_TRUE(orvanta.waitForStarted());
-    UiScript().runUntil([] { return false; }, 2500); // at the PIN pad
+    RunningSite running({"--load", ORVANTA_SOURCE_DIR "/db/demo/catalogue.sql"});
+    ASSERT_TRUE(running.started);
+    const QTemporaryDir& site = running.site;
+    QProcess& orvanta = running.orvanta;
     ::kill(pid_t(orvanta.processId()), SIGTERM);
     ASSERT_TRUE(orvanta.waitForFinished(15000));
 
