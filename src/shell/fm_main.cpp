@@ -107,8 +107,12 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
 
     // A file dropped for import is taken as soon as it has settled, whatever screen is up: a
     // till order reaches the kitchen's display without waiting for a screen's refresh.
-    connect(new ImportWatch(dm->settings().localDataFolder, kImportSettleMs, this), &ImportWatch::due, this,
-            [] { CheckForUpdates(); });
+    // (Not while the engineer has the database closed for a backup or a restore: the screens'
+    // own checks take the file afterwards.)
+    connect(new ImportWatch(dm->settings().localDataFolder, kImportSettleMs, this), &ImportWatch::due, this, [] {
+        if (dm->conx().isOpen())
+            CheckForUpdates();
+    });
 }
 
 TfmMain::~TfmMain()
