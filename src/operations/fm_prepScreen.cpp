@@ -122,6 +122,11 @@ TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nu
     pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 24px; } QMenu::item { padding: 16px 48px; }"));
     QAction* done = pop1->addAction(QStringLiteral("Done !"), this, [this] { markDone(m_menuOrder); });
     done->setObjectName(QStringLiteral("cmDone"));
+    // The tiles stay as they are while the menu is open; closing it refreshes them at once.
+    connect(pop1, &QMenu::aboutToHide, this, [this] {
+        m_tick = kRefreshEvery;
+        Timer1->start(0);
+    });
 
     Timer1 = new QTimer(this);
     connect(Timer1, &QTimer::timeout, this, &TfmPrepScreen::Timer1Timer);
@@ -317,6 +322,7 @@ bool TfmPrepScreen::eventFilter(QObject* watched, QEvent* event)
     // A tap on a tile's products offers "Done !" for its order.
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName().startsWith(QLatin1String("lb03"))) {
         m_menuOrder = watched->objectName().mid(4).toInt();
+        Timer1->stop();
         pop1->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }

@@ -221,3 +221,24 @@ TEST_F(PrepScreen, AQuickDoubleTapOnATileLeavesDoneOffered)
     screen.pop1->close();
     screen.close();
 }
+
+// While a tile's menu is open the tiles stay as they are (an order arriving waits); closing the
+// menu refreshes them at once, not at the next six-second refresh.
+TEST_F(PrepScreen, ClosingTheTileMenuRefreshesAtOnce)
+{
+    const int first = order(0, 10, 1, {{1001, 1}});
+    TfmPrepScreen screen(testArea());
+    screen.show();
+    screen.refresh();
+    waitFor(TouchInput::kDoubleTapMs + 50);
+    auto* products = screen.findChild<QLabel*>(QString("lb03%1").arg(first, 8, 10, QLatin1Char('0')));
+    tapRepeatedly(products, products->rect().center(), 1, 0);
+    waitFor(100);
+    ASSERT_TRUE(screen.pop1->isVisible());
+    order(0, 10, 0, {{1601, 1}});
+    waitFor(300);
+    EXPECT_EQ(screen.orders().size(), 1) << "refilled under the open menu";
+    screen.pop1->close();
+    EXPECT_TRUE(UiScript().runUntil([&] { return screen.orders().size() == 2; }, 2000));
+    screen.close();
+}
