@@ -6,6 +6,7 @@
 #include "widgets/WidgetLook.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QThread>
@@ -14,6 +15,18 @@
 namespace {
 constexpr int kOk = 60;
 constexpr int kBack = 61;
+
+// Sets the caption at the pad's size (24 pt), smaller where that would not fit the button.
+void setCaption(QPushButton* button, const QString& caption)
+{
+    button->setText(caption);
+    button->setAccessibleName(caption);
+    for (int size = 24; size >= 10; size -= 2) {
+        setFontPointSize(button, size);
+        if (QFontMetrics(button->font()).horizontalAdvance(caption) <= button->width() - 12)
+            break;
+    }
+}
 } // namespace
 
 TfmLogon::TfmLogon(QWidget* parent, bool backNeedsStaffPin) : QDialog(parent), m_backNeedsStaffPin(backNeedsStaffPin)
@@ -68,17 +81,15 @@ void TfmLogon::showWait()
     for (QPushButton* key : findChildren<QPushButton*>())
         if (key != m_back)
             key->setEnabled(seconds == 0);
-    m_ok->setText(seconds > 0 ? QStringLiteral("Wait %1 s").arg(seconds)
-                              : m_closing ? QStringLiteral("Close") : QStringLiteral("Ok"));
-    setFontPointSize(m_ok, seconds > 0 ? 14 : 24);
+    setCaption(m_ok, seconds > 0 ? QStringLiteral("Wait %1 s").arg(seconds)
+                                 : m_closing ? QStringLiteral("Close") : QStringLiteral("Ok"));
 }
 
 void TfmLogon::setClosing(bool closing)
 {
     m_closing = closing;
     fPass.clear();
-    m_back->setText(closing ? QStringLiteral("Cancel") : QStringLiteral("Back"));
-    m_back->setAccessibleName(m_back->text());
+    setCaption(m_back, closing ? QStringLiteral("Cancel") : QStringLiteral("Back"));
     showWait();
 }
 
