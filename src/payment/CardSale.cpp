@@ -208,3 +208,9 @@ std::chrono::milliseconds CardSale::configuredTimeout()
              0);
     return std::chrono::seconds(kDefault);
 }
+
+TPaymentRecord CardSale::tenderOf(int mop, Currency charged, const TEFTTrxInfo& info)
+{
+    return {mop, charged, info.strAuthorisationCode, info.strMerchantNo,
+            TenderRules::maskedPan(info.strPanLast4Digits), info.strTerminalId};
+}

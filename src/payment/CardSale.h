@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 #include "payment/CardTerminalPlugin.h"
+#include "payment/TenderRules.h"
 
 #include <QString>
 #include <chrono>
@@ -69,6 +70,10 @@ CardSaleResult waitForPending(std::chrono::milliseconds timeout);
 // Whether a sale still waits for the terminal.
 bool salePending();
 
+// The tender a card sale adds to the payment: `charged` on the card (the sale and any cash
+// handed out with it) with the terminal's authorisation, merchant, masked card number and
+// terminal id.
+TPaymentRecord tenderOf(int mop, Currency charged, const TEFTTrxInfo& info);
 // The library file named by [CardTerminal] Library (relative names beside the program), and the
 // time the tender screen waits for the terminal ([CardTerminal] TimeoutSeconds, 1 to 3600,
 // default 180; a value outside that or unreadable is logged and the default used).

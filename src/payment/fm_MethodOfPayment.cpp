@@ -273,9 +273,7 @@ bool TfmMethodOfPayment::takeTender(int tag)
         if (!DoEFTcard(mop, value))
             return false;
         // The terminal settles the sale and the cash it had handed over on the card.
-        fPaymentList.append({mop, value + (m_cashBack - cashBackBefore), fTrxInfo.strAuthorisationCode,
-                             fTrxInfo.strMerchantNo, TenderRules::maskedPan(fTrxInfo.strPanLast4Digits),
-                             fTrxInfo.strTerminalId});
+        fPaymentList.append(CardSale::tenderOf(mop, value + (m_cashBack - cashBackBefore), fTrxInfo));
         return true;
     }
     Currency value;

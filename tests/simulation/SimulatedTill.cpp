@@ -259,9 +259,7 @@ bool SimulatedTill::cardSale(Currency amount, const QString& outcome, int cashBa
     if (sale.outcome != CardSaleResult::Outcome::Approved)
         return false;
     tenders.cashBack += sale.cashBack;
-    tenders.records.append({sale.mop, sale.value + sale.cashBack, sale.info.strAuthorisationCode,
-                            sale.info.strMerchantNo, TenderRules::maskedPan(sale.info.strPanLast4Digits),
-                            sale.info.strTerminalId});
+    tenders.records.append(CardSale::tenderOf(sale.mop, sale.value + sale.cashBack, sale.info));
     return true;
 }
 
