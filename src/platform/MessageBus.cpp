@@ -1,8 +1,12 @@
 #include "platform/MessageBus.h"
 
+#include "platform/AppPaths.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -14,17 +18,28 @@
 
 namespace {
 
-// The folder must belong to this user and be private, so only this user's programs can talk.
-bool privateFolder(const QString& folder)
+// Makes the folder, or accepts it as it stands; never changes the mode of a folder that was
+// already there (a folder named by a setting may be anyone's, even /tmp). A folder that holds
+// the sockets must belong to this user and be closed to others, so only this user's programs
+// can talk; a folder above it must belong to this user or to root and not be a link, so nobody
+// else can swap what lies inside.
+bool usableFolder(const QString& folder, bool holdsSockets)
 {
     const QByteArray path = QFile::encodeName(folder);
-    mkdir(path.constData(), 0700);
+    if (mkdir(path.constData(), 0700) == 0)
+        return true;
+    if (errno == ENOENT) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder || !usableFolder(parent, false))
+            return false;
+        return mkdir(path.constData(), 0700) == 0;
+    }
     struct stat st {};
-    if (lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+    if (errno != EEXIST || lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    if ((st.st_mode & 0077) != 0)
-        return chmod(path.constData(), 0700) == 0;
-    return true;
+    if (holdsSockets)
+        return st.st_uid == getuid() && (st.st_mode & 0077) == 0;
+    return st.st_uid == getuid() || st.st_uid == 0;
 }
 
 bool fillAddress(sockaddr_un& address, const QString& path)
@@ -38,28 +53,32 @@ bool fillAddress(sockaddr_un& address, const QString& path)
     return true;
 }
 
-QString socketPath(qint64 handle) { return MessageBus::folder() + QStringLiteral("/%1.sock").arg(handle); }
-
 } // namespace
 
 QString MessageBus::folder()
 {
-    const QString explicitFolder = qEnvironmentVariable("ORVANTA_BUS_DIR");
-    if (!explicitFolder.isEmpty())
-        return explicitFolder;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return runtime + QStringLiteral("/orvanta-bus");
-    return QStringLiteral("/tmp/orvanta-bus-%1").arg(getuid());
+    QString base = qEnvironmentVariable("ORVANTA_BUS_DIR");
+    if (base.isEmpty()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        // The user's own cache folder when there is no runtime folder: unlike a name in /tmp,
+        // nobody else can make it first.
+        base = runtime.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/orvanta-bus")
+                                 : runtime + QStringLiteral("/orvanta-bus");
+    }
+    // One folder a site: the programs and the companion of one site hear only each other.
+    const QByteArray site = QFile::encodeName(QDir::cleanPath(AppPaths::programFolder()));
+    const QString siteKey =
+        QString::fromLatin1(QCryptographicHash::hash(site, QCryptographicHash::Sha256).toHex().left(16));
+    return QDir::cleanPath(base) + QStringLiteral("/site-") + siteKey;
 }
 
-MessageBus::MessageBus(QObject* parent) : QObject(parent)
+MessageBus::MessageBus(QObject* parent) : QObject(parent), m_folder(folder())
 {
     // The process id, and which of the process's buses this is.
     static int instances = 0;
     m_handle = qint64(getpid()) * 100 + (instances++ % 100);
-    if (!privateFolder(folder())) {
-        m_error = QStringLiteral("Message folder is not private, no messages: ") + folder();
+    if (!usableFolder(m_folder, true)) {
+        m_error = QStringLiteral("Message folder is not this user's own and private, no messages: ") + m_folder;
         return;
     }
     m_path = socketPath(handle());
@@ -91,6 +110,8 @@ MessageBus::~MessageBus()
 
 qint64 MessageBus::handle() const { return m_handle; }
 
+QString MessageBus::socketPath(qint64 handle) const { return m_folder + QStringLiteral("/%1.sock").arg(handle); }
+
 bool MessageBus::sendTo(const QString& path, const QByteArray& datagram) const
 {
     sockaddr_un address{};
@@ -118,7 +139,7 @@ bool MessageBus::post(qint64 target, const QString& name, qint64 wParam, qint64 
 int MessageBus::broadcast(const QString& name, qint64 wParam, qint64 lParam) const
 {
     int sent = 0;
-    const QStringList sockets = QDir(folder()).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files);
+    const QStringList sockets = QDir(m_folder).entryList({QStringLiteral("*.sock")}, QDir::System | QDir::Files);
     for (const QString& entry : sockets) {
         bool ok = false;
         const qint64 target = entry.chopped(5).toLongLong(&ok);

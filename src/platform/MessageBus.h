@@ -5,8 +5,8 @@
 
 class QSocketNotifier;
 
-// Messages between the programs of one site user: each running program owns a Unix datagram
-// socket in a private runtime folder (mode 0700, owned by the user). Posting sends one
+// Messages between the programs of one site and user: each running program owns a Unix datagram
+// socket in a private folder of that site (mode 0700, owned by the user). Posting sends one
 // message to one program; broadcasting sends it to every program there. Messages are a name
 // and two numbers and are never waited for. A program's handle is derived from its process id.
 class MessageBus : public QObject {
@@ -22,7 +22,8 @@ public:
     bool post(qint64 target, const QString& name, qint64 wParam, qint64 lParam) const;
     int broadcast(const QString& name, qint64 wParam, qint64 lParam) const;
 
-    // ORVANTA_BUS_DIR, else $XDG_RUNTIME_DIR/orvanta-bus, else /tmp/orvanta-bus-<uid>.
+    // A folder for the site within ORVANTA_BUS_DIR, else $XDG_RUNTIME_DIR/orvanta-bus, else
+    // ~/.cache/orvanta-bus.
     static QString folder();
 
 Q_SIGNALS:
@@ -31,7 +32,9 @@ Q_SIGNALS:
 private:
     void readPending();
     bool sendTo(const QString& socketPath, const QByteArray& datagram) const;
+    QString socketPath(qint64 handle) const;
 
+    QString m_folder; // the site's folder, fixed when the bus starts
     qint64 m_handle = 0;
     int m_fd = -1;
     QString m_path;

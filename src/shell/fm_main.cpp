@@ -295,10 +295,12 @@ void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
             tellCompanionOperatorType(dm->LogonType());
     } else if (name == QLatin1String(OvMessages::SwitchDisplay)) {
         SetDisplayLeft(!fDisplayLeft);
-    } else if (name == QLatin1String(OvMessages::ManagerScreen)) {
-        ShowManagerScreen(ltManager, this);
-    } else if (name == QLatin1String(OvMessages::OperatorScreen)) {
-        ShowManagerScreen(ltOperator, this);
+    } else if (name == QLatin1String(OvMessages::ManagerScreen) || name == QLatin1String(OvMessages::OperatorScreen)) {
+        // The menu follows who is logged on here, whatever the message asked for: Day End only
+        // for a manager, and nothing while no member of staff is.
+        const TLogonType type = dm->LogonType();
+        if (type == ltManager || type == ltOperator)
+            ShowManagerScreen(type, this);
     }
 }
 

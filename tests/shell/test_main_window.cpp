@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,36 @@ TEST_F(MainWindowTest, CompanionHandshakeAndOperatorReports)
     EXPECT_EQ(lateInbox[1].w, 2); // started after the logon, it is told a manager is logged on
     EXPECT_EQ(lateInbox[2].name, "WM_OVISOPERATOR");
     EXPECT_EQ(lateInbox[2].w, 0); // the board was closed
+}
+
+TEST_F(MainWindowTest, TheManagerMenuFollowsWhoIsLoggedOnWhateverTheMessageAsks)
+{
+    addOperator("Olga", "22", ltOperator);
+    TfmMain main;
+    MessageBus sender; // any program of this user at this site
+    bool dayEnd = true;
+    int menusAtThePad = -1;
+    UiScript script;
+    script.type("fmLogon", "22\n").with("fmDeliStaff", [&](QWidget*) {
+        sender.broadcast("WM_OVMANAGERSCREEN", sender.handle(), 0);
+    });
+    script.with("fmManager", [&](QWidget* menu) { dayEnd = menu->findChild<QPushButton*>("cmDayEnd")->isEnabled(); });
+    script.click("fmManager", "cmClose");
+    script.click("fmDeliStaff", "cmRestart");
+    script.with("fmLogon", [&](QWidget*) {
+        sender.broadcast("WM_OVMANAGERSCREEN", sender.handle(), 0);
+        UiScript().runUntil([] { return false; }, 300);
+        menusAtThePad = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "fmManager") {
+                ++menusAtThePad;
+                w->close(); // so the pad can still be left
+            }
+    });
+    script.click("fmLogon", "cmBack");
+    runToEnd(main, script);
+    EXPECT_FALSE(dayEnd) << "an operator was offered the Day End";
+    EXPECT_EQ(menusAtThePad, 0) << "a menu opened with nobody logged on";
 }
 
 TEST_F(MainWindowTest, TheCompanionIsToldTheWindowsRightEdgeWhereverItStands)
