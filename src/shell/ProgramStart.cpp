@@ -42,6 +42,8 @@ int runOrvanta(int argc, char** argv)
         DebugOut(QStringLiteral("Asked to end (signal %1)").arg(signalNumber), 0);
         mainWindow.endSession();
     });
+    // The program ends with its logon loop, whatever other windows are still about.
+    QObject::connect(&mainWindow, &TfmMain::ended, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     const bool ready = data.PerformDBChecks();
     fonts.wait();
     int code = 0;

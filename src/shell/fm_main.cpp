@@ -214,8 +214,10 @@ void TfmMain::WMShowLogonMessage()
             break;
         }
     }
+    HideCustomerDisplay();
     close();
     dm->conx().close();
+    Q_EMIT ended();
 }
 
 int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)

@@ -41,6 +41,12 @@ public:
     void returnToLeftMonitor() override;
 
     qint64 serviceHandle() const { return fServiceHWND; }
+
+Q_SIGNALS:
+    // The logon loop has ended and the database is closed: the program is done.
+    void ended();
+
+public:
     MessageBus* bus() const { return m_bus; }
 
     // A message from the companion (registered name, two numbers).

@@ -1,4 +1,5 @@
 // The main window's logon loop, driven headless through the PIN pad and the screens it opens.
+#include "../support/DemoSite.h"
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
@@ -20,23 +21,26 @@ struct Received {
     qint64 w, l;
 };
 
+void addOperator(TempSite& site, const QString& name, const QString& pin, int type)
+{
+    Sql::exec(site.db(),
+              "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (5, :N, :P, :T, 'Y')",
+              {{"N", name}, {"P", site.dm().storedPin(pin)}, {"T", type}});
+}
+
+// Shows the main window and runs the script until the window has closed.
+void runToEnd(TfmMain& main, UiScript& script)
+{
+    main.show();
+    EXPECT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }))
+        << "waiting for " << script.waitingFor().toStdString();
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { site.start(); }
 
-    void addOperator(const QString& name, const QString& pin, int type)
-    {
-        Sql::exec(site.db(),
-                  "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (5, :N, :P, :T, 'Y')",
-                  {{"N", name}, {"P", site.dm().storedPin(pin)}, {"T", type}});
-    }
-    // Shows the main window and runs the script until the window has closed.
-    void runToEnd(TfmMain& main, UiScript& script)
-    {
-        main.show();
-        EXPECT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }))
-            << "waiting for " << script.waitingFor().toStdString();
-    }
+    void addOperator(const QString& name, const QString& pin, int type) { ::addOperator(site, name, pin, type); }
 
     TempSite site;
 };
@@ -247,5 +251,34 @@ TEST_F(MainWindowTest, AskedToEndItClosesTheOpenScreensAndTheDatabaseLikeBack)
         runToEnd(main, script);
         EXPECT_FALSE(site.db().isOpen()) << c.name;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
+    }
+}
+
+// The kiosk shows the customer display once an order starts; asked to end there, the program
+// leaves no window open behind it (a window left open kept the program running).
+TEST(MainWindowEnd, AKioskAskedToEndWithinAnOrderLeavesNoWindowOpen)
+{
+    DemoSite site;
+    addOperator(site, "Cust", "11", ltCustomer);
+    const int department =
+        Sql::scalar(site.db(), "select first 1 DID from TB_DEPARTMENTS where IS_ACTIVE = 'Y' order by BUTTON").toInt();
+    for (const char* where : {"fmProductType", "fmShowDepartment"}) {
+        if (!site.db().isOpen())
+            site.db().open();
+        TfmMain main;
+        bool ended = false;
+        QObject::connect(&main, &TfmMain::ended, [&] { ended = true; });
+        UiScript script;
+        script.type("fmLogon", "11\n").click("fmStartNewTransaction", "cmNewOrder");
+        if (QLatin1String(where) == QLatin1String("fmShowDepartment"))
+            script.click("fmProductType", QString("cmItem%1").arg(department));
+        script.with(where, [&](QWidget*) { main.endSession(); });
+        runToEnd(main, script);
+        EXPECT_TRUE(ended) << where;
+        QStringList open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                open << w->objectName();
+        EXPECT_TRUE(open.isEmpty()) << where << ": " << open.join(", ").toStdString();
     }
 }
