@@ -1,11 +1,16 @@
 #include "shell/ProgramStart.h"
 
+#include "common/IniFile.h"
+#include "common/uDialogs.h"
 #include "common/uLog.h"
+#include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "maintenance/fm_DBUpdates.h"
 #include "platform/AppPaths.h"
 #include "platform/FileModes.h"
+#include "platform/FirebirdAdmin.h"
 #include "platform/ProductFamily.h"
+#include "platform/SiteLock.h"
 #include "platform/TerminationSignals.h"
 #include "shell/fm_main.h"
 #include "widgets/AdvDialogs.h"
@@ -16,6 +21,22 @@
 #include <QIcon>
 
 #include <future>
+#include <memory>
+
+namespace {
+
+// The databases of an embedded site are opened by one program at a time; none for a site whose
+// databases are on a server.
+std::unique_ptr<SiteLock> lockEmbeddedSite()
+{
+    const SiteSettings settings = SiteSettings::read(IniFile(siteSettingsFile()), AppPaths::programFolder());
+    if (!FirebirdAdmin::splitDatabaseName(settings.mainDatabase()).host.isEmpty())
+        return nullptr;
+    return std::make_unique<SiteLock>(QFileInfo(settings.mainDatabase()).absolutePath() +
+                                      QStringLiteral("/Orvanta.lock"));
+}
+
+} // namespace
 
 int runOrvanta(int argc, char** argv)
 {
@@ -30,6 +51,16 @@ int runOrvanta(int argc, char** argv)
         QApplication::setWindowIcon(QIcon(icon));
     AdvDialogService dialogs;
     setDialogService(&dialogs);
+    const std::unique_ptr<SiteLock> siteLock = lockEmbeddedSite();
+    if (siteLock && !siteLock->held()) {
+        const QString message = QStringLiteral("Orvanta is already open on this site on this machine (%1). Use the "
+                                               "program that is open, or end it before starting another.")
+                                    .arg(AppPaths::programFolder());
+        DebugOut(message, 0);
+        DlgError(message);
+        setDialogService(nullptr);
+        return 1;
+    }
 
     // Registering the fonts loads the font database the first screen needs as well; it runs
     // beside the database connection instead of after it.

@@ -38,6 +38,18 @@ struct RunningSite {
     bool prepared = false, started = false;
 };
 
+// What the main program has written to its log so far.
+QString programLog(const QTemporaryDir& site)
+{
+    QString log;
+    for (const QString& name : QDir(site.path() + "/logs").entryList({"Orvanta_*.log"})) {
+        QFile file(site.path() + "/logs/" + name);
+        if (file.open(QIODevice::ReadOnly))
+            log += QString::fromUtf8(file.readAll());
+    }
+    return log;
+}
+
 } // namespace
 
 TEST(ProgramEnd, TerminationSignalsArriveInTheEventLoop)
@@ -64,14 +76,32 @@ TEST(ProgramEnd, SigtermEndsTheRunningProgramCleanly)
         EXPECT_EQ(orvanta.exitStatus(), QProcess::NormalExit) << signalNumber;
         EXPECT_EQ(orvanta.exitCode(), 0) << signalNumber;
 
-        QString log;
-        for (const QString& name : QDir(site.path() + "/logs").entryList({"Orvanta_*.log"})) {
-            QFile file(site.path() + "/logs/" + name);
-            if (file.open(QIODevice::ReadOnly))
-                log += QString::fromUtf8(file.readAll());
-        }
+        const QString log = programLog(site);
         EXPECT_TRUE(log.contains(QString("Asked to end (signal %1)").arg(signalNumber))) << log.toStdString();
     }
+}
+
+// Two embedded engines cannot share a site's databases: a second program started on the site
+// says so in plain words, holds no database and ends on request, and the first runs on.
+TEST(ProgramStart, ASecondProgramOnTheSameEmbeddedSiteSaysTheSiteIsOpenAndEnds)
+{
+    RunningSite running;
+    ASSERT_TRUE(running.started);
+    QProcess second;
+    second.setProcessEnvironment(running.env);
+    second.start(ORVANTA_BINARY_DIR "/bin/Orvanta", {"--site", running.site.path()});
+    ASSERT_TRUE(second.waitForStarted());
+    QString log;
+    UiScript().runUntil([&] { return (log = programLog(running.site)).contains("already open"); }, 15000);
+    EXPECT_TRUE(log.contains("Orvanta is already open on this site on this machine")) << log.toStdString();
+    EXPECT_FALSE(log.contains("I/O error")) << "an engine error reached the log: " << log.toStdString();
+    ::kill(pid_t(second.processId()), SIGTERM);
+    EXPECT_TRUE(second.waitForFinished(5000)) << "the second program stayed after SIGTERM";
+
+    ASSERT_EQ(running.orvanta.state(), QProcess::Running);
+    ::kill(pid_t(running.orvanta.processId()), SIGTERM);
+    ASSERT_TRUE(running.orvanta.waitForFinished(15000));
+    EXPECT_EQ(running.orvanta.exitCode(), 0);
 }
 
 // What the programs write for a site (its databases, logs, settings, printouts) is readable by
