@@ -71,6 +71,16 @@ bool mustCreate(const QString& databaseName, const SiteSettings& settings)
         throw DbError(QStringLiteral("The database %1 does not exist. Check RemoteDataFolder in the settings file, "
                                      "or create the site's databases with orvanta-site --create.")
                           .arg(databaseName));
+    // A kept copy beside the missing file is the site's data, left by a restore that was cut
+    // off: a new, empty database would hide it (and a later restore would replace it).
+    const QFileInfo live(databaseName);
+    const QStringList kept = live.dir().entryList(
+        {live.fileName() + QStringLiteral(".previous"), live.fileName() + QStringLiteral(".restoring-*")}, QDir::Files);
+    if (!kept.isEmpty())
+        throw DbError(QStringLiteral("The database %1 is missing, but %2 lies beside it, left by a restore that was cut "
+                                     "off. No new database was made. Rename the copy holding the site's data (normally "
+                                     "%3.previous) to %3, or restore a backup, then start the program again.")
+                          .arg(databaseName, kept.join(QStringLiteral(", ")), live.fileName()));
     return true;
 }
 
@@ -145,6 +155,20 @@ void SiteDatabases::ensureMain(const SiteSettings& settings, const QList<Shipped
 {
     if (mustCreate(settings.mainDatabase(), settings))
         createMain(settings.mainDatabase(), {settings.databaseUser, settings.databasePassword}, scripts);
+    else if (isLocalPath(settings.mainDatabase()))
+        removeCutOffRestores(settings.mainDatabase());
+}
+
+void SiteDatabases::removeCutOffRestores(const QString& localDatabase)
+{
+    const QFileInfo live(localDatabase);
+    if (!live.exists())
+        return; // then a copy may be all that is left of the site's data
+    for (const QString& leftover :
+         live.dir().entryList({live.fileName() + QStringLiteral(".restoring-*")}, QDir::Files)) {
+        DebugOut(QStringLiteral("Removing a copy left by a restore that was cut off: ") + leftover, 0);
+        QFile::remove(live.dir().filePath(leftover));
+    }
 }
 
 void SiteDatabases::createMain(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,

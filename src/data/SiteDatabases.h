@@ -28,9 +28,14 @@ QSqlDatabase prepare(const QString& name, const QString& databaseName, const QSt
 QList<ShippedScript> shippedScripts();
 
 // Creates the main database of a brand-new site, whose databases live in its own data folder
-// (see createMain); a configured database that is missing throws a DbError naming its path.
-// Throws DbError (or std::runtime_error from the engine) on failure.
+// (see createMain); a configured database that is missing throws a DbError naming its path, and
+// so does a missing one with a kept copy of it beside it (a restore that was cut off), which the
+// error says how to put back. Copies left by restores cut off while the database stayed in place
+// are removed. Throws DbError (or std::runtime_error from the engine) on failure.
 void ensureMain(const SiteSettings& settings, const QList<ShippedScript>& scripts);
+// The copies a restore makes beside the live file `localDatabase` while it works
+// (<name>.restoring-<random>): the ones a restore that was cut off left behind are removed.
+void removeCutOffRestores(const QString& localDatabase);
 // Creates the main database `databaseName` (a local path, or "host:/path" on a server): the
 // baseline schema plus every shipped script, its TB_SETUP row recording the version reached.
 // A local database appears under its name only when complete.

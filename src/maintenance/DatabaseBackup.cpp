@@ -1,7 +1,9 @@
 #include "maintenance/DatabaseBackup.h"
 
 #include "common/Clock.h"
+#include "common/FailurePoint.h"
 #include "common/uUtils.h"
+#include "data/SiteDatabases.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -15,6 +17,11 @@
 #include <QStorageInfo>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,9 +37,11 @@ void logLine(const QString& line)
         log.write((Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + line + QLatin1Char('\n')).toUtf8());
 }
 
-DatabaseBackup::Progress logging(const DatabaseBackup::Progress& progress)
+// The engine's lines as they come, each a moment at which work under way can be cut off.
+DatabaseBackup::Progress logging(const DatabaseBackup::Progress& progress, const char* failurePoint)
 {
-    return [progress](const QString& line) {
+    return [progress, failurePoint](const QString& line) {
+        FailurePoint::reach(failurePoint);
         logLine(line);
         if (progress)
             progress(line);
@@ -70,6 +79,31 @@ QString problemOpening(const QString& database, const FirebirdAdmin::Credentials
     return problem;
 }
 
+// A backup being written is named <file>.part-<process id>.
+constexpr const char* kPartTag = ".part-";
+
+// Backups that a process cut off while writing left in `folder`; those of a backup still being
+// written by a running process stay.
+void removeCutOffBackups(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QLatin1Char('*') + QLatin1String(kPartTag) + QLatin1Char('*')}, QDir::Files)) {
+        bool ok = false;
+        const pid_t writer = pid_t(name.mid(name.lastIndexOf(QLatin1String(kPartTag)) + int(qstrlen(kPartTag))).toInt(&ok));
+        if (ok && writer > 0 && (::kill(writer, 0) == 0 || errno == EPERM))
+            continue;
+        logLine(QStringLiteral("Removing a backup that was cut off: ") + dir.filePath(name));
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 } // namespace
 
 QString DatabaseBackup::logFile() { return AppPaths::programFolder() + QStringLiteral("logs/Arkivo64.log"); }
@@ -80,11 +114,15 @@ void DatabaseBackup::backup(const QString& database, const QString& file, const 
     const QString folder = QFileInfo(file).path();
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("The backup folder %1 cannot be made.").arg(folder));
+    removeCutOffBackups(folder);
+    // The engine writes under a name of this process's own; the backup appears under its name
+    // only once the engine has finished it, so a cut-off backup is never taken for one.
+    const QString part = file + QLatin1String(kPartTag) + QString::number(::getpid());
     logLine(QStringLiteral("Backup of %1 to %2").arg(database, file));
     try {
-        FirebirdAdmin::backupDatabase(database, file, credentials, logging(progress));
+        FirebirdAdmin::backupDatabase(database, part, credentials, logging(progress, "backup-writing"));
     } catch (const std::exception& error) {
-        QFile::remove(file);
+        QFile::remove(part);
         const QStorageInfo storage(folder);
         const QString cause = QString::fromStdString(error.what());
         if (cause.contains(QLatin1String("free disk space exhausted"), Qt::CaseInsensitive) ||
@@ -92,6 +130,11 @@ void DatabaseBackup::backup(const QString& database, const QString& file, const 
             fail(QStringLiteral("There is not enough free space for the backup in %1 (%2 MB free).\n%3")
                      .arg(folder, ftsDecimal(double(storage.bytesAvailable()) / 1048576.0, 2), cause));
         fail(QStringLiteral("The database could not be backed up: ") + cause);
+    }
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(part);
+        fail(QStringLiteral("The finished backup cannot be given its name %1: %2").arg(file, cause));
     }
     logLine(QStringLiteral("Backup finished: %1 (%2 bytes)").arg(file).arg(QFileInfo(file).size()));
 }
@@ -101,19 +144,25 @@ void DatabaseBackup::restore(const QString& file, const QString& localDatabase,
 {
     if (!QFileInfo(file).isFile())
         fail(QStringLiteral("The backup file %1 does not exist.").arg(file));
+    const QString previous = localDatabase + QStringLiteral(".previous");
+    if (QFileInfo::exists(previous)) {
+        // A link to the live file made by a restore cut off before its swap holds nothing of its
+        // own; any other kept copy may be the last of some data and is not ours to delete.
+        if (!sameFile(previous, localDatabase))
+            fail(QStringLiteral("A kept copy of the database, %1, lies beside it (left by a restore that was cut off). "
+                                "Move it away or delete it, then restore again.")
+                     .arg(previous));
+        QFile::remove(previous);
+    }
+    SiteDatabases::removeCutOffRestores(localDatabase);
     // The aside copy gets a name of its own each time: the engine may still know the name of the
     // last one (it keeps a database it opened for a while after the last connection closed) and
     // would refuse to create a database under it again.
-    const QFileInfo liveFile(localDatabase);
-    const QString asidePrefix = liveFile.fileName() + QStringLiteral(".restoring-");
-    for (const QString& leftover : liveFile.dir().entryList({asidePrefix + QLatin1Char('*')}, QDir::Files))
-        QFile::remove(liveFile.dir().filePath(leftover)); // restores cut off before
     const QString aside =
         localDatabase + QStringLiteral(".restoring-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    const QString previous = localDatabase + QStringLiteral(".previous");
     logLine(QStringLiteral("Restore of %1 to %2").arg(file, localDatabase));
     try {
-        FirebirdAdmin::restoreDatabase(file, aside, credentials, logging(progress));
+        FirebirdAdmin::restoreDatabase(file, aside, credentials, logging(progress, "restore-writing"));
     } catch (const std::exception& error) {
         QFile::remove(aside);
         fail(QStringLiteral("The backup %1 could not be restored: %2").arg(file, QString::fromStdString(error.what())));
@@ -123,20 +172,26 @@ void DatabaseBackup::restore(const QString& file, const QString& localDatabase,
         QFile::remove(aside);
         fail(QStringLiteral("The restored copy of %1 cannot be used: %2").arg(file, problem));
     }
+    FailurePoint::reach("restore-checked");
 
-    QFile::remove(previous);
+    // One rename puts the copy in the live file's place: at every moment the site has either its
+    // old database or the restored one under the live name. The old one stays reachable by a
+    // link until the new one is in place.
     const bool hadLive = QFileInfo::exists(localDatabase);
-    if (hadLive && !QFile::rename(localDatabase, previous)) {
+    if (hadLive && ::link(QFile::encodeName(localDatabase).constData(), QFile::encodeName(previous).constData()) != 0) {
         QFile::remove(aside);
-        fail(QStringLiteral("The database %1 cannot be replaced; it was left as it was.").arg(localDatabase));
+        fail(QStringLiteral("The database %1 cannot be kept while it is replaced (%2); it was left as it was.")
+                 .arg(localDatabase, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    if (!QFile::rename(aside, localDatabase)) {
-        if (hadLive)
-            QFile::rename(previous, localDatabase);
+    FailurePoint::reach("restore-linked");
+    if (::rename(QFile::encodeName(aside).constData(), QFile::encodeName(localDatabase).constData()) != 0) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(previous);
         QFile::remove(aside);
-        fail(QStringLiteral("The restored database cannot be put in place of %1; it was left as it was.")
-                 .arg(localDatabase));
+        fail(QStringLiteral("The restored database cannot be put in place of %1 (%2); it was left as it was.")
+                 .arg(localDatabase, cause));
     }
+    FailurePoint::reach("restore-swapped");
     QFile::remove(previous);
     logLine(QStringLiteral("Restore finished: %1").arg(localDatabase));
 }
@@ -159,6 +214,8 @@ QList<DatabaseBackup::BackupFile> DatabaseBackup::backupsOf(const QString& local
         QDirIterator files(dir + folder, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QFileInfo info(files.next());
+            if (info.fileName().contains(QLatin1String(kPartTag)))
+                continue; // still being written, or cut off
             found << BackupFile{info.absoluteFilePath(), info.lastModified(), info.size()};
         }
     }

@@ -23,15 +23,19 @@ using Progress = std::function<void(const QString&)>;
 // The backup log beside the program's own log files.
 QString logFile();
 
-// Backs `database` (as the program opens it) up into `file`, making the file's folder. A backup
-// that fails leaves no file behind.
+// Backs `database` (as the program opens it) up into `file`, making the file's folder. The
+// engine writes under a temporary name (<file>.part-<process id>) and the file appears under its
+// own name only once complete; a backup that fails leaves no file behind, and one cut off by a
+// killed process is removed by the next backup into the folder.
 void backup(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
             const Progress& progress);
 
 // Restores `file` over the database file `localDatabase`. The backup is restored beside the
-// live file first (as <name>.restoring-<random>) and opened to check that it holds this system's database; only then does it
-// take the live file's place. Any failure leaves the live file exactly as it was. The program's
-// own connections must be closed.
+// live file first (as <name>.restoring-<random>) and opened to check that it holds this system's
+// database; only then does one rename put it in the live file's place, so the live name always
+// holds a whole database. Any failure leaves the live file exactly as it was. A kept copy of
+// other data beside the live file (<name>.previous) is never deleted: the restore is refused
+// until it is moved away. The program's own connections must be closed.
 void restore(const QString& file, const QString& localDatabase, const FirebirdAdmin::Credentials& credentials,
              const Progress& progress);
 

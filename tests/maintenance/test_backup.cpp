@@ -3,6 +3,8 @@
 #include "../support/TempSite.h"
 #include "BusyDay.h"
 
+#include "data/SiteDatabases.h"
+#include "data/SiteSettings.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "maintenance/BackupNaming.h"
@@ -46,6 +48,26 @@ QString ordersOf(const QSqlDatabase& db)
                     .arg(q.value(3).toDouble());
     return text;
 }
+
+// Runs one backup or restore as a process of its own, which kills itself at the named step;
+// true when it was killed.
+bool killedAt(const QString& step, const QStringList& arguments, const FirebirdAdmin::Credentials& credentials)
+{
+    QTemporaryDir lock;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANTA_KILL_AT", step);
+    env.insert("FIREBIRD_LOCK", lock.path());
+    env.insert("ISC_USER", credentials.user);
+    env.insert("ISC_PASSWORD", credentials.password);
+    QProcess worker;
+    worker.setProcessEnvironment(env);
+    worker.start(ORVANTA_BINARY_DIR "/bin/backup_worker", arguments);
+    EXPECT_TRUE(worker.waitForFinished(60000));
+    EXPECT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAllStandardError().toStdString();
+    return worker.exitStatus() == QProcess::CrashExit;
+}
+
+int siteNumber(const QSqlDatabase& db) { return Sql::scalar(db, "select SITE_ID from TB_SETUP").toInt(); }
 
 } // namespace
 
@@ -232,4 +254,97 @@ TEST(DatabaseBackup, BackupsAreListedNewestFirst)
         order << QString(backup.path).remove(dir.path() + "/");
     EXPECT_EQ(order, QStringList({"Backup/2503/06_090000.gbk", "Backups/Daily/2025/03-Mar/250305140709",
                                   "Backups/MonthEnd/2025-02"}));
+}
+
+// A restore killed at each of its steps leaves the site one whole database under the live name,
+// the old or the restored one, and nothing that the next start or restore mistakes or deletes.
+TEST(DatabaseBackup, ARestoreKilledAtAnyStepLeavesOneWholeDatabase)
+{
+    const struct {
+        const char* step;
+        int siteAfter; // 7: the backup's data, 8: the live data before the restore
+        QStringList beside;
+        bool nextRestoreRefused; // a kept copy of other data lies beside the live file
+    } cases[] = {
+        {"restore-writing#5", 8, {"Orvanta.gdb"}, false},
+        {"restore-checked", 8, {"Orvanta.gdb"}, false},
+        {"restore-linked", 8, {"Orvanta.gdb", "Orvanta.gdb.previous"}, false},
+        {"restore-swapped", 7, {"Orvanta.gdb", "Orvanta.gdb.previous"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        TempSite site;
+        site.start();
+        const QString live = dm->settings().localMainDatabase();
+        const auto credentials = account();
+        QTemporaryDir files;
+        const QString backup = files.path() + "/site7.fbk";
+        Sql::exec(site.db(), "update TB_SETUP set SITE_ID = 7");
+        DatabaseBackup::backup(dm->settings().mainDatabase(), backup, credentials, {});
+        Sql::exec(site.db(), "update TB_SETUP set SITE_ID = 8");
+        site.stop();
+
+        ASSERT_TRUE(killedAt(c.step, {"restore", backup, live}, credentials));
+        site.start(); // never a new, empty database
+        EXPECT_EQ(siteNumber(site.db()), c.siteAfter);
+        EXPECT_EQ(besideTheDatabase(live), c.beside);
+        site.stop();
+
+        try {
+            DatabaseBackup::restore(backup, live, credentials, {});
+            EXPECT_FALSE(c.nextRestoreRefused) << "a kept copy of other data was deleted";
+            EXPECT_EQ(besideTheDatabase(live), QStringList{"Orvanta.gdb"});
+        } catch (const DatabaseBackup::Failure& failure) {
+            EXPECT_TRUE(c.nextRestoreRefused) << failure.what();
+            EXPECT_TRUE(QString(failure.what()).contains("Orvanta.gdb.previous")) << failure.what();
+            EXPECT_EQ(besideTheDatabase(live), c.beside);
+        }
+    }
+}
+
+// Where a restore cut off in the middle of the swap left the live file missing beside a kept
+// copy, the next start makes no new database over it and says how to recover.
+TEST(DatabaseBackup, AMissingDatabaseWithAKeptCopyBesideItIsNotReplacedByAnEmptyOne)
+{
+    for (const char* kept : {".previous", ".restoring-1a2b3c4d"}) {
+        SCOPED_TRACE(kept);
+        TempSite site;
+        site.start();
+        const SiteSettings settings = dm->settings();
+        const QString live = settings.localMainDatabase();
+        site.stop();
+        ASSERT_TRUE(QFile::rename(live, live + kept));
+        try {
+            SiteDatabases::ensureMain(settings, SiteDatabases::shippedScripts());
+            ADD_FAILURE() << "a new database was made";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(QString(error.what()).contains(QString("Orvanta.gdb") + kept)) << error.what();
+        }
+        EXPECT_FALSE(QFileInfo::exists(live));
+    }
+}
+
+// A backup killed while the engine writes it never appears under its name, nor in the list to
+// restore from; the next backup into the folder clears what it left.
+TEST(DatabaseBackup, ABackupKilledMidWayIsNeverTakenForABackup)
+{
+    TempSite site;
+    site.start();
+    const QString live = dm->settings().localMainDatabase();
+    const QString database = dm->settings().mainDatabase();
+    const auto credentials = account();
+    const QString folder = QFileInfo(live).path() + "/Backups/Daily";
+    site.stop();
+
+    ASSERT_TRUE(killedAt("backup-writing#20", {"backup", database, folder + "/cut"}, credentials));
+    const QStringList leftBehind = QDir(folder).entryList(QDir::Files);
+    EXPECT_FALSE(leftBehind.isEmpty()) << "killed before it wrote anything: the case shows nothing";
+    EXPECT_FALSE(QFileInfo::exists(folder + "/cut"));
+    EXPECT_TRUE(DatabaseBackup::backupsOf(live).isEmpty());
+
+    DatabaseBackup::backup(database, folder + "/whole", credentials, {});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"whole"});
+    const auto listed = DatabaseBackup::backupsOf(live);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed.first().path.endsWith("/whole"));
 }
