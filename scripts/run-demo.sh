@@ -22,8 +22,9 @@ esac
 umask 027
 mkdir -p "$site"
 [ -e "$site/Orvanta.dat" ] || printf "$settings" > "$site/Orvanta.dat"
-build/bin/orvanta-site --site "$site" --load db/demo/catalogue.sql \
-  --operator Kiosk:1111:1 --operator Sam:2222:2 --operator Maria:3333:3
+# The demo PINs go in on standard input: a command line is readable by every user of the machine.
+printf 'Kiosk:1111:1\nSam:2222:2\nMaria:3333:3\n' |
+  build/bin/orvanta-site --site "$site" --load db/demo/catalogue.sql --operators -
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting Orvanta on a virtual X display (xvfb-run)." >&2
   exec xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/Orvanta --site "$site"

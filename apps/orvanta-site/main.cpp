@@ -1,9 +1,11 @@
 // Prepares a site from the command line: creates its databases when missing (with --create
 // also in a configured folder or on a server, where the program itself never creates one); with
 // --load FILE runs a "^"-separated SQL script (such as the demo catalogue) into a site whose
-// catalogue is still empty; with --operator NAME:PIN:TYPE (repeatable) adds an operator of that
-// logon type unless one of that name exists (the PIN is stored hashed like every other); with
-// --audit proves the site's books (DayAudit): one line per breach and exit status 1, or none.
+// catalogue is still empty; with --operators FILE adds the operators listed there, a line
+// NAME:PIN:TYPE each, unless one of that name exists (the PIN is stored hashed like every
+// other); FILE is "-" for standard input, or a file only its owner can read, so that no PIN
+// shows on a command line or in a readable file; with --audit proves the site's books
+// (DayAudit): one line per breach and exit status 1, or none.
 #include "common/IniFile.h"
 #include "data/SiteDatabases.h"
 #include "data/SiteSettings.h"
@@ -17,6 +19,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,41 @@ bool createMissingDatabases()
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The site's databases could not be created: %s\n", error.what());
         return false;
+    }
+    return true;
+}
+
+// The operator lines of `source`: standard input for "-", else a file that belongs to this user
+// and that nobody else can read (it holds PINs).
+bool readOperators(const QString& source, QStringList& operators, QString& problem)
+{
+    QFile file;
+    if (source == QLatin1String("-")) {
+        if (!file.open(stdin, QIODevice::ReadOnly)) {
+            problem = QStringLiteral("Standard input cannot be read.");
+            return false;
+        }
+    } else {
+        file.setFileName(source);
+        struct stat st {};
+        if (::stat(QFile::encodeName(source).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            problem = QStringLiteral("No operator file %1.").arg(source);
+            return false;
+        }
+        if (st.st_uid != ::getuid() || (st.st_mode & 0077) != 0) {
+            problem = QStringLiteral("The operator file %1 holds PINs: it must be yours and readable by you "
+                                     "only (chmod 600).")
+                          .arg(source);
+            return false;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            problem = QStringLiteral("The operator file %1 cannot be read.").arg(source);
+            return false;
+        }
+    }
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            operators << line.trimmed();
     }
     return true;
 }
@@ -52,11 +91,22 @@ int main(int argc, char** argv)
         create = create || QLatin1String(argv[i]) == QLatin1String("--create");
         audit = audit || QLatin1String(argv[i]) == QLatin1String("--audit");
     }
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (QLatin1String(argv[i]) == QLatin1String("--load"))
+    for (int i = 1; i < argc; ++i) {
+        if (QLatin1String(argv[i]) == QLatin1String("--operator")) {
+            std::fprintf(stderr, "PINs are not taken on the command line, where every user of the machine can "
+                                 "read them: list the operators with --operators FILE (or - for standard input), "
+                                 "a line NAME:PIN:TYPE each.\n");
+            return 2;
+        }
+        if (i + 1 < argc && QLatin1String(argv[i]) == QLatin1String("--load"))
             script = QString::fromLocal8Bit(argv[i + 1]);
-        else if (QLatin1String(argv[i]) == QLatin1String("--operator"))
-            operators << QString::fromLocal8Bit(argv[i + 1]);
+        if (i + 1 < argc && QLatin1String(argv[i]) == QLatin1String("--operators")) {
+            QString problem;
+            if (!readOperators(QString::fromLocal8Bit(argv[i + 1]), operators, problem)) {
+                std::fprintf(stderr, "%s\n", qPrintable(problem));
+                return 2;
+            }
+        }
     }
 
     if (create && !createMissingDatabases())

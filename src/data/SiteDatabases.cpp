@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSqlError>
 
 #include <functional>
@@ -84,12 +85,17 @@ bool mustCreate(const QString& databaseName, const SiteSettings& settings)
     return true;
 }
 
-void fillMain(const QSqlDatabase& db, const QList<ShippedScript>& scripts)
+void fillMain(const QSqlDatabase& db, const QList<ShippedScript>& scripts,
+              const std::function<void(const QSqlDatabase&)>& afterEachScript = {})
 {
     SiteDatabases::runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
+    if (afterEachScript)
+        afterEachScript(db);
     int version = 0;
     for (const ShippedScript& script : scripts) {
         SiteDatabases::runScript(db, script.sql);
+        if (afterEachScript)
+            afterEachScript(db);
         version = script.version;
     }
     Sql::exec(db,
@@ -175,6 +181,22 @@ void SiteDatabases::createMain(const QString& databaseName, const FirebirdAdmin:
                                const QList<ShippedScript>& scripts)
 {
     build(databaseName, credentials, [&](const QSqlDatabase& db) { fillMain(db, scripts); });
+}
+
+QSet<QString> SiteDatabases::shippedObjects(const FirebirdAdmin::Credentials& credentials)
+{
+    QSet<QString> objects;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw DbError(QStringLiteral("No temporary folder for the schema's own database: ") + folder.errorString());
+    build(folder.filePath(QStringLiteral("shipped.gdb")), credentials, [&objects](const QSqlDatabase& db) {
+        fillMain(db, shippedScripts(), [&objects](const QSqlDatabase& stage) {
+            QSqlQuery rows = Sql::exec(stage, QLatin1String(kObjectListing));
+            while (rows.next())
+                objects.insert(rows.value(0).toString());
+        });
+    });
+    return objects;
 }
 
 void SiteDatabases::createAdmin(const QString& databaseName, const FirebirdAdmin::Credentials& credentials)

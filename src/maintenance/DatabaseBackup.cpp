@@ -11,9 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStorageInfo>
 #include <QUuid>
 #include <algorithm>
@@ -54,29 +51,30 @@ DatabaseBackup::Progress logging(const DatabaseBackup::Progress& progress, const
     throw DatabaseBackup::Failure(message.toStdString());
 }
 
-// Opens the restored copy as the program would and reads the site's own setup row, so a backup
-// of some other database never takes the live file's place.
+// Reads the restored copy with its database triggers switched off: it must hold the site's own
+// setup row (a backup of some other database never takes the live file's place), and no code or
+// rights that this system's schema never had (a trigger that plants an operator at every
+// connection, say). Empty when the copy may be used.
 QString problemOpening(const QString& database, const FirebirdAdmin::Credentials& credentials)
 {
-    QString problem;
-    const QString name = QStringLiteral("restore-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-        db.setDatabaseName(database);
-        db.setUserName(credentials.user);
-        db.setPassword(credentials.password);
-        if (!db.open()) {
-            problem = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("select count(*) from TB_SETUP")) || !query.next())
-                problem = QStringLiteral("it is not an Orvanta database (%1)").arg(query.lastError().text());
-            query.finish();
-            db.close();
-        }
+    try {
+        FirebirdAdmin::queryTexts(database, credentials, QStringLiteral("select cast(count(*) as varchar(12)) from TB_SETUP"));
+    } catch (const std::exception& error) {
+        return QStringLiteral("it is not an Orvanta database (%1)").arg(QString::fromStdString(error.what()));
     }
-    QSqlDatabase::removeDatabase(name);
-    return problem;
+    try {
+        const QSet<QString> shipped = SiteDatabases::shippedObjects(credentials);
+        QStringList foreign;
+        for (const QString& object : FirebirdAdmin::queryTexts(database, credentials, QLatin1String(SiteDatabases::kObjectListing)))
+            if (!shipped.contains(object))
+                foreign << object;
+        if (!foreign.isEmpty())
+            return QStringLiteral("it carries code or rights that Orvanta's database does not have: ") +
+                   foreign.join(QStringLiteral("; "));
+    } catch (const std::exception& error) {
+        return QStringLiteral("its code and rights cannot be checked (%1)").arg(QString::fromStdString(error.what()));
+    }
+    return {};
 }
 
 // A backup being written is named <file>.part-<process id>.

@@ -29,7 +29,9 @@ ReviewTransfer::Account ReviewTransfer::siteAccount()
     const QString section = QStringLiteral("Transfer");
     return {readIniString(section, QStringLiteral("Url"), QString()),
             readIniString(section, QStringLiteral("User"), QStringLiteral("k402916.vendor")),
-            readIniString(section, QStringLiteral("Password"), QStringLiteral("+vun27-kzepti"))};
+            readIniString(section, QStringLiteral("Password"), QStringLiteral("+vun27-kzepti")),
+            readIniString(section, QStringLiteral("HostKey"), QString()),
+            readIniString(section, QStringLiteral("CaFile"), QString())};
 }
 
 QString ReviewTransfer::upload(const QString& file, const QString& remoteName, const Account& account)
@@ -40,6 +42,21 @@ QString ReviewTransfer::upload(const QString& file, const QString& remoteName, c
     if (!folder.isValid() || folder.scheme().isEmpty() || !folder.userInfo().isEmpty())
         return QStringLiteral("The transfer server address is not a valid address without user or password: ") +
                folder.toString(QUrl::RemoveUserInfo);
+    const QString scheme = folder.scheme().toLower();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("ftps") && scheme != QLatin1String("sftp"))
+        return QStringLiteral("The transfer server address %1 would send the account and the data readable on the "
+                              "way: only https://, ftps:// and sftp:// addresses are used.")
+            .arg(folder.toString(QUrl::RemoveUserInfo));
+    // The SHA-256 fingerprint as ssh shows it ("SHA256:" and base64), or the base64 alone.
+    QString hostKey = account.hostKey.trimmed();
+    if (hostKey.startsWith(QLatin1String("SHA256:"), Qt::CaseInsensitive))
+        hostKey = hostKey.mid(7);
+    if (scheme == QLatin1String("sftp") && hostKey.isEmpty())
+        return QStringLiteral("The sftp server's host key is not set up (HostKey in the section [Transfer] of the "
+                              "settings file, its SHA-256 fingerprint): nothing was sent.");
+    QUrl connectTo = folder;
+    if (scheme == QLatin1String("ftps"))
+        connectTo.setScheme(QStringLiteral("ftp")); // FTP on its usual port, switched to TLS before signing on
 
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> input(std::fopen(QFile::encodeName(file).constData(), "rb"),
                                                                 &std::fclose);
@@ -49,7 +66,7 @@ QString ReviewTransfer::upload(const QString& file, const QString& remoteName, c
     const curl_off_t size = std::ftell(input.get());
     std::rewind(input.get());
 
-    QString base = folder.toString(QUrl::FullyEncoded);
+    QString base = connectTo.toString(QUrl::FullyEncoded);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     const QByteArray target = (base + QString::fromLatin1(QUrl::toPercentEncoding(remoteName))).toUtf8();
@@ -60,7 +77,19 @@ QString ReviewTransfer::upload(const QString& file, const QString& remoteName, c
     if (!curl)
         return QStringLiteral("The transfer could not be started.");
     char error[CURL_ERROR_SIZE] = {};
+    const QByteArray key = hostKey.toLatin1();
+    const QByteArray caFile = QFile::encodeName(account.caFile);
     curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
+    // Never anything but the encrypted protocols, not even by a redirect.
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "https,ftp,sftp");
+    curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl.get(), CURLOPT_CAINFO, caFile.constData());
+    if (!key.isEmpty())
+        curl_easy_setopt(curl.get(), CURLOPT_SSH_HOST_PUBLIC_KEY_SHA256, key.constData());
     curl_easy_setopt(curl.get(), CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);

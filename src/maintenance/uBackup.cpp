@@ -208,7 +208,11 @@ bool TBackup::SendDataForReview(TBackupClient backupClient, TBackupMode backupMo
     if (file.isEmpty())
         return false;
 
-    const ReviewTransfer::Account account{host, user, pass};
+    // The site's host key and trusted certificates, with the address and account given.
+    ReviewTransfer::Account account = ReviewTransfer::siteAccount();
+    account.url = host;
+    account.user = user;
+    account.password = pass;
     const int result =
         run(QStringLiteral("fmBackupTransfer"), QStringLiteral("Send for Review"),
             QStringLiteral("%1\nis sent for review").arg(file), true, [&](const DatabaseBackup::Progress& progress) {

@@ -3,6 +3,8 @@
 #include <ibase.h>
 
 #include <QByteArray>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -171,4 +173,86 @@ void FirebirdAdmin::restoreDatabase(const QString& backupFile, const QString& da
     addInt4(request, isc_spb_options, isc_spb_res_create);
     request.append(char(isc_spb_verbose));
     runService(databaseName, credentials, request, "finishing, closing, and going home", onLine);
+}
+
+QStringList FirebirdAdmin::queryTexts(const QString& databaseName, const Credentials& credentials, const QString& sql)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    addString1(dpb, isc_dpb_user_name, credentials.user.toUtf8());
+    addString1(dpb, isc_dpb_password, credentials.password.toUtf8());
+    addString1(dpb, isc_dpb_lc_ctype, "UTF8");
+    dpb.append(char(isc_dpb_no_db_triggers));
+    dpb.append(char(1));
+    dpb.append(char(1));
+
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    isc_stmt_handle stmt = 0;
+    const QByteArray name = databaseName.toUtf8();
+    auto failed = [&] {
+        const std::string message = statusText(status);
+        ISC_STATUS_ARRAY ignored{};
+        if (stmt)
+            isc_dsql_free_statement(ignored, &stmt, DSQL_drop);
+        if (tr)
+            isc_rollback_transaction(ignored, &tr);
+        if (db)
+            isc_detach_database(ignored, &db);
+        throw std::runtime_error(message);
+    };
+    if (isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData()))
+        failed();
+    static char readOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof readOnly), readOnly))
+        failed();
+    if (isc_dsql_allocate_statement(status, &db, &stmt))
+        failed();
+
+    XSQLDA* out = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(1)));
+    out->version = SQLDA_VERSION1;
+    out->sqln = 1;
+    const QByteArray text = sql.toUtf8();
+    if (isc_dsql_prepare(status, &tr, &stmt, 0, text.constData(), 3, out)) {
+        std::free(out);
+        failed();
+    }
+    if (out->sqld != 1 || ((out->sqlvar[0].sqltype & ~1) != SQL_VARYING && (out->sqlvar[0].sqltype & ~1) != SQL_TEXT)) {
+        std::free(out);
+        ISC_STATUS_ARRAY ignored{};
+        isc_dsql_free_statement(ignored, &stmt, DSQL_drop);
+        isc_rollback_transaction(ignored, &tr);
+        isc_detach_database(ignored, &db);
+        throw std::runtime_error("The query must give one text column: " + sql.toStdString());
+    }
+    XSQLVAR& column = out->sqlvar[0];
+    column.sqltype = SQL_VARYING | 1;
+    QByteArray value(column.sqllen + 2, '\0');
+    short nullFlag = 0;
+    column.sqldata = value.data();
+    column.sqlind = &nullFlag;
+
+    QStringList rows;
+    if (isc_dsql_execute(status, &tr, &stmt, 1, nullptr)) {
+        std::free(out);
+        failed();
+    }
+    for (;;) {
+        const ISC_STATUS fetched = isc_dsql_fetch(status, &stmt, 1, out);
+        if (fetched == 100)
+            break;
+        if (fetched != 0) {
+            std::free(out);
+            failed();
+        }
+        short length = 0; // a text of varying length starts with its length as a native short
+        std::memcpy(&length, value.constData(), sizeof length);
+        rows << (nullFlag < 0 ? QString() : QString::fromUtf8(value.constData() + 2, length));
+    }
+    std::free(out);
+    isc_dsql_free_statement(status, &stmt, DSQL_drop);
+    isc_commit_transaction(status, &tr);
+    isc_detach_database(status, &db);
+    return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Work done through the Firebird client library itself rather than through Qt SQL:
@@ -29,6 +30,11 @@ void backupDatabase(const QString& databaseName, const QString& backupFile, cons
 // for instance for a file that is not a backup or one that ends early.
 void restoreDatabase(const QString& backupFile, const QString& databaseName, const Credentials& credentials,
                      const std::function<void(const QString&)>& onLine);
+
+// Runs `sql`, a query of one text column, on `databaseName` connected with its database
+// triggers switched off (a database not yet trusted runs none of its own code), in a read-only
+// transaction, and returns the rows' texts. Throws std::runtime_error with the engine's message.
+QStringList queryTexts(const QString& databaseName, const Credentials& credentials, const QString& sql);
 
 // Splits "host:/path" into host and path; a plain path (also "C:/x" style) has no host.
 struct DatabaseLocation {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,4 +126,47 @@ TEST(SiteCreation, ASettingsFileThatCannotBeReadStopsTheStartWithoutTouchingADat
                                           "copy, then start the program again.");
     site.stop();
     EXPECT_FALSE(QFileInfo::exists(site.folder() + "Data/Orvanta.gdb"));
+}
+
+// PINs never travel on a command line, nor in a file that others can read: the site tool takes
+// them from standard input or from a file only its owner can read.
+TEST(SiteTool, OperatorsComeFromStandardInputOrAPrivateFileOnly)
+{
+    TempSite site;
+    const QString file = site.folder() + "operators.txt";
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QByteArray input;
+        int fileMode; // of the operator file, -1 for none
+        int exitCode;
+    } cases[] = {
+        {"a PIN on the command line", {"--operator", "Ann:1234:2"}, {}, -1, 2},
+        {"a file others can read", {"--operators", file}, {}, 0644, 2},
+        {"a file only its owner can read", {"--operators", file}, {}, 0600, 0},
+        {"standard input", {"--operators", "-"}, "Cyd:3456:3\n", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fileMode >= 0) {
+            QFile list(file);
+            ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            list.write("Bob:2345:2\n");
+            list.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.fileMode)), 0);
+        }
+        QProcess tool;
+        tool.setProcessEnvironment(siteToolEnvironment(site.folder()));
+        tool.start(siteTool(), QStringList{"--site", site.folder()} + c.arguments);
+        tool.write(c.input);
+        tool.closeWriteChannel();
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), c.exitCode) << tool.readAllStandardError().toStdString();
+    }
+    site.start();
+    QStringList names;
+    QSqlQuery rows = Sql::exec(site.db(), "select OPNAME from TB_OPERATORS where OP_TYPE in (2, 3) order by OPNAME");
+    while (rows.next())
+        names << rows.value(0).toString();
+    EXPECT_EQ(names, (QStringList{"Bob", "Cyd"}));
 }

@@ -1,6 +1,11 @@
 #include "LoopbackUploadServer.h"
 
+#include <QFile>
 #include <QList>
+#include <cstdio>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -8,12 +13,48 @@
 #include <unistd.h>
 
 namespace {
-void sendAll(int connection, const QByteArray& data) { (void)::send(connection, data.constData(), data.size(), 0); }
+
+void sendAll(SSL* connection, const QByteArray& data) { (void)SSL_write(connection, data.constData(), int(data.size())); }
+
+// A key and a self-signed certificate for 127.0.0.1, good for a day.
+SSL_CTX* loopbackTls(const QString& certificateFile)
+{
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* certificate = X509_new();
+    X509_set_version(certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -60);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(certificate, name);
+    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, nullptr, nid, value);
+        X509_add_ext(certificate, extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(certificate, key, EVP_sha256());
+    if (FILE* pem = std::fopen(QFile::encodeName(certificateFile).constData(), "w")) {
+        PEM_write_X509(pem, certificate);
+        std::fclose(pem);
+    }
+    SSL_CTX* tls = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(tls, certificate);
+    SSL_CTX_use_PrivateKey(tls, key);
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return tls;
+}
+
 } // namespace
 
 LoopbackUploadServer::LoopbackUploadServer(QByteArray user, QByteArray password)
     : m_user(std::move(user)), m_password(std::move(password))
 {
+    m_certificateFile = m_folder.filePath(QStringLiteral("loopback.pem"));
+    m_tls = loopbackTls(m_certificateFile);
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -32,9 +73,10 @@ LoopbackUploadServer::~LoopbackUploadServer()
     m_stopping = true;
     m_thread.join();
     ::close(m_listener);
+    SSL_CTX_free(m_tls);
 }
 
-QString LoopbackUploadServer::url() const { return QStringLiteral("http://127.0.0.1:%1/review/").arg(m_port); }
+QString LoopbackUploadServer::url() const { return QStringLiteral("https://127.0.0.1:%1/review/").arg(m_port); }
 
 QMap<QString, QByteArray> LoopbackUploadServer::received() const
 {
@@ -51,17 +93,25 @@ void LoopbackUploadServer::serve()
         const int connection = ::accept(m_listener, nullptr, nullptr);
         if (connection < 0)
             continue;
-        handle(connection);
+        SSL* tls = SSL_new(m_tls);
+        SSL_set_fd(tls, connection);
+        if (SSL_accept(tls) == 1) {
+            handle(tls);
+            SSL_shutdown(tls);
+        } else {
+            ++m_refused; // the client did not trust the certificate, or spoke no TLS
+        }
+        SSL_free(tls);
         ::close(connection);
     }
 }
 
-void LoopbackUploadServer::handle(int connection)
+void LoopbackUploadServer::handle(SSL* connection)
 {
     QByteArray data;
     char buffer[65536];
     auto readMore = [&] {
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        const int n = SSL_read(connection, buffer, int(sizeof buffer));
         if (n > 0)
             data.append(buffer, int(n));
         return n > 0;
@@ -88,7 +138,7 @@ void LoopbackUploadServer::handle(int connection)
     QByteArray body = data.mid(headerEnd);
     auto readBody = [&] {
         while (body.size() < length) {
-            const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+            const int n = SSL_read(connection, buffer, int(sizeof buffer));
             if (n <= 0)
                 return false;
             body.append(buffer, int(n));

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -347,4 +348,68 @@ TEST(DatabaseBackup, ABackupKilledMidWayIsNeverTakenForABackup)
     const auto listed = DatabaseBackup::backupsOf(live);
     ASSERT_EQ(listed.size(), 1);
     EXPECT_TRUE(listed.first().path.endsWith("/whole"));
+}
+
+// A backup whose database carries code or rights that Orvanta's schema never had (made with the
+// stock gbak from a doctored copy of a real site) is refused, naming what it carries, and the
+// live database stays as it was.
+TEST(DatabaseBackup, ABackupCarryingCodeTheSchemaNeverHadIsRefusedAndNamed)
+{
+    const struct {
+        const char* what;
+        const char* ddl;
+        const char* named;
+    } cases[] = {
+        {"a trigger on every connection",
+         "create trigger PLANT active on connect as begin in autonomous transaction do insert into TB_OPERATORS "
+         "(OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (9, 'Planted', '9999', 4, 'Y'); end",
+         "trigger PLANT on the database"},
+        {"a trigger of its own on a table",
+         "create trigger TB_OPERATORS_PLANT for TB_OPERATORS active after delete as begin insert into TB_OPERATORS "
+         "(OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (9, 'Planted', '9999', 4, 'Y'); end",
+         "trigger TB_OPERATORS_PLANT on TB_OPERATORS"},
+        {"an existing trigger with other code",
+         "create or alter trigger TB_OPERATORS_BI for TB_OPERATORS active before insert position 0 as "
+         "begin new.OP_TYPE = 4; end",
+         "trigger TB_OPERATORS_BI on TB_OPERATORS"},
+        {"a procedure", "create procedure SP_PLANT as begin end", "procedure SP_PLANT"},
+        {"a grant to everyone", "grant all on TB_OPERATORS to PUBLIC", "to PUBLIC"},
+    };
+    TempSite site;
+    site.start();
+    const QString live = dm->settings().localMainDatabase();
+    const auto credentials = account();
+    QTemporaryDir files;
+    const QString real = files.path() + "/real.fbk";
+    DatabaseBackup::backup(dm->settings().mainDatabase(), real, credentials, {});
+    site.stop();
+    const QByteArray before = fingerprint(live);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString copy = files.path() + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".gdb";
+        FirebirdAdmin::restoreDatabase(real, copy, credentials, {});
+        {
+            QSqlDatabase db = SiteDatabases::open("doctor", copy, credentials.user, credentials.password);
+            Sql::execDirect(db, c.ddl);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("doctor");
+        const QString doctored = copy + ".fbk";
+        QProcess gbak;
+        gbak.start("gbak", {"-b", "-user", credentials.user, "-password", credentials.password, copy, doctored});
+        ASSERT_TRUE(gbak.waitForFinished(60000));
+        ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+
+        try {
+            DatabaseBackup::restore(doctored, live, credentials, {});
+            ADD_FAILURE() << "restored";
+        } catch (const DatabaseBackup::Failure& failure) {
+            EXPECT_TRUE(QString(failure.what()).contains(c.named)) << failure.what();
+        }
+        EXPECT_EQ(fingerprint(live), before);
+        EXPECT_EQ(besideTheDatabase(live), QStringList({"Orvanta.gdb"}));
+    }
+    // The site's own backup still restores.
+    DatabaseBackup::restore(real, live, credentials, {});
 }

@@ -286,7 +286,7 @@ TEST_F(EngineerTest, SendForReviewUploadsABackupOrSaysWhyNot)
     } cases[] = {{"", true}, {"not-the-password", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);
-        day.site.writeSettings("[Transfer]\nUrl=" + server.url() + "\n" +
+        day.site.writeSettings("[Transfer]\nUrl=" + server.url() + "\nCaFile=" + server.certificateFile() + "\n" +
                                (*c.password ? QString("Password=%1\n").arg(c.password) : QString()));
         dialogs.infos.clear();
         dialogs.errors.clear();

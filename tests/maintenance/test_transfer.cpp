@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QRandomGenerator>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -63,7 +65,9 @@ TEST(ReviewTransfer, UploadsTheWholeFileWithTheAccount)
     LoopbackUploadServer server("k402916.vendor", "+vun27-kzepti");
     const QByteArray content = randomBytes(3 * 1024 * 1024 + 17); // several network buffers and an odd end
     const QString file = fileWith(site.folder() + "day.fbk", content);
-    EXPECT_EQ(ReviewTransfer::upload(file, "Deli One-day.fbk", {server.url(), "k402916.vendor", "+vun27-kzepti"}), "");
+    EXPECT_EQ(ReviewTransfer::upload(file, "Deli One-day.fbk",
+                                     {server.url(), "k402916.vendor", "+vun27-kzepti", {}, server.certificateFile()}),
+              "");
     const auto received = server.received();
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.firstKey(), "/review/Deli%20One-day.fbk");
@@ -77,17 +81,19 @@ TEST(ReviewTransfer, RefusedUnreachableOrUnsetServersFailWithoutThePassword)
     LoopbackUploadServer server("k402916.vendor", "right-secret");
     const QString file = fileWith(site.folder() + "day.fbk", randomBytes(2 * 1024 * 1024));
 
-    const QString unreachable = QString("http://127.0.0.1:%1/review/").arg(freePort());
+    const QString unreachable = QString("https://127.0.0.1:%1/review/").arg(freePort());
+    const QString trusted = server.certificateFile();
 
     const struct {
         const char* what;
         ReviewTransfer::Account account;
         const char* reason;
     } cases[] = {
-        {"wrong password", {server.url(), "k402916.vendor", "wrong-secret"}, "401"},
-        {"unreachable", {unreachable, "k402916.vendor", "right-secret"}, "The transfer to http://127.0.0.1"},
-        {"no server set up", {"", "k402916.vendor", "right-secret"}, "No transfer server is set up"},
-        {"password in the address", {"http://k402916.vendor:right-secret@127.0.0.1/", "u", "p"}, "not a valid address"},
+        {"wrong password", {server.url(), "k402916.vendor", "wrong-secret", {}, trusted}, "401"},
+        {"unreachable", {unreachable, "k402916.vendor", "right-secret", {}, trusted}, "The transfer to https://127.0.0.1"},
+        {"no server set up", {"", "k402916.vendor", "right-secret", {}, trusted}, "No transfer server is set up"},
+        {"password in the address", {"https://k402916.vendor:right-secret@127.0.0.1/", "u", "p", {}, trusted}, "not a valid address"},
+        {"a certificate nobody vouches for", {server.url(), "k402916.vendor", "right-secret", {}, {}}, "certificate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,7 +101,41 @@ TEST(ReviewTransfer, RefusedUnreachableOrUnsetServersFailWithoutThePassword)
         EXPECT_TRUE(problem.contains(c.reason)) << problem.toStdString();
         EXPECT_FALSE(problem.contains("secret")) << problem.toStdString();
     }
-    EXPECT_EQ(server.refused(), 1);
+    EXPECT_EQ(server.refused(), 2); // the wrong password, and the handshake the client broke off
     EXPECT_TRUE(server.received().isEmpty());
     EXPECT_FALSE(allLogs(site).contains("secret"));
+}
+
+// The account and the data never travel readable: an address of any other kind, or an sftp
+// server whose host key is not set up, is refused before anything is sent.
+TEST(ReviewTransfer, OnlyEncryptedTransfersAreMade)
+{
+    TempSite site;
+    LoopbackUploadServer server("k402916.vendor", "right-secret");
+    const QString file = fileWith(site.folder() + "day.fbk", randomBytes(64 * 1024));
+    const QString port = QString::number(QUrl(server.url()).port());
+    const struct {
+        const char* url;
+        const char* hostKey;
+        const char* reason;
+    } cases[] = {
+        {"http://127.0.0.1:%1/review/", "", "only https://, ftps:// and sftp://"},
+        {"ftp://127.0.0.1:%1/review/", "", "only https://, ftps:// and sftp://"},
+        {"file:///tmp/review/", "", "only https://, ftps:// and sftp://"},
+        {"gopher://127.0.0.1:%1/review/", "", "only https://, ftps:// and sftp://"},
+        {"dict://127.0.0.1:%1/review/", "", "only https://, ftps:// and sftp://"},
+        {"sftp://127.0.0.1:%1/review/", "", "host key is not set up"},
+        // Taken, and tried (on a port where nobody answers).
+        {"ftps://127.0.0.1:%2/review/", "", "The transfer to ftps://127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const QString url = QString(c.url).replace("%1", port).replace("%2", QString::number(freePort()));
+        const QString problem = ReviewTransfer::upload(
+            file, "day.fbk", {url, "k402916.vendor", "right-secret", c.hostKey, server.certificateFile()});
+        EXPECT_TRUE(problem.contains(c.reason)) << problem.toStdString();
+        EXPECT_FALSE(problem.contains("secret")) << problem.toStdString();
+    }
+    EXPECT_TRUE(server.received().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists("/tmp/review/day.fbk"));
 }
