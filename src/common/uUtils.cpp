@@ -69,8 +69,9 @@ QString groupDigits(const QString& intDigits, const QString& group)
 }
 
 // Rounds |scaled| (a count of 10^-scaleDigits) to `decimals` places, half away from zero,
-// and renders it with the locale's separators.
-QString renderScaled(bool negative, uint64_t scaled, int scaleDigits, int decimals, bool thousands, bool brackets)
+// and renders it with the separators of `loc`.
+QString renderScaled(bool negative, uint64_t scaled, int scaleDigits, int decimals, bool thousands, bool brackets,
+                     const QLocale& loc = QLocale())
 {
     QString digits;
     if (decimals >= scaleDigits) {
@@ -94,7 +95,6 @@ QString renderScaled(bool negative, uint64_t scaled, int scaleDigits, int decima
     }
     const QString intPart = digits.left(digits.size() - decimals);
     const QString fracPart = digits.right(decimals);
-    const QLocale loc;
     QString text = thousands ? groupDigits(intPart, loc.groupSeparator()) : intPart;
     if (decimals > 0)
         text += loc.decimalPoint() + fracPart;
@@ -234,6 +234,13 @@ QString ftsDecimal(double value, int decimals, bool thousands, bool brackets)
     return fts(Currency::fromDouble(value), decimals, thousands, brackets);
 }
 
+QString fileDecimal(double value, int decimals, bool thousands)
+{
+    const int64_t scaled = Currency::fromDouble(value).raw() * 10 + 1;
+    const bool negative = scaled < 0;
+    return renderScaled(negative, uint64_t(negative ? -scaled : scaled), 5, decimals, thousands, false, QLocale::c());
+}
+
 double stf(const QString& text, double def)
 {
     if (text.isEmpty())
@@ -241,6 +248,13 @@ double stf(const QString& text, double def)
     bool ok = false;
     const double v = readNumber(text, ok);
     return ok ? v : 0.0;
+}
+
+double fileNumber(const QString& text, double def)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? value : def;
 }
 
 QString its(int64_t value) { return QString::number(value); }

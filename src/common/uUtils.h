@@ -37,7 +37,14 @@ QString fts(Currency value, int decimals = 2, bool thousands = false, bool brack
 // fts for a floating value: money as read from the database, or a value with more decimals
 // than money has (for example a day number with a time part).
 QString ftsDecimal(double value, int decimals, bool thousands = false, bool brackets = false);
+// ftsDecimal for a file (the day-end file): "." before the decimals and "," between thousands,
+// whatever the machine's language, so that head office reads the same file from every till.
+QString fileDecimal(double value, int decimals, bool thousands = false);
 double stf(const QString& text, double def = 0.0);
+// A number as files write it (head office and till files, the day-end file, the settings file):
+// "." before the decimals whatever the machine's language, no group separators. Unreadable or
+// empty text gives `def`.
+double fileNumber(const QString& text, double def = 0.0);
 QString its(int64_t value);
 int64_t sti(const QString& text, int64_t def = 0);
 int64_t stiEx(const QString& text, bool stop = false, int64_t def = 0);

@@ -56,7 +56,7 @@ QString cdata(const QString& text)
 }
 
 QString escaped(const QString& text) { return uu_stringToHTML(text); }
-QString money2(double value) { return ftsDecimal(value, 2, false); }
+QString money2(double value) { return fileDecimal(value, 2); }
 
 // Gathers CR LF ended lines in the file's encoding; the file is written from them at once.
 class LineWriter {
@@ -159,7 +159,7 @@ void writePayments(LineWriter& out, RowsByOrder& payments, int orderKey)
         const SqlCursor& payment = payments.row();
         out.line(QStringLiteral("      <Payment>"));
         out.element(8, "MOD", QString::number(payment.integer(QStringLiteral("PMODE"))));
-        out.element(8, "TEN", ftsDecimal(payment.number(QStringLiteral("TENDERED")), 2, true));
+        out.element(8, "TEN", fileDecimal(payment.number(QStringLiteral("TENDERED")), 2, true));
         const QString details = payment.text(QStringLiteral("CARD_DETAILS"));
         if (!details.isEmpty())
             out.line(QStringLiteral("        <DET>\r\n          ") + cdata(details) +
@@ -263,18 +263,18 @@ QString DayEndFile::fileName(const QDate& tradingDate, const QDateTime& runStamp
 
 QString DayEndFile::archiveFolder(const QDate& tradingDate)
 {
+    // English month names, as the other archives have them, whatever the machine's language.
     return tradingDate.toString(QStringLiteral("yyyy")) + QLatin1Char('/') +
            QString::number(tradingDate.month()).rightJustified(2, QLatin1Char('0')) + QLatin1Char('-') +
-           QLocale().monthName(tradingDate.month(), QLocale::ShortFormat) + QLatin1Char('/');
+           QLocale(QLocale::English).monthName(tradingDate.month(), QLocale::ShortFormat) + QLatin1Char('/');
 }
 
-QString DayEndFile::timestamp(const QDateTime& when) { return ftsDecimal(toDayNumber(when), 15); }
+QString DayEndFile::timestamp(const QDateTime& when) { return fileDecimal(toDayNumber(when), 15); }
 
 QString DayEndFile::shortestNumber(double value)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 15);
+    // "." before the decimals on every till, whatever its language.
+    return QString::number(value, 'g', 15);
 }
 
 QString DayEndFile::statusDescription(int status)
@@ -312,7 +312,7 @@ Composed compose(const QSqlDatabase& db, const QDateTime& dayEnd, const DayEndFi
     out.element(4, "PeriodStart", timestamp(h.firstStart));
     out.element(4, "PeriodEnd", timestamp(h.lastStart));
     out.element(4, "Created", timestamp(runStamp));
-    out.element(4, "TATotal", fts(h.total, 2, false));
+    out.element(4, "TATotal", fileDecimal(h.total.toDouble(), 2));
     out.element(4, "TACount", QString::number(h.count));
     out.element(4, "TAUnfinished", QString::number(h.unfinished));
     out.element(4, "TACancelled", QString::number(h.cancelled));

@@ -170,7 +170,7 @@ private:
                                              " values (:PID, :IID, :XTR, :MDT)"),
                               {{"PID", product},
                                {"IID", ingredient},
-                               {"XTR", stf(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}), 0)},
+                               {"XTR", fileNumber(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}), 0)},
                                {"MDT", int(sti(AttributeFromNode(i, {QStringLiteral("Mandatory")}), 0))}});
         }
     }

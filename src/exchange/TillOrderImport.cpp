@@ -14,7 +14,7 @@ QString lineText(const QDomElement& line, const char* name)
 {
     return line.firstChildElement(QLatin1String(name)).text();
 }
-double lineNumber(const QDomElement& line, const char* name) { return stf(lineText(line, name), 0); }
+double lineNumber(const QDomElement& line, const char* name) { return fileNumber(lineText(line, name), 0); }
 // An empty text is stored as NULL: "no barcode" is not a barcode.
 QVariant orNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
 
@@ -84,7 +84,7 @@ void importOrder(PreparedStatements& sql, const QDomDocument& doc)
     const QDomElement header = root.firstChildElement(QStringLiteral("Header"));
     if (header.isNull())
         throw DbError(QStringLiteral("The file has no Header."));
-    const double created = stf(header.firstChildElement(QStringLiteral("Created")).text(), 0);
+    const double created = fileNumber(header.firstChildElement(QStringLiteral("Created")).text(), 0);
     if (!(created > 0))
         throw DbError(QStringLiteral("The file's Created time is missing or not above 0."));
     const bool paid = header.firstChildElement(QStringLiteral("Status")).text().toUpper() == QLatin1String("PAID");

@@ -31,8 +31,8 @@ Margins printerSettings(const char* section)
 {
     const IniFile settings(siteSettingsFile());
     return {settings.readString(QLatin1String(section), QStringLiteral("Name")),
-            stf(settings.readString(QLatin1String(section), QStringLiteral("TopMargin")), 0),
-            stf(settings.readString(QLatin1String(section), QStringLiteral("LeftMargin")), 0)};
+            fileNumber(settings.readString(QLatin1String(section), QStringLiteral("TopMargin")), 0),
+            fileNumber(settings.readString(QLatin1String(section), QStringLiteral("LeftMargin")), 0)};
 }
 
 } // namespace

@@ -22,9 +22,9 @@ void printReceipt(int orderKey, TPrintType printType)
     // [TicketPrinter] LeftMargin and RightMargin (mm) keep the text off the roll's edges.
     RollMargins margins;
     margins.left =
-        stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), margins.left);
+        fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), margins.left);
     margins.right =
-        stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("RightMargin")), margins.right);
+        fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("RightMargin")), margins.right);
 
     switch (printType) {
     case ptReceipt:
@@ -45,7 +45,7 @@ void printReceipt(int orderKey, TPrintType printType)
     case ptLabel: {
         OrderTicketReport report(OrderTicket::load(dm->conx(), orderKey), printType, dm->settings().siteName,
                                  Clock::now());
-        report.topMargin = stf(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
+        report.topMargin = fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
         report.leftMargin = margins.left;
         report.rightMargin = margins.right;
         printOut(report, ticketPrinter);

@@ -50,6 +50,24 @@ TEST(Currency, StfReadsWhatFtsWritesAndDefaults)
     EXPECT_EQ(Currency::fromDouble(-2.675).toHundredths(), -268);
 }
 
+// Numbers in files are written and read the same way on every till, whatever its language;
+// screens keep the machine's own separators.
+TEST(Currency, FileNumbersIgnoreTheMachinesLanguage)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* text;
+        double read;
+    } readings[] = {{"46005.5", 46005.5}, {"2.90", 2.9}, {" -0.25 ", -0.25}, {"", 7}, {"2,90", 7}, {"abc", 7}};
+    for (const auto& r : readings)
+        EXPECT_DOUBLE_EQ(fileNumber(r.text, 7), r.read) << r.text;
+    EXPECT_EQ(fileDecimal(1234.5, 2, true), "1,234.50");
+    EXPECT_EQ(fileDecimal(5.8, 2), "5.80");
+    EXPECT_EQ(fileDecimal(-12.5, 2), "-12.50");
+    EXPECT_EQ(ftsDecimal(1234.5, 2, true), "1.234,50"); // the screen's own
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(Integers, StiAndStiEx)
 {
     EXPECT_EQ(sti("  42"), 42);

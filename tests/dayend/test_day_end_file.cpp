@@ -124,6 +124,8 @@ QStringList lineBlock(int id, int sku, int sid, const QString& dsc, int did, con
 
 TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
 {
+    // Written on a German till: head office reads the same file from every till.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     FixtureDay f;
     const QDateTime dayStart = at(7, 0);
     const QDateTime runStamp = at(20, 0);
@@ -229,6 +231,7 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     const QStringList written = QString::fromLatin1(bytes).split("\r\n");
     for (int i = 0; i < std::min(written.size(), expected.size()); ++i)
         EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(DayEndExport, TheDayIsBoundedByItsEndAndARunAgainWritesTheSameBytes)

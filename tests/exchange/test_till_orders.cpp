@@ -247,3 +247,19 @@ TEST_F(TillOrderTest, LinesWithoutABarcodeAreNeverTakenForAnotherProduct)
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_PRODUCTS where BARCODE = ''").toInt(), 0);
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTION_LINES where BARCODE = ''").toInt(), 0);
 }
+
+// A till file writes "2.20" and "46005.5" whatever language the site's machine speaks: a German
+// till reads them as 2.20 and 14 December 2025, not as 220 and a day eleven centuries ahead.
+TEST_F(TillOrderTest, AGermanTillReadsTheFilesNumbersAsTheFileWritesThem)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const TProcessedFileStatus status = import(header("paid"), line("Coffee", "5551234567890", 0, 2.2, 2));
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(status, fsProcessed);
+    EXPECT_EQ(orderValue("COMMITTED").toDateTime(), QDateTime(QDate(2025, 12, 14), QTime(12, 0)));
+    QSqlQuery row = Sql::exec(site.db(), "select PRICE, LINE_TOTAL from TB_TRANSACTION_LINES where TAID = :T",
+                              {{"T", order}});
+    ASSERT_TRUE(row.next());
+    EXPECT_DOUBLE_EQ(row.value(0).toDouble(), 2.2);
+    EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 4.4);
+}
