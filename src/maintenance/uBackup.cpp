@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -182,8 +183,15 @@ bool TBackup::Backup(TBackupClient backupClient, TBackupMode backupMode, const Q
 
 bool TBackup::Restore(TBackupClient, const QString& localDBPath, QString& backupFileName, bool autoMode)
 {
-    if (!autoMode)
+    if (!autoMode) {
         backupFileName = ChooseBackup(localDBPath, m_parent);
+        // One tap in the list must not replace the database unasked.
+        if (!backupFileName.isEmpty() &&
+            DlgAsk(QStringLiteral("Restore the backup of %1 over the database? Everything recorded since then will "
+                                  "be lost.")
+                       .arg(QLocale().toString(QFileInfo(backupFileName).lastModified(), QLocale::ShortFormat))) != 6)
+            backupFileName.clear();
+    }
     if (backupFileName.isEmpty())
         return false;
     const QString file = backupFileName;

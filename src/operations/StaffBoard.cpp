@@ -1,5 +1,6 @@
 #include "operations/StaffBoard.h"
 
+#include "common/uUtils.h"
 #include "data/Sql.h"
 
 QString StaffBoard::ordersStatement(bool showAll)
@@ -47,6 +48,21 @@ QString StaffBoard::orderText(const QSqlDatabase& db, int orderKey, int dayNumbe
                                    " where TAID = :TAID and l.PID in (select PID from TB_PRODUCTS where SKU > 0)"),
                     {{"TAID", orderKey}});
     return text + QStringLiteral(" - ") + product.toString();
+}
+
+QString StaffBoard::orderSummary(const QSqlDatabase& db, int orderKey)
+{
+    QSqlQuery row = Sql::exec(db,
+                              QStringLiteral("select DAY_ORDER_NUMBER, PRICE,\r\n"
+                                             "  (select sum(TENDERED) from TB_PAYMENTS p where p.TAID = t.TAID)\r\n"
+                                             "  from TB_TRANSACTIONS t where TAID = :TAID"),
+                              {{"TAID", orderKey}});
+    if (!row.next())
+        return {};
+    QString text = QStringLiteral("Order #%1, %2").arg(row.value(0).toInt()).arg(ftsDecimal(row.value(1).toDouble(), 2));
+    if (!row.value(2).isNull())
+        text += QStringLiteral(", paid ") + ftsDecimal(row.value(2).toDouble(), 2);
+    return text;
 }
 
 StaffBoard::RowKind StaffBoard::rowKind(int status, int takenBy, int operatorKey)

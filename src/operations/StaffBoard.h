@@ -19,6 +19,10 @@ QString location(int deliveryLocation, int tableNo);
 // "Order #n - <the product>" for an order of one item, "Order #n - Multiple" otherwise.
 QString orderText(const QSqlDatabase& db, int orderKey, int dayNumber, int items);
 
+// What a question about the order names: "Order #n, <total>", with ", paid <amount>" when money
+// has been taken for it. Empty for an order that is gone.
+QString orderSummary(const QSqlDatabase& db, int orderKey);
+
 // A row's look by status and who took the order.
 enum class RowKind { NewOrder, TakenByMe, TakenBySomeoneElse, Finished };
 RowKind rowKind(int status, int takenBy, int operatorKey);

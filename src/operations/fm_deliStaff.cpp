@@ -136,7 +136,9 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
     cmCancelOrder = pop1->addAction(QStringLiteral("Cancel Order"), this, [this] {
         withRefreshHeld([this] {
             const int order = m_menuOrder;
-            if (DlgAsk(QStringLiteral("Are you sure you want to cancel this order?")) != 6)
+            // The order is named under the question: a tap meant for another row cancels nothing unseen.
+            if (DlgAsk(QStringLiteral("Are you sure you want to cancel this order?\n") +
+                       StaffBoard::orderSummary(dm->conx(), order)) != 6)
                 return;
             try {
                 StaffBoard::voidOrder(dm->conx(), order, fOpID);

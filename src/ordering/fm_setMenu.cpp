@@ -470,6 +470,10 @@ void TfmSetMenu::cmConfirmOrderClick()
 
 void TfmSetMenu::cmRestartClick()
 {
+    // "Cancel" stands just below "Confirm & Pay": an order with something to pay is left only
+    // when asked.
+    if (!m_paid && fTotal != Currency() && DlgAsk(QStringLiteral("Discard this order?")) != 6)
+        return;
     // The order and its lines stay stored as they are: every line and void was committed when
     // it was made, and an order left open is swept by the stale-order cleanup and the day end.
     reject();

@@ -1,5 +1,6 @@
 #include "widgets/AdvDialogs.h"
 
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -18,6 +20,9 @@ namespace {
 
 constexpr int kIconSize = 32;
 constexpr int kButtonStrip = 64;
+// A finger's height at the least, whatever height the caller asks for.
+constexpr int kLeastButtonHeight = 48;
+constexpr int kFrameWidth = 2;
 
 QIcon iconFor(DialogIcon icon)
 {
@@ -50,7 +55,10 @@ TMessageForm::TMessageForm(const QString& messageIn, const QStringList& captions
                            const QString& caption, int buttonHeight, bool allowEscape, bool allowAltF4)
     : m_allowEscape(allowEscape), m_allowAltF4(allowAltF4)
 {
+    buttonHeight = std::max(buttonHeight, kLeastButtonHeight);
     setObjectName(QStringLiteral("MessageForm"));
+    // The second tap of the double tap that opened a question must not answer it unseen.
+    TouchInput::settleWhenShown(*this);
     setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     setModal(true);
@@ -146,6 +154,15 @@ TMessageForm::TMessageForm(const QString& messageIn, const QStringList& captions
     // Dragging the message area or the button strip moves the window.
     installEventFilter(this);
     m_label->installEventFilter(this);
+}
+
+void TMessageForm::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // A frame, so that the white box stands out from a white screen behind it.
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), kFrameWidth));
+    painter.drawRect(QRectF(rect()).adjusted(kFrameWidth / 2.0, kFrameWidth / 2.0, -kFrameWidth / 2.0, -kFrameWidth / 2.0));
 }
 
 void TMessageForm::keyPressEvent(QKeyEvent* event)

@@ -12,8 +12,9 @@ class QWidget;
 // Icon kinds of the compact message boxes (the values of the platform's message-box icons).
 enum class DialogIcon { None = 0, Error = 16, Question = 32, Warning = 48, Information = 64 };
 
-// The compact, borderless, always-on-top message box. Built anew for each message; closes only
-// through its buttons (Escape and Alt+F4 are ignored unless allowed).
+// The compact, always-on-top message box with a thin frame of its own. Built anew for each
+// message; closes only through its buttons (Escape and Alt+F4 are ignored unless allowed), which
+// are at least 48 px high and take no tap for a moment after the box appears.
 class TMessageForm : public QDialog {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
     QList<QPushButton*> buttons() const { return m_buttons; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

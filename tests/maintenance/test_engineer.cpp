@@ -81,14 +81,17 @@ TEST_F(EngineerTest, BackupAndRestoreRunWithTheConnectionClosedAndOpenAgain)
         EXPECT_EQ(orders(), 4);
     });
     pickTool(script, "miRestore");
-    script.with("fmChooseBackup", [](QWidget* chooser) {
+    script.with("fmChooseBackup", [&](QWidget* chooser) {
         auto* list = chooser->findChild<QListWidget*>("lbBackups");
         ASSERT_EQ(list->count(), 1);
         list->setCurrentRow(0);
+        dialogs.answers.prepend(6); // yes to the restore's question
     });
     script.click("fmChooseBackup", "cmRestore");
     script.waitUntil([&] { return dialogs.infos.size() == 2; }, "the restore's message");
     script.with("fmEngineer", [&](QWidget*) {
+        EXPECT_TRUE(dialogs.questions.last().startsWith("Restore the backup of "));
+        EXPECT_TRUE(dialogs.questions.last().endsWith("Everything recorded since then will be lost."));
         EXPECT_TRUE(dialogs.infos[1].endsWith(" has been successfully restored."));
         EXPECT_TRUE(dm->conx().isOpen());
         EXPECT_EQ(orders(), 3); // the site as it was at the backup
@@ -116,8 +119,10 @@ TEST_F(EngineerTest, ARestoredDatabaseThatCannotBeUpdatedEndsTheProgram)
     dm->setSchemaUpdateRunner([] { return false; });
     UiScript script;
     pickTool(script, "miRestore");
-    script.with("fmChooseBackup",
-                [](QWidget* chooser) { chooser->findChild<QListWidget*>("lbBackups")->setCurrentRow(0); });
+    script.with("fmChooseBackup", [&](QWidget* chooser) {
+        chooser->findChild<QListWidget*>("lbBackups")->setCurrentRow(0);
+        dialogs.answers = {6};
+    });
     script.click("fmChooseBackup", "cmRestore");
     EXPECT_EQ(runEngineer(script), EngineerOutcome::EndProgram);
     EXPECT_EQ(dialogs.errors, QStringList({"Could not apply necessary DB updates.\r\nFor safety reasons the system "
@@ -126,14 +131,24 @@ TEST_F(EngineerTest, ARestoredDatabaseThatCannotBeUpdatedEndsTheProgram)
 
 TEST_F(EngineerTest, ChoosingNoBackupRestoresNothing)
 {
+    DatabaseBackup::backup(dm->settings().mainDatabase(), dm->settings().localDataFolder + "Backups/kept.fbk",
+                           {dm->settings().databaseUser, dm->settings().databasePassword}, {});
+    day.order(32, DayFixture::at(11, 0), DayFixture::at(11, 1)); // taken after the backup
     UiScript script;
     pickTool(script, "miRestore");
     script.click("fmChooseBackup", "cmCancel");
+    // A backup chosen, and "No" to the question that follows: nothing is restored either.
+    pickTool(script, "miRestore");
+    script.with("fmChooseBackup", [&](QWidget* chooser) {
+        chooser->findChild<QListWidget*>("lbBackups")->setCurrentRow(0);
+        dialogs.answers = {7};
+    });
+    script.click("fmChooseBackup", "cmRestore");
     script.with("fmEngineer", [&](QWidget*) { EXPECT_TRUE(dm->conx().isOpen()); });
     script.click("fmEngineer", "cmClose");
     EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
     EXPECT_TRUE(dialogs.infos.isEmpty());
-    EXPECT_EQ(orders(), 3);
+    EXPECT_EQ(orders(), 4);
 }
 
 TEST_F(EngineerTest, CompressionAsksThenReportsTheSizesAndKeepsTheData)

@@ -406,9 +406,38 @@ TEST(CounterOrderScreen, CancelKeepsTheOrderAndEverythingWrittenOnIt)
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// "Cancel" stands just below "Confirm & Pay": an order with something to pay is left only when
+// the question is answered "Yes"; an empty one is left at once.
+TEST(CounterOrderScreen, CancelAsksBeforeLeavingAnOrderWithSomethingToPay)
+{
+    DemoSite site("[Setup]\nDefaultLocation=2\n");
+    ScriptedDialogs dialogs;
+    const int americano = site.productKey(kAmericano);
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty" : "with an Americano");
+        dialogs.questions.clear();
+        dialogs.answers = {7, 6};
+        int key = -1;
+        bool stayedAfterNo = false;
+        UiScript script;
+        if (!empty)
+            script.with("fmSetMenu", [&](QWidget* s) { static_cast<TfmSetMenu*>(s)->SelectProductClick(americano, psStandard); });
+        script.click("fmSetMenu", "cmRestart");
+        if (!empty) {
+            script.with("fmSetMenu", [&](QWidget* s) { stayedAfterNo = s->isVisible(); });
+            script.click("fmSetMenu", "cmRestart");
+        }
+        EXPECT_FALSE(runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); }));
+        EXPECT_EQ(dialogs.questions, empty ? QStringList() : QStringList({"Discard this order?", "Discard this order?"}));
+        EXPECT_EQ(stayedAfterNo, !empty);
+    }
+}
+
 TEST(CounterOrderScreen, ALongOrderKeepsItsNewestLinesInView)
 {
     DemoSite site;
+    ScriptedDialogs dialogs;
+    dialogs.answers = {6};
     CounterOrder order(site, soTakeaway);
     for (int i = 0; i < 12; ++i)
         order.add(kAmericano);
@@ -430,6 +459,8 @@ TEST(CounterOrderScreen, ALongOrderKeepsItsNewestLinesInView)
 TEST(CounterOrderScreen, OutsideMenuHoursAMealProductIsSoldAloneWithoutTheMealDialog)
 {
     DemoSite site("[SetMenu]\nValidDays=NNNNNNN\n[Setup]\nDefaultLocation=2\n");
+    ScriptedDialogs dialogs;
+    dialogs.answers = {6};
     int key = -1;
     const int burger = site.productKey(kClassicBurger);
     UiScript script;

@@ -63,6 +63,25 @@ TEST(ServiceOptionDialog, SitInTakeOutAndAnOrderAsksOnce)
     EXPECT_EQ(EatInOrOut(testArea(), taid, table), 2);
 }
 
+// The second tap of a double tap on "New Order" lands where the dialog's Cancel stands: the
+// dialog stays open for the order to be placed.
+TEST(ServiceOptionDialog, TheSecondTapOfTheDoubleTapThatOpenedItIsNotTaken)
+{
+    DemoSite site;
+    int table = 0;
+    bool openAfterTheQuickTap = false;
+    UiScript script;
+    script.with("fmEatInOrOut", [&](QWidget* d) {
+        auto* cancel = d->findChild<QPushButton*>("cmCancel");
+        tapRepeatedly(d, cancel->mapTo(d, cancel->rect().center()), 1, 0);
+        waitFor(50);
+        openAfterTheQuickTap = d->isVisible();
+    });
+    script.click("fmEatInOrOut", "cmTakeOut");
+    EXPECT_EQ(runModal(script, [&] { return EatInOrOut(testArea(), 0, table); }), 2);
+    EXPECT_TRUE(openAfterTheQuickTap) << "the quick second tap cancelled the dialog";
+}
+
 TEST(ServiceOptionDialog, SiteDefaultIsUsedWithoutAsking)
 {
     DemoSite site("[Setup]\nDefaultLocation=2\n");

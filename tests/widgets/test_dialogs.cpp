@@ -1,4 +1,5 @@
 // Both message box families: answers, and the layout rules of the compact boxes.
+#include "../support/Taps.h"
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
@@ -58,6 +59,24 @@ TEST(AdvDialogs, EscapeDoesNotDismissAQuestion)
     EXPECT_EQ(answer(script, [] { return AdvDialogService().dlgAsk("Sure?"); }), 7);
 }
 
+// Two quick taps on a control that asks a question: the second lands where the question's "Yes"
+// stands and must not answer it unseen. A tap once the question has been seen does.
+TEST(AdvDialogs, AQuestionTakesNoTapForAMomentAfterItAppears)
+{
+    bool visibleAfterQuickTap = false;
+    UiScript script;
+    script.with("MessageForm", [&](QWidget* box) {
+        auto* yes = box->findChild<QPushButton*>("cmYes");
+        tapRepeatedly(box, yes->geometry().center(), 1, 0);
+        waitFor(50);
+        visibleAfterQuickTap = box->isVisible();
+        waitFor(450);
+        tapRepeatedly(box, yes->geometry().center(), 1, 0);
+    });
+    EXPECT_EQ(answer(script, [] { return AdvDialogService().dlgAsk("Cancel order #3, paid 9.45?"); }), 6);
+    EXPECT_TRUE(visibleAfterQuickTap) << "the quick second tap answered the question";
+}
+
 TEST(AdvDialogs, LayoutRules)
 {
     // A one-line message with an icon: the minimum box, text and icon centred on one line.
@@ -69,6 +88,7 @@ TEST(AdvDialogs, LayoutRules)
     EXPECT_EQ(icon->geometry().center().y(), small.MsgLabel()->geometry().center().y());
     const QPushButton* ok = small.buttons().first();
     EXPECT_EQ(ok->width(), 100);
+    EXPECT_EQ(ok->height(), 48); // asked for 40: a finger's height at the least
     EXPECT_EQ(ok->x(), 220 - 100 - 16);
 
     // A trailing line break is dropped.
@@ -80,7 +100,7 @@ TEST(AdvDialogs, LayoutRules)
     TMessageForm longOne(QString("word ").repeated(200), {"&Yes", "&No"}, DialogIcon::Question, "", 40, false, false);
     EXPECT_EQ(longOne.MsgLabel()->width(), half + 68 + 2);
     EXPECT_GT(longOne.height(), 140);
-    EXPECT_EQ(longOne.height(), longOne.MsgLabel()->height() + 40 + 67);
+    EXPECT_EQ(longOne.height(), longOne.MsgLabel()->height() + 48 + 67);
     // Two buttons: "No" rightmost, "Yes" one button width + 7 to its left.
     EXPECT_EQ(longOne.buttons()[0]->x(), longOne.buttons()[1]->x() - longOne.buttons()[0]->width() - 7);
     longOne.grab().save(artifactFolder() + "message-long.png");
