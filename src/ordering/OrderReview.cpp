@@ -105,7 +105,8 @@ QString OrderReview::orderFileText(const QSqlDatabase& db, int orderKey)
                                  "  order by LINETYPE, li.TALID, li.LIID"),
                   {{"TAID", orderKey}}));
     QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")};
-    auto money = [](double v) { return ftsDecimal(v, 2, true); };
+    // The till reads the file: "." before the decimals whatever this machine's language.
+    auto money = [](double v) { return fileDecimal(v, 2, true); };
     bool first = true, inProduct = false, hasIngredients = false;
     int lastLine = -1;
     auto closeProduct = [&] {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,10 +22,19 @@ namespace {
 
 constexpr int RawRole = Qt::UserRole + 1;
 
+// A cell's number: as the database gives it ("8.7", whatever the machine's language), else as a
+// person typed it in the machine's own format.
+double cellNumber(const QString& raw, double def)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(raw.trimmed(), &ok);
+    return ok ? value : stf(raw, def);
+}
+
 // Negates a number's text: a leading "-" is removed, otherwise one is added; 0 stays 0.
 QString negated(const QString& text)
 {
-    if (stf(text, 0) == 0)
+    if (cellNumber(text, 0) == 0)
         return text;
     return text.startsWith(QLatin1Char('-')) ? text.mid(1) : QLatin1Char('-') + text;
 }
@@ -62,7 +72,7 @@ QString displayText(TAdvColumnType type, const QString& raw)
     if (raw == TQN40StringGrid::NullText)
         return {};
     switch (type) {
-    case ctFloat: return raw.isEmpty() ? QString() : ftsDecimal(stf(raw, 0), 2, true);
+    case ctFloat: return raw.isEmpty() ? QString() : ftsDecimal(cellNumber(raw, 0), 2, true);
     case ctNumber: return QString::number(sti(raw, 0));
     case ctDate: return raw.isEmpty() ? QString() : dtsEx(std_(raw));
     case ctText:
@@ -192,7 +202,7 @@ int TQN40StringGrid::CellAsInt32(const QString& column, int row, int def) const
 
 double TQN40StringGrid::CellAsFloat(const QString& column, int row, double def) const
 {
-    return stf(GetCell(column, row), def);
+    return cellNumber(GetCell(column, row), def);
 }
 
 QDateTime TQN40StringGrid::CellAsDate(const QString& column, int row, const QDateTime& def) const
@@ -405,7 +415,7 @@ double TQN40StringGrid::GetColumnSum(const QString& column) const
     const int c = ColumnID(column, true);
     double sum = 0;
     for (int r = 0; c >= 0 && r < rowCount(); ++r)
-        sum += stf(raw(r, c), 0);
+        sum += cellNumber(raw(r, c), 0);
     return sum;
 }
 

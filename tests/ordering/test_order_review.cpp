@@ -162,6 +162,11 @@ TEST_F(ReviewTest, OrderFileLineByLine)
         "</DeliTransaction>",
     };
     EXPECT_EQ(OrderReview::orderFileText(site.db(), taid), expected.join("\r\n") + "\r\n");
+    // The till reads the same file from a German counter.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = OrderReview::orderFileText(site.db(), taid);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(german, expected.join("\r\n") + "\r\n");
 
     const QString file = OrderReview::writeOrderFile(site.db(), taid, site.folder() + "Data/");
     EXPECT_EQ(file, site.folder() + "Data/Export/" + barcode + ".xml");

@@ -76,6 +76,30 @@ TEST(DataGrid, ColumnSourcesFillTheRows)
     EXPECT_EQ(grid.RecordCount(), 0);
 }
 
+// The database gives "8.7" whatever the machine's language: a German till shows it as 8,70, not
+// as 87,00.
+TEST(DataGrid, AGermanTillShowsAndSumsTheDatabasesNumbers)
+{
+    TempSite site;
+    site.start();
+    for (const char* price : {"8.7", "6.55", "1234.5"})
+        Sql::exec(site.db(), QString("insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE) values (1, 'x', %1)").arg(price));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TQN40StringGrid grid;
+    grid.setColumns({column("DESCRIPTION"), column("PRICE", ctFloat)});
+    QSqlQuery q = Sql::exec(site.db(), "select * from TB_PRODUCTS where PID > 2 order by PID");
+    grid.FillFromDS(q, {"DESCRIPTION", "PRICE"});
+    QStringList shown;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        shown << grid.item(r, 1)->text();
+    const double sum = grid.GetColumnSum("PRICE");
+    const double second = grid.CellAsFloat("PRICE", 1, -1);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(shown, QStringList({"8,70", "6,55", "1.234,50"}));
+    EXPECT_DOUBLE_EQ(sum, 1249.75);
+    EXPECT_DOUBLE_EQ(second, 6.55);
+}
+
 TEST(DataGrid, ColumnNamesRowsAndTheFlexibleColumn)
 {
     ScriptedDialogs dialogs;
