@@ -48,7 +48,7 @@ QList<ProductItem> readProducts(QSqlQuery q)
 
 QList<DepartmentItem> Catalogue::departments(const QSqlDatabase& db)
 {
-    SqlCursor q(Sql::exec(db, QStringLiteral("select * from TB_DEPARTMENTS where IS_ACTIVE = 'Y' order by BUTTON")));
+    SqlCursor q(Sql::exec(db, QStringLiteral("select * from TB_DEPARTMENTS where IS_ACTIVE = 'Y' order by BUTTON, DESCRIPTION, DID")));
     QList<DepartmentItem> items;
     while (q.next()) {
         DepartmentItem d;
@@ -86,7 +86,7 @@ QList<ProductItem> Catalogue::counterProducts(const QSqlDatabase& db, int depart
 {
     return readProducts(Sql::exec(db,
                                   QStringLiteral("select ") + kProductColumns +
-                                      QStringLiteral(" from TB_PRODUCTS p where DID = :DID order by BUTTON"),
+                                      QStringLiteral(" from TB_PRODUCTS p where DID = :DID order by BUTTON, DESCRIPTION, PID"),
                                   {{"DID", department}}));
 }
 

@@ -110,7 +110,9 @@ SetMenuOrder::Lines SetMenuOrder::load(const QSqlDatabase& db, int orderKey)
     lines.rows.append({Row::Header, 0, QStringLiteral("Transaction #") + QString::number(orderKey)});
     SqlCursor order(
         Sql::exec(db, QStringLiteral("select * from TB_TRANSACTIONS where TAID = :TID"), {{"TID", orderKey}}));
-    if (order.next() && order.integer(QStringLiteral("DELIVERY_LOCATION")) == soSitIn)
+    // A sit-in order without a table (TABLE_NO -1 or none) shows no table line.
+    if (order.next() && order.integer(QStringLiteral("DELIVERY_LOCATION")) == soSitIn &&
+        order.integer(QStringLiteral("TABLE_NO")) > 0)
         lines.rows.append({Row::Header, 0, QStringLiteral("Table #") + order.text(QStringLiteral("TABLE_NO"))});
     SqlCursor line(Sql::exec(db,
                              QStringLiteral("select * from TB_TRANSACTION_LINES l\r\n"

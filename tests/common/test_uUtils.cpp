@@ -1,4 +1,6 @@
 // Text, number, date, list and file helpers.
+#include "../support/LocaleOfTheTill.h"
+
 #include "common/TypedDate.h"
 #include "common/uUtils.h"
 #include "data/u_const.h"
@@ -54,7 +56,7 @@ TEST(Currency, StfReadsWhatFtsWritesAndDefaults)
 // screens keep the machine's own separators.
 TEST(Currency, FileNumbersIgnoreTheMachinesLanguage)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleOfTheTill germanTill("de_DE");
     const struct {
         const char* text;
         double read;
@@ -65,7 +67,6 @@ TEST(Currency, FileNumbersIgnoreTheMachinesLanguage)
     EXPECT_EQ(fileDecimal(5.8, 2), "5.80");
     EXPECT_EQ(fileDecimal(-12.5, 2), "-12.50");
     EXPECT_EQ(ftsDecimal(1234.5, 2, true), "1.234,50"); // the screen's own
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(Integers, StiAndStiEx)

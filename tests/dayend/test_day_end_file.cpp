@@ -1,5 +1,7 @@
 // The day-end file for head office, byte for byte, its trading date and value formats, and the
 // printout read back from it.
+#include "../support/LocaleOfTheTill.h"
+
 #include "DayFixture.h"
 
 #include "common/uUtils.h"
@@ -125,7 +127,7 @@ QStringList lineBlock(int id, int sku, int sid, const QString& dsc, int did, con
 TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
 {
     // Written on a German till: head office reads the same file from every till.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleOfTheTill germanTill("de_DE");
     FixtureDay f;
     const QDateTime dayStart = at(7, 0);
     const QDateTime runStamp = at(20, 0);
@@ -231,7 +233,6 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     const QStringList written = QString::fromLatin1(bytes).split("\r\n");
     for (int i = 0; i < std::min(written.size(), expected.size()); ++i)
         EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(DayEndExport, TheDayIsBoundedByItsEndAndARunAgainWritesTheSameBytes)

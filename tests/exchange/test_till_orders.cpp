@@ -1,4 +1,5 @@
 // Orders from the till, imported from their files into a real site database.
+#include "../support/LocaleOfTheTill.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
@@ -252,9 +253,11 @@ TEST_F(TillOrderTest, LinesWithoutABarcodeAreNeverTakenForAnotherProduct)
 // till reads them as 2.20 and 14 December 2025, not as 220 and a day eleven centuries ahead.
 TEST_F(TillOrderTest, AGermanTillReadsTheFilesNumbersAsTheFileWritesThem)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const TProcessedFileStatus status = import(header("paid"), line("Coffee", "5551234567890", 0, 2.2, 2));
-    QLocale::setDefault(QLocale::c());
+    TProcessedFileStatus status = fsUnknown;
+    {
+        const LocaleOfTheTill germanTill("de_DE");
+        status = import(header("paid"), line("Coffee", "5551234567890", 0, 2.2, 2));
+    }
     EXPECT_EQ(status, fsProcessed);
     EXPECT_EQ(orderValue("COMMITTED").toDateTime(), QDateTime(QDate(2025, 12, 14), QTime(12, 0)));
     QSqlQuery row = Sql::exec(site.db(), "select PRICE, LINE_TOTAL from TB_TRANSACTION_LINES where TAID = :T",

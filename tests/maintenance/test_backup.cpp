@@ -1,5 +1,6 @@
 // Backups and restores through the engine's service manager, their file names, and the
 // figures a compression reports.
+#include "../support/LocaleOfTheTill.h"
 #include "../support/TempSite.h"
 #include "BusyDay.h"
 
@@ -70,6 +71,26 @@ bool killedAt(const QString& step, const QStringList& arguments, const FirebirdA
 
 int siteNumber(const QSqlDatabase& db) { return Sql::scalar(db, "select SITE_ID from TB_SETUP").toInt(); }
 
+// A site with a backup of its database (site number 7) in a folder of its own; afterwards the site
+// number is 8 and the site is stopped, as a restore needs it.
+struct SiteWithABackup {
+    SiteWithABackup()
+    {
+        site.start();
+        live = dm->settings().localMainDatabase();
+        credentials = account();
+        Sql::exec(site.db(), "update TB_SETUP set SITE_ID = 7");
+        DatabaseBackup::backup(dm->settings().mainDatabase(), backup, credentials, {});
+        Sql::exec(site.db(), "update TB_SETUP set SITE_ID = 8");
+        site.stop();
+    }
+    TempSite site;
+    QString live;
+    FirebirdAdmin::Credentials credentials;
+    QTemporaryDir files;
+    const QString backup = files.path() + "/site7.fbk";
+};
+
 } // namespace
 
 TEST(BackupNaming, FileNamesFollowClientModeAndDate)
@@ -93,10 +114,9 @@ TEST(BackupNaming, FileNamesFollowClientModeAndDate)
         EXPECT_EQ(BackupNaming::backupFile(c.client, c.mode, db, c.given, 12, QDate(2025, 3, 31), now), c.expected)
             << int(c.client) << "/" << int(c.mode);
     // English month names whatever the machine's language.
-    QLocale::setDefault(QLocale(QLocale::German));
+    const LocaleOfTheTill germanTill("de_DE");
     EXPECT_EQ(BackupNaming::backupFile(bcOrvanta, bmStandard, db, "", 0, QDate(), QDateTime(QDate(2025, 12, 1), {})),
               "/srv/Data/Backups/Daily/2025/12-Dec/251201000000");
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(DatabaseBackup, BackupRestoredIntoAFreshSiteHoldsTheSameOrders)
@@ -130,16 +150,13 @@ TEST(DatabaseBackup, BackupRestoredIntoAFreshSiteHoldsTheSameOrders)
 
 TEST(DatabaseBackup, ARestoreThatFailsLeavesTheLiveDatabaseUntouched)
 {
-    TempSite site;
-    site.start();
-    const QString live = dm->settings().localMainDatabase();
-    const auto credentials = account();
-    QTemporaryDir files;
+    SiteWithABackup s;
+    TempSite& site = s.site;
+    const QString &live = s.live, &real = s.backup;
+    const auto& credentials = s.credentials;
+    QTemporaryDir& files = s.files;
     // A real backup cut short, a file of something else, an empty file, no file at all, and a
     // backup of a database that is not this system's.
-    const QString real = files.path() + "/real.fbk";
-    DatabaseBackup::backup(dm->settings().mainDatabase(), real, credentials, {});
-    site.stop();
     QFile whole(real);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
@@ -274,16 +291,10 @@ TEST(DatabaseBackup, ARestoreKilledAtAnyStepLeavesOneWholeDatabase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
-        TempSite site;
-        site.start();
-        const QString live = dm->settings().localMainDatabase();
-        const auto credentials = account();
-        QTemporaryDir files;
-        const QString backup = files.path() + "/site7.fbk";
-        Sql::exec(site.db(), "update TB_SETUP set SITE_ID = 7");
-        DatabaseBackup::backup(dm->settings().mainDatabase(), backup, credentials, {});
-        Sql::exec(site.db(), "update TB_SETUP set SITE_ID = 8");
-        site.stop();
+        SiteWithABackup s;
+        TempSite& site = s.site;
+        const QString &live = s.live, &backup = s.backup;
+        const auto& credentials = s.credentials;
 
         ASSERT_TRUE(killedAt(c.step, {"restore", backup, live}, credentials));
         site.start(); // never a new, empty database
@@ -375,14 +386,10 @@ TEST(DatabaseBackup, ABackupCarryingCodeTheSchemaNeverHadIsRefusedAndNamed)
         {"a procedure", "create procedure SP_PLANT as begin end", "procedure SP_PLANT"},
         {"a grant to everyone", "grant all on TB_OPERATORS to PUBLIC", "to PUBLIC"},
     };
-    TempSite site;
-    site.start();
-    const QString live = dm->settings().localMainDatabase();
-    const auto credentials = account();
-    QTemporaryDir files;
-    const QString real = files.path() + "/real.fbk";
-    DatabaseBackup::backup(dm->settings().mainDatabase(), real, credentials, {});
-    site.stop();
+    SiteWithABackup s;
+    const QString &live = s.live, &real = s.backup;
+    const auto& credentials = s.credentials;
+    QTemporaryDir& files = s.files;
     const QByteArray before = fingerprint(live);
 
     for (const auto& c : cases) {

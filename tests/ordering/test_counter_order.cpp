@@ -278,6 +278,16 @@ struct CounterOrder {
 
 } // namespace
 
+TEST(CounterOrderLines, ASitInOrderWithoutATableShowsNoTableLine)
+{
+    DemoSite site;
+    CounterOrder order(site, soSitIn);
+    order.add(kAmericano);
+    const SetMenuOrder::Lines lines = SetMenuOrder::load(site.db(), order.order);
+    ASSERT_GE(lines.rows.size(), 2);
+    EXPECT_EQ(lines.rows[1].text, "1x Sit In"); // no "Table #-1"
+}
+
 TEST(CounterOrderLines, AMealWithTwoComponentsReadsAsThreeLinesWithTheirPrices)
 {
     DemoSite site;
@@ -381,6 +391,7 @@ TEST(CounterOrderScreen, CancelKeepsTheOrderAndEverythingWrittenOnIt)
     script.with("fmSetMenu", [](QWidget* s) {
         EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), "EUR 0.00");
         EXPECT_FALSE(button(s, "cmConfirmOrder")->isEnabled()); // nothing to pay yet
+        EXPECT_EQ(button(s, "cmConfirmOrder")->accessibleName(), "Confirm & Pay");
     });
     script.with("fmSetMenu", [&](QWidget* s) {
         auto* screen = static_cast<TfmSetMenu*>(s);

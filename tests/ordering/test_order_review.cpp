@@ -1,4 +1,5 @@
 // Review rules: quantities, removing lines, confirmation and the order file.
+#include "../support/LocaleOfTheTill.h"
 #include "../support/DemoSite.h"
 
 #include "../support/ScriptedDialogs.h"
@@ -163,9 +164,11 @@ TEST_F(ReviewTest, OrderFileLineByLine)
     };
     EXPECT_EQ(OrderReview::orderFileText(site.db(), taid), expected.join("\r\n") + "\r\n");
     // The till reads the same file from a German counter.
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString german = OrderReview::orderFileText(site.db(), taid);
-    QLocale::setDefault(QLocale::c());
+    QString german;
+    {
+        const LocaleOfTheTill germanTill("de_DE");
+        german = OrderReview::orderFileText(site.db(), taid);
+    }
     EXPECT_EQ(german, expected.join("\r\n") + "\r\n");
 
     const QString file = OrderReview::writeOrderFile(site.db(), taid, site.folder() + "Data/");

@@ -4,6 +4,7 @@
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "ordering/Catalogue.h"
 #include "ordering/OrderStorage.h"
 
 #include <QFile>
@@ -117,4 +118,27 @@ TEST_F(OrderStorageTest, UnknownProductIsRefusedAndNothingIsLeftBehind)
     const int taid = OrderStorage::createOrder(site.db());
     EXPECT_THROW(OrderStorage::addProductLine(site.db(), taid, 99999), DbError);
     EXPECT_EQ(OrderStorage::lineCount(site.db(), taid), 0);
+}
+
+// Products and departments without a button number keep one order from start to start (and after
+// a restore, which stores rows anew): by button number, then by name.
+TEST_F(OrderStorageTest, ButtonsWithoutANumberStandInTheOrderOfTheirNames)
+{
+    const int department = Sql::scalar(site.db(), "select first 1 DID from TB_PRODUCTS where DID > 0 group by DID "
+                                                  "having count(*) > 2 order by DID")
+                               .toInt();
+    Sql::exec(site.db(), "update TB_PRODUCTS set BUTTON = null where DID = :D", {{"D", department}});
+    Sql::exec(site.db(), "update TB_DEPARTMENTS set BUTTON = null");
+    QStringList products, departments;
+    for (const ProductItem& p : Catalogue::products(site.db(), department))
+        products << p.description;
+    for (const DepartmentItem& d : Catalogue::departments(site.db()))
+        departments << d.description;
+    ASSERT_GT(products.size(), 2);
+    QStringList sorted = products;
+    sorted.sort();
+    EXPECT_EQ(products, sorted);
+    sorted = departments;
+    sorted.sort();
+    EXPECT_EQ(departments, sorted);
 }

@@ -1,4 +1,5 @@
 // The tender screen, driven through its buttons as an operator does.
+#include "../support/LocaleOfTheTill.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
 #include "../support/TempSite.h"
@@ -260,14 +261,6 @@ TEST_F(TenderScreen, AnApprovedCardIsNotDroppedByCancelUnlessTheOperatorSaysItWa
     EXPECT_EQ(dialogs.questions.size(), 2);
     EXPECT_TRUE(journal.unrecorded().isEmpty()); // refunded on the terminal, as the operator said
 }
-
-namespace {
-// Runs a test body with the machine's locale set to `name` and puts the test locale back.
-struct LocaleOfTheTill {
-    explicit LocaleOfTheTill(const char* name) { QLocale::setDefault(QLocale(QLatin1String(name))); }
-    ~LocaleOfTheTill() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-};
-} // namespace
 
 TEST_F(TenderScreen, AGermanTillReadsTypedQuickAndExactCashAsWrittenAndShowsItsOwnSeparators)
 {

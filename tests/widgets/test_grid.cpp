@@ -1,5 +1,6 @@
 // The data grid: column sources, typed display, image columns, the flexible column and
 // column-aware selection, on a real query.
+#include "../support/LocaleOfTheTill.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
@@ -84,7 +85,7 @@ TEST(DataGrid, AGermanTillShowsAndSumsTheDatabasesNumbers)
     site.start();
     for (const char* price : {"8.7", "6.55", "1234.5"})
         Sql::exec(site.db(), QString("insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE) values (1, 'x', %1)").arg(price));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const LocaleOfTheTill germanTill("de_DE");
     TQN40StringGrid grid;
     grid.setColumns({column("DESCRIPTION"), column("PRICE", ctFloat)});
     QSqlQuery q = Sql::exec(site.db(), "select * from TB_PRODUCTS where PID > 2 order by PID");
@@ -94,7 +95,6 @@ TEST(DataGrid, AGermanTillShowsAndSumsTheDatabasesNumbers)
         shown << grid.item(r, 1)->text();
     const double sum = grid.GetColumnSum("PRICE");
     const double second = grid.CellAsFloat("PRICE", 1, -1);
-    QLocale::setDefault(QLocale::c());
     EXPECT_EQ(shown, QStringList({"8,70", "6,55", "1.234,50"}));
     EXPECT_DOUBLE_EQ(sum, 1249.75);
     EXPECT_DOUBLE_EQ(second, 6.55);
