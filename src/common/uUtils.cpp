@@ -448,8 +448,7 @@ namespace {
 bool linkBelow(const QString& base, const QString& folder)
 {
     const QString top = QDir::cleanPath(base);
-    for (QString path = QDir::cleanPath(folder); path.startsWith(top + QLatin1Char('/'));
-         path = QFileInfo(path).path())
+    for (QString path = QDir::cleanPath(folder); path.startsWith(top + QLatin1Char('/')); path = QFileInfo(path).path())
         if (QFileInfo(path).isSymLink())
             return true;
     return false;
@@ -542,7 +541,8 @@ QString existingEntry(const QString& parent, const QString& name)
     const QString folder = AppPaths::withSlash(parent);
     if (QFileInfo::exists(folder + name))
         return folder + name;
-    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return folder + entry;
     return folder + name;

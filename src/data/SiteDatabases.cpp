@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSqlError>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -78,10 +78,11 @@ bool mustCreate(const QString& databaseName, const SiteSettings& settings)
     const QStringList kept = live.dir().entryList(
         {live.fileName() + QStringLiteral(".previous"), live.fileName() + QStringLiteral(".restoring-*")}, QDir::Files);
     if (!kept.isEmpty())
-        throw DbError(QStringLiteral("The database %1 is missing, but %2 lies beside it, left by a restore that was cut "
-                                     "off. No new database was made. Rename the copy holding the site's data (normally "
-                                     "%3.previous) to %3, or restore a backup, then start the program again.")
-                          .arg(databaseName, kept.join(QStringLiteral(", ")), live.fileName()));
+        throw DbError(
+            QStringLiteral("The database %1 is missing, but %2 lies beside it, left by a restore that was cut "
+                           "off. No new database was made. Rename the copy holding the site's data (normally "
+                           "%3.previous) to %3, or restore a backup, then start the program again.")
+                .arg(databaseName, kept.join(QStringLiteral(", ")), live.fileName()));
     return true;
 }
 

@@ -239,15 +239,16 @@ void DayEndFile::listOrders(const QSqlDatabase& db, const QDateTime& dayEnd)
     if (Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"), {{"D2", dayEnd}})
             .toInt() > 0)
         return;
-    Sql::exec(db,
-              QStringLiteral("insert into TB_DAYEND_ORDERS (DAY_END, TAID, STATUS)\r\n"
-                             " select cast(:D2 as timestamp), t.TAID, t.STATUS from TB_TRANSACTIONS t\r\n"
-                             "  where t.STARTED <= :D2 and not exists(\r\n"
-                             "    select 1 from TB_DAYEND_ORDERS f\r\n"
-                             "     where f.TAID = t.TAID and %1 = %2\r\n"
-                             "       and f.DAY_END = (select max(g.DAY_END) from TB_DAYEND_ORDERS g where g.TAID = t.TAID))")
-                  .arg(stageOf("f.STATUS"), stageOf("t.STATUS")),
-              {{"D2", dayEnd}});
+    Sql::exec(
+        db,
+        QStringLiteral("insert into TB_DAYEND_ORDERS (DAY_END, TAID, STATUS)\r\n"
+                       " select cast(:D2 as timestamp), t.TAID, t.STATUS from TB_TRANSACTIONS t\r\n"
+                       "  where t.STARTED <= :D2 and not exists(\r\n"
+                       "    select 1 from TB_DAYEND_ORDERS f\r\n"
+                       "     where f.TAID = t.TAID and %1 = %2\r\n"
+                       "       and f.DAY_END = (select max(g.DAY_END) from TB_DAYEND_ORDERS g where g.TAID = t.TAID))")
+            .arg(stageOf("f.STATUS"), stageOf("t.STATUS")),
+        {{"D2", dayEnd}});
 }
 
 QDate DayEndFile::tradingDate(const QDate& firstStart, const QDate& lastStart)
@@ -409,10 +410,9 @@ DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& 
     try {
         std::optional<Composed> file = exportedBefore(db, dayEnd);
         if (file) {
-            result.orders =
-                Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"),
-                            {{"D2", dayEnd}})
-                    .toInt();
+            result.orders = Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"),
+                                        {{"D2", dayEnd}})
+                                .toInt();
         } else {
             // The sweep comes first, so the file shows the state the day end leaves. It takes
             // abandoned orders of earlier days too: they were listed as unfinished and are

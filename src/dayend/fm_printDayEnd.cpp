@@ -95,6 +95,7 @@ void printDayEnd(const QString& dayEndFile)
     const IniFile settings(siteSettingsFile());
     TfmPrintDayEnd report(DayEndSummary::load(dayEndFile), dm->settings().siteName, Clock::now());
     report.topMargin = fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
-    report.leftMargin = fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), 0);
+    report.leftMargin =
+        fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), 0);
     printOut(report, settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("Name")));
 }

@@ -16,7 +16,10 @@ QString lineText(const QDomElement& line, const char* name)
 }
 double lineNumber(const QDomElement& line, const char* name) { return fileNumber(lineText(line, name), 0); }
 // An empty text is stored as NULL: "no barcode" is not a barcode.
-QVariant orNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
+QVariant orNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
 
 void addLocation(PreparedStatements& sql, int location, int order)
 {
@@ -104,11 +107,7 @@ void importOrder(PreparedStatements& sql, const QDomDocument& doc)
     sql.exec(QStringLiteral("insert into TB_TRANSACTIONS (TAID, DAY_ORDER_NUMBER, STARTED, COMMITTED,\r\n"
                             "    DELIVERY_LOCATION, ORIGIN) values (\r\n"
                             "  :TAID, :DON, 'now', :D2, :LOC, :ORG)"),
-             {{"TAID", order},
-              {"DON", dayNumber},
-              {"D2", rungUp},
-              {"LOC", 0},
-              {"ORG", origin}});
+             {{"TAID", order}, {"DON", dayNumber}, {"D2", rungUp}, {"LOC", 0}, {"ORG", origin}});
     const QDomElement products = root.firstChildElement(QStringLiteral("Products"));
     for (QDomElement line = products.firstChildElement(); !line.isNull(); line = line.nextSiblingElement()) {
         const QString name = lineText(line, "Name").toUpper();

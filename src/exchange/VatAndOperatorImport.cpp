@@ -4,8 +4,8 @@
 #include "common/uUtils.h"
 #include "data/PinHash.h"
 #include "data/Sql.h"
-#include "data/u_const.h"
 #include "data/uTables.h"
+#include "data/u_const.h"
 #include "exchange/ImportRecord.h"
 
 #include <optional>
@@ -97,18 +97,16 @@ void ImportOperatorFile(const QSqlDatabase& db, const QDomDocument& doc, const Q
         };
         const int type = int(sti(field("OP_TYPE").value_or(QString()), 0));
         if (type == ltEngineer || type == ltPrepScreen)
-            throw DbError(QStringLiteral("Operator %1: an operator file cannot make an engineer or display operator.")
-                              .arg(tag));
-        const bool known = Sql::scalar(db,
-                                       QStringLiteral("select OPTAG from TB_OPERATORS where OPTAG = :OPTAG and ") +
-                                           headOffices,
-                                       {{"OPTAG", tag}})
-                               .isValid();
+            throw DbError(
+                QStringLiteral("Operator %1: an operator file cannot make an engineer or display operator.").arg(tag));
+        const bool known =
+            Sql::scalar(db, QStringLiteral("select OPTAG from TB_OPERATORS where OPTAG = :OPTAG and ") + headOffices,
+                        {{"OPTAG", tag}})
+                .isValid();
         const std::optional<QString> pin = field("PASS");
         if ((pin || !known) && pin.value_or(QString()).size() < kShortestPin)
-            throw DbError(QStringLiteral("Operator %1: the PIN must have at least %2 characters.")
-                              .arg(tag)
-                              .arg(kShortestPin));
+            throw DbError(
+                QStringLiteral("Operator %1: the PIN must have at least %2 characters.").arg(tag).arg(kShortestPin));
         const FieldStatement fields = fieldStatement(given, [&](const RecordField& f) {
             return QVariant(f.column == QLatin1String("PASS") ? storedPinText(f.value.trimmed(), pinSalt) : f.value);
         });

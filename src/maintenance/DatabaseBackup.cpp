@@ -58,14 +58,16 @@ DatabaseBackup::Progress logging(const DatabaseBackup::Progress& progress, const
 QString problemOpening(const QString& database, const FirebirdAdmin::Credentials& credentials)
 {
     try {
-        FirebirdAdmin::queryTexts(database, credentials, QStringLiteral("select cast(count(*) as varchar(12)) from TB_SETUP"));
+        FirebirdAdmin::queryTexts(database, credentials,
+                                  QStringLiteral("select cast(count(*) as varchar(12)) from TB_SETUP"));
     } catch (const std::exception& error) {
         return QStringLiteral("it is not an Orvanta database (%1)").arg(QString::fromStdString(error.what()));
     }
     try {
         const QSet<QString> shipped = SiteDatabases::shippedObjects(credentials);
         QStringList foreign;
-        for (const QString& object : FirebirdAdmin::queryTexts(database, credentials, QLatin1String(SiteDatabases::kObjectListing)))
+        for (const QString& object :
+             FirebirdAdmin::queryTexts(database, credentials, QLatin1String(SiteDatabases::kObjectListing)))
             if (!shipped.contains(object))
                 foreign << object;
         if (!foreign.isEmpty())
@@ -85,9 +87,11 @@ constexpr const char* kPartTag = ".part-";
 void removeCutOffBackups(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QLatin1Char('*') + QLatin1String(kPartTag) + QLatin1Char('*')}, QDir::Files)) {
+    for (const QString& name :
+         dir.entryList({QLatin1Char('*') + QLatin1String(kPartTag) + QLatin1Char('*')}, QDir::Files)) {
         bool ok = false;
-        const pid_t writer = pid_t(name.mid(name.lastIndexOf(QLatin1String(kPartTag)) + int(qstrlen(kPartTag))).toInt(&ok));
+        const pid_t writer =
+            pid_t(name.mid(name.lastIndexOf(QLatin1String(kPartTag)) + int(qstrlen(kPartTag))).toInt(&ok));
         if (ok && writer > 0 && (::kill(writer, 0) == 0 || errno == EPERM))
             continue;
         logLine(QStringLiteral("Removing a backup that was cut off: ") + dir.filePath(name));
@@ -97,7 +101,8 @@ void removeCutOffBackups(const QString& folder)
 
 bool sameFile(const QString& a, const QString& b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

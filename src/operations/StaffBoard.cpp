@@ -59,7 +59,8 @@ QString StaffBoard::orderSummary(const QSqlDatabase& db, int orderKey)
                               {{"TAID", orderKey}});
     if (!row.next())
         return {};
-    QString text = QStringLiteral("Order #%1, %2").arg(row.value(0).toInt()).arg(ftsDecimal(row.value(1).toDouble(), 2));
+    QString text =
+        QStringLiteral("Order #%1, %2").arg(row.value(0).toInt()).arg(ftsDecimal(row.value(1).toDouble(), 2));
     if (!row.value(2).isNull())
         text += QStringLiteral(", paid ") + ftsDecimal(row.value(2).toDouble(), 2);
     return text;

@@ -48,7 +48,8 @@ QList<ProductItem> readProducts(QSqlQuery q)
 
 QList<DepartmentItem> Catalogue::departments(const QSqlDatabase& db)
 {
-    SqlCursor q(Sql::exec(db, QStringLiteral("select * from TB_DEPARTMENTS where IS_ACTIVE = 'Y' order by BUTTON, DESCRIPTION, DID")));
+    SqlCursor q(Sql::exec(
+        db, QStringLiteral("select * from TB_DEPARTMENTS where IS_ACTIVE = 'Y' order by BUTTON, DESCRIPTION, DID")));
     QList<DepartmentItem> items;
     while (q.next()) {
         DepartmentItem d;
@@ -84,10 +85,11 @@ QList<ProductItem> Catalogue::products(const QSqlDatabase& db, int department)
 
 QList<ProductItem> Catalogue::counterProducts(const QSqlDatabase& db, int department)
 {
-    return readProducts(Sql::exec(db,
-                                  QStringLiteral("select ") + kProductColumns +
-                                      QStringLiteral(" from TB_PRODUCTS p where DID = :DID order by BUTTON, DESCRIPTION, PID"),
-                                  {{"DID", department}}));
+    return readProducts(
+        Sql::exec(db,
+                  QStringLiteral("select ") + kProductColumns +
+                      QStringLiteral(" from TB_PRODUCTS p where DID = :DID order by BUTTON, DESCRIPTION, PID"),
+                  {{"DID", department}}));
 }
 
 QList<ProductItem> Catalogue::favourites(const QSqlDatabase& db, int count)

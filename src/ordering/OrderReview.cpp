@@ -168,8 +168,8 @@ QString OrderReview::writeOrderFile(const QSqlDatabase& db, int orderKey, const 
     const QString barcode = Sql::scalar(db, QStringLiteral("select TA_BARCODE from TB_TRANSACTIONS where TAID = :TAID"),
                                         {{"TAID", orderKey}})
                                 .toString();
-    const QString file = mkFolder(existingEntry(localDataFolder, QStringLiteral("Export")), true) + barcode +
-                         QStringLiteral(".xml");
+    const QString file =
+        mkFolder(existingEntry(localDataFolder, QStringLiteral("Export")), true) + barcode + QStringLiteral(".xml");
     QString error;
     if (!writeWholeFile(file, orderFileText(db, orderKey).toUtf8(), &error)) {
         const QString message = QStringLiteral("The order file %1 could not be written: %2").arg(file, error);

@@ -99,7 +99,8 @@ QPushButton* actionButton(QWidget* parent, const char* name, const QString& capt
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     // "&&" shows one "&" on the button and is one "&" in the name ("Confirm & Pay").
-    b->setAccessibleName(QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1String("&&"), QLatin1String("&")));
+    b->setAccessibleName(
+        QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1String("&&"), QLatin1String("&")));
     b->setFixedSize(200, 75);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);

@@ -25,11 +25,13 @@ namespace {
 // else can swap what lies inside.
 bool usableFolder(const QString& folder, bool holdsSockets)
 {
+    const QString parent = QFileInfo(folder).path();
+    if (holdsSockets && (parent == folder || !usableFolder(parent, false)))
+        return false;
     const QByteArray path = QFile::encodeName(folder);
     if (mkdir(path.constData(), 0700) == 0)
         return true;
     if (errno == ENOENT) {
-        const QString parent = QFileInfo(folder).path();
         if (parent == folder || !usableFolder(parent, false))
             return false;
         return mkdir(path.constData(), 0700) == 0;

@@ -45,7 +45,8 @@ void printReceipt(int orderKey, TPrintType printType)
     case ptLabel: {
         OrderTicketReport report(OrderTicket::load(dm->conx(), orderKey), printType, dm->settings().siteName,
                                  Clock::now());
-        report.topMargin = fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
+        report.topMargin =
+            fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
         report.leftMargin = margins.left;
         report.rightMargin = margins.right;
         printOut(report, ticketPrinter);

@@ -162,7 +162,8 @@ void TMessageForm::paintEvent(QPaintEvent* event)
     // A frame, so that the white box stands out from a white screen behind it.
     QPainter painter(this);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), kFrameWidth));
-    painter.drawRect(QRectF(rect()).adjusted(kFrameWidth / 2.0, kFrameWidth / 2.0, -kFrameWidth / 2.0, -kFrameWidth / 2.0));
+    painter.drawRect(
+        QRectF(rect()).adjusted(kFrameWidth / 2.0, kFrameWidth / 2.0, -kFrameWidth / 2.0, -kFrameWidth / 2.0));
 }
 
 void TMessageForm::keyPressEvent(QKeyEvent* event)

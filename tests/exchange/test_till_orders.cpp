@@ -190,8 +190,9 @@ TEST_F(TillOrderTest, AFileThatFailsWritesNothingAndIsArchivedAsFailed)
 TEST_F(TillOrderTest, ATillOrderAgesFromItsImportNotFromTheTillsTime)
 {
     const QDateTime rungUp = Clock::now().addSecs(-3 * 3600);
-    ASSERT_EQ(import(header("Pending", 58, QString::number(toDayNumber(rungUp), 'f', 8)), line("Take Out") + line("Tea")),
-              fsProcessed);
+    ASSERT_EQ(
+        import(header("Pending", 58, QString::number(toDayNumber(rungUp), 'f', 8)), line("Take Out") + line("Tea")),
+        fsProcessed);
     EXPECT_LT(std::abs(orderValue("STARTED").toDateTime().secsTo(Clock::now())), 60);
     EXPECT_LT(std::abs(orderValue("COMMITTED").toDateTime().secsTo(rungUp)), 2);
     site.dm().Timer1Timer();
@@ -202,8 +203,8 @@ TEST_F(TillOrderTest, ATillOrderAgesFromItsImportNotFromTheTillsTime)
 // (its archiving was cut short by a kill after the commit) adds nothing the second time.
 TEST_F(TillOrderTest, ATillFileReadAgainAfterItsCommitAddsItsOrderOnce)
 {
-    const QString text = "<Till>" + header("PAID", 77) + "<Products>" + line("Take Out") + line("Tea") +
-                         "</Products></Till>";
+    const QString text =
+        "<Till>" + header("PAID", 77) + "<Products>" + line("Take Out") + line("Tea") + "</Products></Till>";
     const auto drop = [&] {
         QFile file(importFolder + "TL_77.XML");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -260,8 +261,8 @@ TEST_F(TillOrderTest, AGermanTillReadsTheFilesNumbersAsTheFileWritesThem)
     }
     EXPECT_EQ(status, fsProcessed);
     EXPECT_EQ(orderValue("COMMITTED").toDateTime(), QDateTime(QDate(2025, 12, 14), QTime(12, 0)));
-    QSqlQuery row = Sql::exec(site.db(), "select PRICE, LINE_TOTAL from TB_TRANSACTION_LINES where TAID = :T",
-                              {{"T", order}});
+    QSqlQuery row =
+        Sql::exec(site.db(), "select PRICE, LINE_TOTAL from TB_TRANSACTION_LINES where TAID = :T", {{"T", order}});
     ASSERT_TRUE(row.next());
     EXPECT_DOUBLE_EQ(row.value(0).toDouble(), 2.2);
     EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 4.4);

@@ -2,19 +2,22 @@
 
 #include <QFile>
 #include <QList>
+#include <arpa/inet.h>
 #include <cstdio>
+#include <netinet/in.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-void sendAll(SSL* connection, const QByteArray& data) { (void)SSL_write(connection, data.constData(), int(data.size())); }
+void sendAll(SSL* connection, const QByteArray& data)
+{
+    (void)SSL_write(connection, data.constData(), int(data.size()));
+}
 
 // A key and a self-signed certificate for 127.0.0.1, good for a day.
 SSL_CTX* loopbackTls(const QString& certificateFile)
@@ -27,10 +30,11 @@ SSL_CTX* loopbackTls(const QString& certificateFile)
     X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
     X509_set_pubkey(certificate, key);
     X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(certificate, name);
-    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                     std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+    for (const auto& [nid, value] :
+         {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
         X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, nullptr, nid, value);
         X509_add_ext(certificate, extension, -1);
         X509_EXTENSION_free(extension);

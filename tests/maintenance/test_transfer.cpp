@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <QRandomGenerator>
+#include <QUrl>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -90,9 +90,13 @@ TEST(ReviewTransfer, RefusedUnreachableOrUnsetServersFailWithoutThePassword)
         const char* reason;
     } cases[] = {
         {"wrong password", {server.url(), "k402916.vendor", "wrong-secret", {}, trusted}, "401"},
-        {"unreachable", {unreachable, "k402916.vendor", "right-secret", {}, trusted}, "The transfer to https://127.0.0.1"},
+        {"unreachable",
+         {unreachable, "k402916.vendor", "right-secret", {}, trusted},
+         "The transfer to https://127.0.0.1"},
         {"no server set up", {"", "k402916.vendor", "right-secret", {}, trusted}, "No transfer server is set up"},
-        {"password in the address", {"https://k402916.vendor:right-secret@127.0.0.1/", "u", "p", {}, trusted}, "not a valid address"},
+        {"password in the address",
+         {"https://k402916.vendor:right-secret@127.0.0.1/", "u", "p", {}, trusted},
+         "not a valid address"},
         {"a certificate nobody vouches for", {server.url(), "k402916.vendor", "right-secret", {}, {}}, "certificate"},
     };
     for (const auto& c : cases) {

@@ -161,8 +161,8 @@ TEST_F(Board, CancelRemovesTheOrderAndAdvanceOrdersCannotBeTaken)
     const int dayNumber =
         Sql::scalar(site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", key}}).toInt();
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions[0].startsWith(QString("Are you sure you want to cancel this order?\nOrder #%1, ")
-                                                    .arg(dayNumber)))
+    EXPECT_TRUE(dialogs.questions[0].startsWith(
+        QString("Are you sure you want to cancel this order?\nOrder #%1, ").arg(dayNumber)))
         << dialogs.questions[0].toStdString();
     EXPECT_EQ(status(key), 98);
     EXPECT_LT(rowOf(board, key), 0);
@@ -309,7 +309,8 @@ TEST_F(Board, CancelActsOnTheChosenOrderWhileTheBoardIsRefreshedUnderTheQuestion
     // The question names the order it acts on: the one chosen, though the rows moved under it.
     const int chosenNumber =
         Sql::scalar(site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", chosen}}).toInt();
-    EXPECT_TRUE(question.startsWith(QString("Are you sure you want to cancel this order?\nOrder #%1, ").arg(chosenNumber)))
+    EXPECT_TRUE(
+        question.startsWith(QString("Are you sure you want to cancel this order?\nOrder #%1, ").arg(chosenNumber)))
         << question.toStdString();
     EXPECT_EQ(rowsUnderTheQuestion, 2) << "the grid was refilled under the question";
     EXPECT_EQ(status(chosen), 98);

@@ -432,14 +432,16 @@ TEST(CounterOrderScreen, CancelAsksBeforeLeavingAnOrderWithSomethingToPay)
         bool stayedAfterNo = false;
         UiScript script;
         if (!empty)
-            script.with("fmSetMenu", [&](QWidget* s) { static_cast<TfmSetMenu*>(s)->SelectProductClick(americano, psStandard); });
+            script.with("fmSetMenu",
+                        [&](QWidget* s) { static_cast<TfmSetMenu*>(s)->SelectProductClick(americano, psStandard); });
         script.click("fmSetMenu", "cmRestart");
         if (!empty) {
             script.with("fmSetMenu", [&](QWidget* s) { stayedAfterNo = s->isVisible(); });
             script.click("fmSetMenu", "cmRestart");
         }
         EXPECT_FALSE(runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); }));
-        EXPECT_EQ(dialogs.questions, empty ? QStringList() : QStringList({"Discard this order?", "Discard this order?"}));
+        EXPECT_EQ(dialogs.questions,
+                  empty ? QStringList() : QStringList({"Discard this order?", "Discard this order?"}));
         EXPECT_EQ(stayedAfterNo, !empty);
     }
 }

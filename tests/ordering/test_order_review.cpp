@@ -1,6 +1,6 @@
 // Review rules: quantities, removing lines, confirmation and the order file.
-#include "../support/LocaleOfTheTill.h"
 #include "../support/DemoSite.h"
+#include "../support/LocaleOfTheTill.h"
 
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"

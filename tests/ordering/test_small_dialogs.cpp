@@ -41,9 +41,9 @@ TEST(ServiceOptionDialog, SitInTakeOutAndAnOrderAsksOnce)
         const int sitIn = OrderStorage::createOrder(site.db());
         OrderStorage::addProductLine(site.db(), sitIn, site.productKey(1001));
         OrderReview::confirmOrder(site.db(), sitIn, 1, table);
-        EXPECT_EQ(Sql::scalar(site.db(), "select TABLE_NO from TB_TRANSACTIONS where TAID = :T", {{"T", sitIn}})
-                      .toInt(),
-                  -1); // ...and marks none in use
+        EXPECT_EQ(
+            Sql::scalar(site.db(), "select TABLE_NO from TB_TRANSACTIONS where TAID = :T", {{"T", sitIn}}).toInt(),
+            -1); // ...and marks none in use
         EXPECT_EQ(ServiceOption::tableUsageCount(site.db(), 1), 0);
     }
     {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -74,7 +75,8 @@ TEST_F(MessageBusTest, ABroadcastReachesTheProgramsOfItsOwnSiteOnly)
     MessageBus tillA, companionA;
     AppPaths::setSiteFolder(dir.path() + "/siteB");
     MessageBus tillB;
-    ASSERT_TRUE(tillA.isListening() && companionA.isListening() && tillB.isListening()) << tillB.errorString().toStdString();
+    ASSERT_TRUE(tillA.isListening() && companionA.isListening() && tillB.isListening())
+        << tillB.errorString().toStdString();
 
     EXPECT_EQ(companionA.broadcast("WM_OVWHEREAREYOU", companionA.handle(), 0), 1);
     EXPECT_EQ(receivedWithin(tillA, 200), QStringList{"WM_OVWHEREAREYOU"});
@@ -87,11 +89,13 @@ TEST_F(MessageBusTest, AFolderThatIsNotTheUsersOwnAndPrivateIsRefusedAndLeftAsIt
         const char* what;
         int mode;
         uid_t owner;
+        bool theFolderAbove; // the folder the site's folder would be made in
     };
     const Case cases[] = {
-        {"open to the group and others", 0755, getuid()},
-        {"writable by all", 01777, getuid()},
-        {"another user's", 0700, 65534},
+        {"open to the group and others", 0755, getuid(), false},
+        {"writable by all", 01777, getuid(), false},
+        {"another user's", 0700, 65534, false},
+        {"in another user's folder", 0755, 65534, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,15 +107,19 @@ TEST_F(MessageBusTest, AFolderThatIsNotTheUsersOwnAndPrivateIsRefusedAndLeftAsIt
         ScopedEnv busDir("ORVANTA_BUS_DIR", base.path().toLocal8Bit());
         AppPaths::setSiteFolder(dir.path() + "/site");
         const QString folder = MessageBus::folder();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), mode_t(c.mode)), 0);
-        ASSERT_EQ(chown(QFile::encodeName(folder).constData(), c.owner, gid_t(-1)), 0);
+        const QString foreign = c.theFolderAbove ? base.path() : folder;
+        ASSERT_TRUE(QDir().mkpath(foreign));
+        ASSERT_EQ(chmod(QFile::encodeName(foreign).constData(), mode_t(c.mode)), 0);
+        ASSERT_EQ(chown(QFile::encodeName(foreign).constData(), c.owner, gid_t(-1)), 0);
 
         MessageBus bus;
         EXPECT_FALSE(bus.isListening());
         EXPECT_TRUE(bus.errorString().contains(folder));
-        EXPECT_EQ(modeOf(folder), c.mode);
-        EXPECT_TRUE(QDir(folder).entryList(QDir::System | QDir::Files).isEmpty());
+        EXPECT_EQ(modeOf(foreign), c.mode);
+        if (c.theFolderAbove)
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        else
+            EXPECT_TRUE(QDir(folder).entryList(QDir::System | QDir::Files).isEmpty());
     }
 }
 

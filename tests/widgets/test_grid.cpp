@@ -84,7 +84,8 @@ TEST(DataGrid, AGermanTillShowsAndSumsTheDatabasesNumbers)
     TempSite site;
     site.start();
     for (const char* price : {"8.7", "6.55", "1234.5"})
-        Sql::exec(site.db(), QString("insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE) values (1, 'x', %1)").arg(price));
+        Sql::exec(site.db(),
+                  QString("insert into TB_PRODUCTS (SKU, DESCRIPTION, PRICE) values (1, 'x', %1)").arg(price));
     const LocaleOfTheTill germanTill("de_DE");
     TQN40StringGrid grid;
     grid.setColumns({column("DESCRIPTION"), column("PRICE", ctFloat)});
