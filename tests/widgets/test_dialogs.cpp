@@ -6,6 +6,8 @@
 #include "widgets/AdvDialogs.h"
 #include "widgets/fm_dialog.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +77,38 @@ TEST(AdvDialogs, AQuestionTakesNoTapForAMomentAfterItAppears)
     });
     EXPECT_EQ(answer(script, [] { return AdvDialogService().dlgAsk("Cancel order #3, paid 9.45?"); }), 6);
     EXPECT_TRUE(visibleAfterQuickTap) << "the quick second tap answered the question";
+}
+
+// A box stands over the main window the screens were opened from, and wholly on its monitor.
+TEST(AdvDialogs, ABoxStandsCentredOverTheMainWindowAndOnItsMonitor)
+{
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    const struct {
+        const char* where;
+        QRect mainWindow;
+    } cases[] = {
+        {"on the monitor", QRect(monitor.left() + 100, monitor.top() + 50, 500, 400)},
+        {"mostly beyond its right edge", QRect(monitor.right() - 150, monitor.top(), 1024, 768)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QWidget main;
+        main.setGeometry(c.mainWindow);
+        main.show();
+        QDialog screen(&main); // a screen opened from the main window, as every screen is
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        UiScript().runUntil([&] { return QApplication::activeWindow() == &screen; }, 2000);
+        QRect box;
+        UiScript script;
+        script.with("MessageForm", [&](QWidget* form) { box = form->frameGeometry(); });
+        script.click("MessageForm", "cmOk");
+        answer(script, [] { return AdvDialogService().dlgInfo("Saved"); });
+        EXPECT_TRUE(monitor.contains(box)) << box.x() << "," << box.y();
+        if (monitor.contains(c.mainWindow)) {
+            EXPECT_LE((box.center() - main.frameGeometry().center()).manhattanLength(), 2);
+        }
+    }
 }
 
 TEST(AdvDialogs, LayoutRules)
