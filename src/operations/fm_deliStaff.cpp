@@ -114,9 +114,8 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
     bar->addWidget(cmNewOrder);
     bar->addWidget(cmRestart);
     layout->addLayout(bar);
-    // The legend shows while the finger rests on its button.
-    connect(cmLegend, &QPushButton::pressed, pnLegend, &QWidget::show);
-    connect(cmLegend, &QPushButton::released, pnLegend, &QWidget::hide);
+    // A tap shows the legend and the next hides it: a finger held on the button covers it.
+    connect(cmLegend, &QPushButton::clicked, pnLegend, [this] { pnLegend->setVisible(!pnLegend->isVisible()); });
     connect(cmSafeDrop, &QPushButton::clicked, this, [this] { SaveCashBreakdown(this, cbSafeDrop, fOpID); });
     connect(cmNewOrder, &QPushButton::clicked, this, [this] { ShowOrder(-1); });
     connect(cmRestart, &QPushButton::clicked, this, &TfmDeliStaff::logOff);

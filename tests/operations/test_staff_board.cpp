@@ -2,6 +2,7 @@
 // cancelling, and the list with every active order.
 #include "../support/DemoSite.h"
 #include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
 #include "../support/UiScript.h"
 
 #include "common/Clock.h"
@@ -146,6 +147,24 @@ TEST_F(Board, RowsTextsColoursAndTheMenu)
     EXPECT_EQ(board.sg->GetCell("WT", rowOf(board, paid)), "");
     EXPECT_LT(rowOf(board, cancelled), 0);
     board.grab().save(artifactFolder() + "staff-board.png");
+}
+
+// The legend shows on a tap and hides on the next; a finger held on the button hid it before.
+TEST_F(Board, TheLegendShowsOnATapAndHidesOnTheNext)
+{
+    TfmDeliStaff board(testArea(), 5, [](int, int) { return 0; });
+    board.show();
+    waitFor(450); // the board takes touches once it has settled
+    auto* legendButton = board.findChild<QPushButton*>("cmLegend");
+    auto* legend = board.findChild<QLabel*>("pnLegend");
+    const QPoint tap = legendButton->mapTo(&board, legendButton->rect().center());
+    QList<bool> shown;
+    for (int i = 0; i < 2; ++i) {
+        tapRepeatedly(&board, tap, 1, 0);
+        waitFor(450);
+        shown << legend->isVisible();
+    }
+    EXPECT_EQ(shown, (QList<bool>{true, false}));
 }
 
 TEST_F(Board, CancelRemovesTheOrderAndAdvanceOrdersCannotBeTaken)
