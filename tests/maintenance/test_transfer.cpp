@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QUrl>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -105,7 +106,11 @@ TEST(ReviewTransfer, RefusedUnreachableOrUnsetServersFailWithoutThePassword)
         EXPECT_TRUE(problem.contains(c.reason)) << problem.toStdString();
         EXPECT_FALSE(problem.contains("secret")) << problem.toStdString();
     }
-    EXPECT_EQ(server.refused(), 2); // the wrong password, and the handshake the client broke off
+    // The wrong password, and the handshake the client broke off (which the server's thread may
+    // see a moment after the client has given up).
+    for (int waited = 0; server.refused() < 2 && waited < 2000; waited += 10)
+        QThread::msleep(10);
+    EXPECT_EQ(server.refused(), 2);
     EXPECT_TRUE(server.received().isEmpty());
     EXPECT_FALSE(allLogs(site).contains("secret"));
 }
