@@ -111,8 +111,10 @@ bool sameFile(const QString& a, const QString& b)
 
 QString DatabaseBackup::logFile() { return AppPaths::programFolder() + QStringLiteral("logs/Arkivo64.log"); }
 
-void DatabaseBackup::backup(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
-                            const Progress& progress)
+namespace {
+
+void writeBackup(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
+                 const DatabaseBackup::Progress& progress, const QString& skipDataOf)
 {
     const QString folder = QFileInfo(file).path();
     if (!QDir().mkpath(folder))
@@ -123,7 +125,7 @@ void DatabaseBackup::backup(const QString& database, const QString& file, const 
     const QString part = file + QLatin1String(kPartTag) + QString::number(::getpid());
     logLine(QStringLiteral("Backup of %1 to %2").arg(database, file));
     try {
-        FirebirdAdmin::backupDatabase(database, part, credentials, logging(progress, "backup-writing"));
+        FirebirdAdmin::backupDatabase(database, part, credentials, logging(progress, "backup-writing"), skipDataOf);
     } catch (const std::exception& error) {
         QFile::remove(part);
         const QStorageInfo storage(folder);
@@ -140,6 +142,20 @@ void DatabaseBackup::backup(const QString& database, const QString& file, const 
         fail(QStringLiteral("The finished backup cannot be given its name %1: %2").arg(file, cause));
     }
     logLine(QStringLiteral("Backup finished: %1 (%2 bytes)").arg(file).arg(QFileInfo(file).size()));
+}
+
+} // namespace
+
+void DatabaseBackup::backup(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
+                            const Progress& progress)
+{
+    writeBackup(database, file, credentials, progress, QString());
+}
+
+void DatabaseBackup::reviewCopy(const QString& database, const QString& file,
+                                const FirebirdAdmin::Credentials& credentials, const Progress& progress)
+{
+    writeBackup(database, file, credentials, progress, QStringLiteral("TB_OPERATORS"));
 }
 
 void DatabaseBackup::restore(const QString& file, const QString& localDatabase,

@@ -30,6 +30,13 @@ QString logFile();
 void backup(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
             const Progress& progress);
 
+// A backup of `database` for review away from the site, made as `backup` makes one, without the
+// rows of the operator table: a four-digit PIN cannot be kept secret by its hash once the hash is
+// read, and head office, which sends the site its operator list, needs neither. Every other
+// table is whole, and the copy restores like any backup.
+void reviewCopy(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
+                const Progress& progress);
+
 // Restores `file` over the database file `localDatabase`. The backup is restored beside the
 // live file first (as <name>.restoring-<random>) and opened to check that it holds this system's
 // database; only then does one rename put it in the live file's place, so the live name always

@@ -3,6 +3,7 @@
 #include "common/uLog.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "maintenance/DatabaseBackup.h"
 #include "platform/FirebirdAdmin.h"
 #include "widgets/WidgetLook.h"
 
@@ -125,15 +126,21 @@ void TfmDBUpdates::backup()
     pnBackup->show();
 
     const QString file = m_updater.backupFileName();
-    if (!m_updater.makeBackupFolder(file))
-        DebugOut(QStringLiteral("Backup folder not made here: ") + QFileInfo(file).path(), 0);
     memo1->appendPlainText(QStringLiteral("Creating backup...") + file);
+    const FirebirdAdmin::Credentials account{dm->settings().databaseUser, dm->settings().databasePassword};
+    const auto showLine = [this](const QString& line) {
+        memo1->appendPlainText(line);
+        QApplication::processEvents();
+    };
     try {
-        FirebirdAdmin::backupDatabase(database, file, {dm->settings().databaseUser, dm->settings().databasePassword},
-                                      [this](const QString& line) {
-                                          memo1->appendPlainText(line);
-                                          QApplication::processEvents();
-                                      });
+        // On this machine the backup is written as every backup is, so a cut-off one never
+        // stands under its name for a restore; a server elsewhere writes it in its own folders.
+        if (m_updater.makeBackupFolder(file)) {
+            DatabaseBackup::backup(database, file, account, showLine);
+        } else {
+            DebugOut(QStringLiteral("Backup folder not made here: ") + QFileInfo(file).path(), 0);
+            FirebirdAdmin::backupDatabase(database, file, account, showLine);
+        }
     } catch (...) {
         dm->conx().open();
         throw;

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
@@ -208,12 +209,21 @@ bool TBackup::SendDataForReview(TBackupClient backupClient, TBackupMode backupMo
                                 const QString& pass)
 {
     Q_UNUSED(backupClient);
-    QString file;
-    if (backupMode == bmSendFiles)
-        file = localDBPath;
-    else
-        Backup(bcOffira, bmRequest, remoteDBPath, localDBPath, file, false, 0, QDate(), true, 0, QString());
-    if (file.isEmpty())
+    // The copy that leaves the site is made for the transfer alone (not kept among the backups)
+    // and leaves the operators' PIN hashes behind; it is removed once sent or refused.
+    const bool ownCopy = backupMode != bmSendFiles;
+    const QString file = ownCopy ? QFileInfo(localDBPath).path() + QStringLiteral("/Review/") +
+                                       QLocale::c().toString(Clock::now(), QStringLiteral("yyMMddHHmmss"))
+                                 : localDBPath;
+    const auto removeOwnCopy = qScopeGuard([&] {
+        if (ownCopy)
+            QFile::remove(file);
+    });
+    if (ownCopy && run(QStringLiteral("fmBackupBackup"), QStringLiteral("Backup"),
+                       QStringLiteral("A copy for review is made in\n") + file, true,
+                       [&](const DatabaseBackup::Progress& progress) {
+                           DatabaseBackup::reviewCopy(remoteDBPath, file, databaseAccount(), progress);
+                       }) != 1)
         return false;
 
     // The site's host key and trusted certificates, with the address and account given.

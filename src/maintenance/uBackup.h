@@ -69,7 +69,8 @@ public:
     // Without `autoMode` the user chooses the backup. `backupFileName` returns the file
     // restored, or the one that failed (empty when none was chosen).
     bool Restore(TBackupClient backupClient, const QString& localDBPath, QString& backupFileName, bool autoMode);
-    // Makes a backup (or, for bmSendFiles, takes the database file itself) and uploads it.
+    // Makes a copy for review without the operators' PIN hashes (or, for bmSendFiles, takes the
+    // database file itself) and uploads it.
     bool SendDataForReview(TBackupClient backupClient, TBackupMode backupMode, const QString& remoteDBPath,
                            const QString& localDBPath, const QString& host, const QString& user, const QString& pass);
     // Compression: a backup restored over the database, with the sizes reported.

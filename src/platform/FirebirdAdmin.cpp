@@ -152,12 +152,15 @@ void runService(const QString& databaseName, const FirebirdAdmin::Credentials& c
 } // namespace
 
 void FirebirdAdmin::backupDatabase(const QString& databaseName, const QString& backupFile,
-                                   const Credentials& credentials, const std::function<void(const QString&)>& onLine)
+                                   const Credentials& credentials, const std::function<void(const QString&)>& onLine,
+                                   const QString& skipDataOf)
 {
     QByteArray request;
     request.append(char(isc_action_svc_backup));
     addString2(request, isc_spb_dbname, splitDatabaseName(databaseName).path.toUtf8());
     addString2(request, isc_spb_bkp_file, backupFile.toUtf8());
+    if (!skipDataOf.isEmpty())
+        addString2(request, isc_spb_bkp_skip_data, skipDataOf.toUtf8());
     addInt4(request, isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
     request.append(char(isc_spb_verbose));
     runService(databaseName, credentials, request, "closing file, committing, and finishing", onLine);

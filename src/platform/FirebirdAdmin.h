@@ -21,9 +21,11 @@ void createDatabase(const QString& databaseName, const Credentials& credentials)
 
 // Backs `databaseName` up into `backupFile` (a path as the server sees it), ignoring limbo
 // transactions, in the non-transportable format, verbose; every output line of the service
-// goes to `onLine`. Throws std::runtime_error with the engine's message on failure.
+// goes to `onLine`. The rows of the tables matching `skipDataOf` (the engine's SIMILAR TO
+// pattern; empty: none) are left out, their definitions kept. Throws std::runtime_error with the
+// engine's message on failure.
 void backupDatabase(const QString& databaseName, const QString& backupFile, const Credentials& credentials,
-                    const std::function<void(const QString&)>& onLine);
+                    const std::function<void(const QString&)>& onLine, const QString& skipDataOf = QString());
 
 // Restores `backupFile` into a new database `databaseName`, which must not exist yet; every
 // output line goes to `onLine`. Throws std::runtime_error with the engine's message on failure,

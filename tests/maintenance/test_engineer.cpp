@@ -325,14 +325,29 @@ TEST_F(EngineerTest, SendForReviewUploadsABackupOrSaysWhyNot)
             EXPECT_EQ(dialogs.infos,
                       QStringList({"Data successfully transferred for review.", "Database successfully sent"}));
             ASSERT_EQ(server.received().size(), 1);
-            const QStringList backups = filesUnder(dm->settings().localDataFolder + "Backups/Daily");
-            ASSERT_EQ(backups.size(), 1);
-            QFile backup(backups[0]);
-            ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(server.received().first() == backup.readAll());
+            // What left the site restores to the site's orders without a single operator, so
+            // no PIN hash travels; the copy was made for the transfer and is gone.
+            const QString sent = day.site.folder() + "sent.fbk";
+            const QString restored = day.site.folder() + "sent.gdb";
+            QFile copy(sent);
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(server.received().first());
+            copy.close();
+            const FirebirdAdmin::Credentials account{"SYSDBA", dm->settings().databasePassword};
+            DatabaseBackup::restore(sent, restored, account, {});
+            const auto countOf = [&](const QString& table) {
+                return FirebirdAdmin::queryTexts(
+                    restored, account, "select cast(count(*) as varchar(12)) from " + table);
+            };
+            EXPECT_EQ(countOf("TB_TRANSACTIONS"), QStringList{QString::number(orders())});
+            EXPECT_EQ(countOf("TB_OPERATORS"), QStringList{"0"});
+            EXPECT_GT(day.count("TB_OPERATORS"), 0);
+            EXPECT_TRUE(filesUnder(dm->settings().localDataFolder + "Backups").isEmpty());
+            EXPECT_TRUE(filesUnder(dm->settings().localDataFolder + "Review").isEmpty());
         } else {
             EXPECT_EQ(dialogs.errors,
                       QStringList({"Data could NOT be transferred for review.", "Transfer failed, data not sent"}));
+            EXPECT_TRUE(filesUnder(dm->settings().localDataFolder + "Review").isEmpty());
         }
         EXPECT_TRUE(dm->conx().isOpen());
     }
