@@ -3,13 +3,15 @@
 // ingredient links each, 40 departments and 3 build-your-own groups (target < 3 s); 500 paid
 // notices applied (target < 2 s); 200 till order files (target < 2 s); a till file dropped
 // while the import folder is watched, from the moment it has been still for two seconds to its
-// order in the database, where the kitchen's display picks it up at once (target < 1 s).
+// order in the database, and to its tile on the kitchen's display, which the order event
+// refreshes (each target < 1 s).
 #include "BenchSupport.h"
 
 #include "data/Sql.h"
 #include "exchange/ImportWatch.h"
 #include "exchange/SiteImporters.h"
 #include "exchange/UpdateCheck.h"
+#include "operations/fm_prepScreen.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -114,27 +116,51 @@ int main(int argc, char** argv)
     const double tills = clock.nsecsElapsed() / 1e9;
     const int tillOrders = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where ORIGIN = 2").toInt();
 
-    // One till file dropped while the folder is watched, as the main window watches it.
+    // One till file dropped while the folder is watched, as the main window watches it, with the
+    // kitchen's display showing the orders still to make (the till orders above are made).
+    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 20");
+    QWidget area;
+    area.resize(1024, 697);
+    area.show();
+    TfmPrepScreen display(&area);
+    display.show();
+    QApplication::processEvents();
     ImportWatch watch(data, kImportSettleMs);
     QObject::connect(&watch, &ImportWatch::due, [&] { check.run(progress, false); });
     QFile dropped(data + "IMPORT/TL_9001.XML");
     dropped.open(QIODevice::WriteOnly);
     dropped.write("<T><Header><FileType>TilloraTransaction</FileType><Created>46005.5</Created><ID>9001</ID>"
-                  "<Status>ORDERED</Status></Header><Products><L><Name>Take Out</Name></L></Products></T>");
+                  "<Status>ORDERED</Status></Header><Products><L><Name>Take Out</Name></L><L><Name>Coffee</Name>"
+                  "<ItemPrice>2.5</ItemPrice><Quantity>1</Quantity><LinePrice>2.5</LinePrice><SKU>1001</SKU></L>"
+                  "</Products></T>");
     dropped.close();
     const QDateTime settled = QFileInfo(dropped).lastModified().addMSecs(kImportSettleMs);
-    const auto arrived = [&] {
-        return Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where DAY_ORDER_NUMBER = 1009001").toInt() > 0;
+    int droppedOrder = 0;
+    qint64 toOrder = -1;
+    const auto onTheDisplay = [&] {
+        for (const auto& tile : display.orders())
+            if (tile.taID == droppedOrder)
+                return true;
+        return false;
     };
     clock.restart();
-    while (!arrived() && clock.elapsed() < 10000)
+    while (clock.elapsed() < 10000 && !(droppedOrder > 0 && onTheDisplay())) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
-    const qint64 afterSettling = settled.msecsTo(QDateTime::currentDateTime());
+        if (droppedOrder == 0) {
+            droppedOrder =
+                Sql::scalar(db, "select TAID from TB_TRANSACTIONS where DAY_ORDER_NUMBER = 1009001").toInt();
+            if (droppedOrder > 0)
+                toOrder = settled.msecsTo(QDateTime::currentDateTime());
+        }
+    }
+    const qint64 toTile = onTheDisplay() ? settled.msecsTo(QDateTime::currentDateTime()) : -1;
 
     std::printf("full catalogue, %d products, %d links: %6.2f s (beyond the pause, target < 3)\n", products, links,
                 catalogue);
     std::printf("%d paid notices applied:            %6.2f s (target < 2)\n", paid, notices);
     std::printf("%d till order files:                %6.2f s (beyond the pauses, target < 2)\n", tillOrders, tills);
-    std::printf("till file, settled to its order:    %6lld ms (target < 1000)\n", static_cast<long long>(afterSettling));
+    std::printf("till file, settled to its order:    %6lld ms (target < 1000)\n", static_cast<long long>(toOrder));
+    std::printf("till file, settled to its tile:     %6lld ms (target < 1000; -1: never shown)\n",
+                static_cast<long long>(toTile));
     return 0;
 }
