@@ -147,8 +147,7 @@ int main(int argc, char** argv)
     while (clock.elapsed() < 10000 && !(droppedOrder > 0 && onTheDisplay())) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
         if (droppedOrder == 0) {
-            droppedOrder =
-                Sql::scalar(db, "select TAID from TB_TRANSACTIONS where DAY_ORDER_NUMBER = 1009001").toInt();
+            droppedOrder = Sql::scalar(db, "select TAID from TB_TRANSACTIONS where DAY_ORDER_NUMBER = 1009001").toInt();
             if (droppedOrder > 0)
                 toOrder = settled.msecsTo(QDateTime::currentDateTime());
         }

@@ -3,39 +3,59 @@
 #include "data/Sql.h"
 #include "data/u_const.h"
 
+#include <QHash>
 #include <cmath>
+
+namespace {
+
+// Under a line: wide enough to tell from the line on a tile at a glance.
+const QString kIndent = QStringLiteral("      ");
+
+} // namespace
 
 QList<PrepOrder> PrepOrders::open(const QSqlDatabase& db)
 {
-    SqlCursor row(
-        Sql::exec(db, QStringLiteral("select t.TAID, t.DAY_ORDER_NUMBER, t.COMMITTED, t.STATUS, l.QTY, p.SKU, "
-                                     "p.PID,\r\n"
-                                     "    p.DESCRIPTION, t.ORIGIN from TB_TRANSACTIONS t\r\n"
-                                     "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
-                                     "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                     " where t.STATUS between 10 and 19 or t.STATUS between 31 and 32 "
-                                     "order by t.COMMITTED, t.TAID, l.TALID")));
+    const QString shown = QStringLiteral("t.STATUS between 10 and 19 or t.STATUS between 31 and 32");
+    SqlCursor row(Sql::exec(db, QStringLiteral("select t.TAID, t.DAY_ORDER_NUMBER, t.COMMITTED, t.STATUS, t.ORIGIN,\r\n"
+                                               "    (select max(l.PID) from TB_TRANSACTION_LINES l\r\n"
+                                               "      where l.TAID = t.TAID and l.PID in (1, 2)) as SERVICE_OPTION\r\n"
+                                               "  from TB_TRANSACTIONS t\r\n"
+                                               " where (%1) and exists (select 1 from TB_TRANSACTION_LINES l\r\n"
+                                               "   join TB_PRODUCTS p on p.PID = l.PID where l.TAID = t.TAID)\r\n"
+                                               " order by t.COMMITTED, t.TAID")
+                                    .arg(shown)));
     QList<PrepOrder> orders;
+    QHash<int, int> indexOfOrder;
     while (row.next()) {
-        const int key = row.integer(QStringLiteral("TAID"));
-        if (orders.isEmpty() || orders.last().orderKey != key) {
-            PrepOrder order;
-            order.orderKey = key;
-            order.dayNumber = row.integer(QStringLiteral("DAY_ORDER_NUMBER"));
-            order.origin = row.integer(QStringLiteral("ORIGIN"));
-            order.status = row.integer(QStringLiteral("STATUS"));
-            order.committed = row.value(QStringLiteral("COMMITTED")).toDateTime();
-            orders.append(order);
-        }
-        PrepOrder& order = orders.last();
-        const int pid = row.integer(QStringLiteral("PID"));
-        if (pid > 2)
-            order.products << productLine(row.number(QStringLiteral("QTY")), row.text(QStringLiteral("DESCRIPTION")),
-                                          row.integer(QStringLiteral("SKU")));
-        else
-            order.serviceOption = std::max(order.serviceOption, pid);
+        PrepOrder order;
+        order.orderKey = row.integer(QStringLiteral("TAID"));
+        order.dayNumber = row.integer(QStringLiteral("DAY_ORDER_NUMBER"));
+        order.origin = row.integer(QStringLiteral("ORIGIN"));
+        order.status = row.integer(QStringLiteral("STATUS"));
+        order.committed = row.value(QStringLiteral("COMMITTED")).toDateTime();
+        order.serviceOption = row.integer(QStringLiteral("SERVICE_OPTION"));
+        indexOfOrder.insert(order.orderKey, int(orders.size()));
+        orders.append(order);
+    }
+    for (const OrderLineDetails::Making& making : OrderLineDetails::makings(OrderLineDetails::read(db, shown))) {
+        const auto at = indexOfOrder.constFind(making.line.orderKey);
+        if (at != indexOfOrder.constEnd())
+            orders[*at].products << productLines(making);
     }
     return orders;
+}
+
+QStringList PrepOrders::productLines(const OrderLineDetails::Making& making)
+{
+    const OrderLineDetails::Line& line = making.line;
+    const auto withSku = [](const OrderLineDetails::Line& l) {
+        return l.description + QStringLiteral(" (") + QString::number(l.sku) + QLatin1Char(')');
+    };
+    // A meal component stands on its own only when its meal's line is not shown.
+    QStringList lines{productLine(line.quantity, OrderLineDetails::wording(line), line.sku)};
+    for (const QString& detail : OrderLineDetails::kitchenDetails(making, withSku))
+        lines << kIndent + detail;
+    return lines;
 }
 
 QString PrepOrders::header(int origin, int dayNumber, const QString& previous)

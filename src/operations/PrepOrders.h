@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/OrderLineDetails.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -14,7 +16,7 @@ struct PrepOrder {
     int origin = 0;
     int status = 0;
     QDateTime committed;
-    QStringList products;  // " 2x BLT (51001)"
+    QStringList products;  // " 2x BLT Meal (51001)", then what stands indented under it
     int serviceOption = 0; // 1 sit in, 2 take away, 0 not known
 };
 
@@ -29,6 +31,10 @@ QString header(int origin, int dayNumber, const QString& previous);
 QString createdText(const QDateTime& committed, const QDateTime& now);
 // One product line: " ", the quantity and "x " when it is not 1, the description and the SKU.
 QString productLine(double quantity, const QString& description, int sku);
+// What a tile shows of an order line: the line with its size or meal option, and indented
+// under it its ingredients (chosen, "+ " added, "- " left out), its meal components and its
+// notes.
+QStringList productLines(const OrderLineDetails::Making& making);
 
 // The status an order gets when the kitchen marks it done: 30 for an order that is paid (at
 // the till, here, or by payments covering its price), else 20. An order the display no longer

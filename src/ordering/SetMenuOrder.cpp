@@ -6,7 +6,9 @@
 #include "data/Sql.h"
 #include "data/u_const.h"
 #include "ordering/MealOptions.h"
+#include "printing/OrderLineDetails.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -119,6 +121,9 @@ SetMenuOrder::Lines SetMenuOrder::load(const QSqlDatabase& db, int orderKey)
                                             "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
                                             " where TAID = :TID order by TALID"),
                              {{"TID", orderKey}}));
+    QHash<int, QStringList> details;
+    for (const OrderLineDetails::Line& product : OrderLineDetails::ofOrder(db, orderKey))
+        details.insert(product.lineKey, OrderLineDetails::detailTexts(product, true));
     while (line.next()) {
         const int key = line.integer(QStringLiteral("TALID"));
         const Currency total = Currency::fromDouble(line.number(QStringLiteral("LINE_TOTAL")));
@@ -126,6 +131,8 @@ SetMenuOrder::Lines SetMenuOrder::load(const QSqlDatabase& db, int orderKey)
                            lineText(line.number(QStringLiteral("QTY")), line.text(QStringLiteral("DESCRIPTION")),
                                     line.integer(QStringLiteral("PRODUCT_OPTION")),
                                     line.integer(QStringLiteral("LINKED_TALID")) > 0)});
+        for (const QString& detail : details.value(key))
+            lines.rows.append({Row::Detail, key, QStringLiteral("   ") + detail});
         lines.rows.append({Row::Price, key, fts(total)});
         lines.total += total;
     }

@@ -27,10 +27,11 @@ int addUpdateProduct(const QSqlDatabase& db, int orderKey, int productKey, int p
 // Writes one ingredient choice of a line: left out (QDEF 0), standard (1) or extra (2).
 void addUpdateIngredient(const QSqlDatabase& db, int lineKey, const TCompoundRecord& choice);
 
-// The line list: a header row, the table row of a sit-in order at a table, then two rows per
-// line (its text and its price), and the order's total.
+// The line list: a header row, the table row of a sit-in order at a table, then for each line
+// its text, a row for each of its ingredient changes ("+ Cheddar +0.60", "- Lettuce") and notes,
+// and its price; and the order's total.
 struct Row {
-    enum Kind { Header = 0, Text = 1, Price = 2 } kind = Header;
+    enum Kind { Header = 0, Text = 1, Price = 2, Detail = 3 } kind = Header;
     int lineKey = 0;
     QString text;
 };

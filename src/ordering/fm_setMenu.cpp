@@ -40,7 +40,6 @@ namespace {
 enum Column { colKind, colLine, colText };
 constexpr int kRowHeight = 28;
 constexpr int kRightColumn = 260;
-constexpr int kVisibleRows = 16;
 const QColor kScreenColour(0x4F, 0x86, 0xC3);
 const QColor kMenuColour(0xF3, 0xF3, 0xF3);
 const QColor kChosenDepartment(0xB0, 0xD9, 0x01);
@@ -389,8 +388,8 @@ void TfmSetMenu::ReloadTransactionLines()
 
 void TfmSetMenu::keepNewestLinesInView()
 {
-    if (sgLines->rowCount() >= kVisibleRows)
-        sgLines->scrollToBottom();
+    // Rows differ in height (a long description wraps): the list itself knows when it overflows.
+    sgLines->scrollToBottom();
 }
 
 void TfmSetMenu::cmNoteClick()

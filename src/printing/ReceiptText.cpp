@@ -4,15 +4,19 @@
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/u_const.h"
+#include "printing/OrderLineDetails.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QString kEmpty = QStringLiteral(" ");
 const QString kRule = QString(40, QLatin1Char('-'));
+// What is written under a line starts below its description.
+const QString kDetailIndent = QStringLiteral("      ");
 
 QString money(double value) { return ftsDecimal(value, 2, true); }
 
@@ -41,17 +45,38 @@ OrderHead readHead(const QSqlDatabase& db, int orderKey)
     return head;
 }
 
-} // namespace
+// What the kitchen makes of the lines not yet printed: a line with what is written under it,
+// equal ones summed.
+struct PreparationItem {
+    double quantity = 0;
+    QString text;
+    QStringList details;
+};
 
-QString ReceiptText::optionWording(const QString& description, int productOption)
+QList<PreparationItem> preparationItems(const QList<OrderLineDetails::Line>& lines)
 {
-    switch (productOption) {
-    case psLargeProduct: return QStringLiteral("Lg ") + description;
-    case psRegularMeal: return description + QStringLiteral(" Meal");
-    case psLargeMeal: return description + QStringLiteral(" Lg Meal");
-    default: return description;
+    QList<OrderLineDetails::Line> unprinted;
+    for (const OrderLineDetails::Line& line : lines)
+        if (!line.printed && line.sku > 0)
+            unprinted.append(line);
+    QList<PreparationItem> items;
+    for (const OrderLineDetails::Making& making : OrderLineDetails::makings(unprinted)) {
+        const PreparationItem item{
+            making.line.quantity, OrderLineDetails::wording(making.line),
+            OrderLineDetails::kitchenDetails(making, [](const OrderLineDetails::Line& c) { return c.description; })};
+        // Lines equal in everything but their quantity are made together.
+        auto same = std::find_if(items.begin(), items.end(), [&](const PreparationItem& other) {
+            return other.text == item.text && other.details == item.details;
+        });
+        if (same != items.end())
+            same->quantity += item.quantity;
+        else
+            items.append(item);
     }
+    return items;
 }
+
+} // namespace
 
 QStringList ReceiptText::siteDetailsHeader(const IniFile& settings)
 {
@@ -68,28 +93,19 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
     const OrderHead head = readHead(db, orderKey);
     lines << QStringLiteral("<h2>Order #") + its(head.dayNumber) << kEmpty;
 
-    SqlCursor items(
-        Sql::exec(db,
-                  QStringLiteral("select l.TALID, p.SKU, l.QTY, p.DESCRIPTION, l.LINE_TOTAL, l.LINKED_TALID,\r\n"
-                                 "    l.PRODUCT_OPTION\r\n"
-                                 "   from TB_TRANSACTION_LINES l\r\n"
-                                 "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                 " where l.TAID = :TAID\r\n"
-                                 " order by l.TALID"),
-                  {{"TAID", orderKey}}));
-    while (items.next()) {
-        if (items.integer(QStringLiteral("SKU")) <= 0)
+    for (const OrderLineDetails::Line& item : OrderLineDetails::ofOrder(db, orderKey)) {
+        if (item.sku <= 0)
             continue;
-        const bool linked = items.integer(QStringLiteral("LINKED_TALID")) >= 1;
-        const QString description = items.text(QStringLiteral("DESCRIPTION"));
-        const QString qty = linked ? QStringLiteral("   ") : quantityText(items.number(QStringLiteral("QTY")));
-        const QString text = linked ? QStringLiteral("  ") + description
-                                    : optionWording(description, items.integer(QStringLiteral("PRODUCT_OPTION")));
+        const bool linked = item.mainLine > 0;
+        const QString qty = linked ? QStringLiteral("   ") : quantityText(item.quantity);
+        const QString text = linked ? QStringLiteral("  ") + item.description : OrderLineDetails::wording(item);
         QString line = rpad(qty + QLatin1Char(' ') + text, 28, QLatin1Char(' '), true);
-        const double total = items.number(QStringLiteral("LINE_TOTAL"));
-        if (total != 0)
-            line += lpad(money(total), 10);
+        if (item.lineTotal != 0)
+            line += lpad(money(item.lineTotal), 10);
         lines << line;
+        // What the customer added or left out, an extra with its price (within the line's).
+        for (const QString& change : OrderLineDetails::ingredientTexts(item, true))
+            lines << (linked ? QStringLiteral("  ") : QString()) + kDetailIndent + change;
     }
     lines << kRule;
 
@@ -159,29 +175,13 @@ QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey,
     if (printed >= all)
         return lines;
 
-    SqlCursor rows(
-        Sql::exec(db,
-                  QStringLiteral("select p.SKU, sum(l.QTY) as QTY, p.DESCRIPTION, l.PRODUCT_OPTION,\r\n"
-                                 "    cast(l.NOTES as varchar(255)) as NOTES\r\n"
-                                 "   from TB_TRANSACTION_LINES l\r\n"
-                                 "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                 " where l.TAID = :TAID and (l.LINE_PRINTED is null or l.LINE_PRINTED = 0)\r\n"
-                                 " group by p.SKU, p.DESCRIPTION, l.PRODUCT_OPTION, cast(l.NOTES as varchar(255))\r\n"
-                                 " order by p.SKU"),
-                  {{"TAID", orderKey}}));
     lines << kEmpty << kEmpty << kEmpty;
     lines << (printed < 1 ? QStringLiteral("<h2>Order #") : QStringLiteral("<h2>Supplement #")) + its(head.dayNumber)
           << kEmpty;
-    while (rows.next()) {
-        if (rows.integer(QStringLiteral("SKU")) <= 0)
-            continue;
-        lines << rpad(
-            quantityText(rows.number(QStringLiteral("QTY"))) + QLatin1Char(' ') +
-                optionWording(rows.text(QStringLiteral("DESCRIPTION")), rows.integer(QStringLiteral("PRODUCT_OPTION"))),
-            28, QLatin1Char(' '), true);
-        const QString notes = rows.text(QStringLiteral("NOTES"));
-        if (!notes.isEmpty())
-            lines << notes.split(QRegularExpression(QStringLiteral("\r?\n")));
+    for (const PreparationItem& item : preparationItems(OrderLineDetails::ofOrder(db, orderKey))) {
+        lines << rpad(quantityText(item.quantity) + QLatin1Char(' ') + item.text, 28, QLatin1Char(' '), true);
+        for (const QString& detail : item.details)
+            lines << kDetailIndent + detail;
     }
     lines << kRule << kEmpty << stamp(now) + QStringLiteral("     ") + its(orderKey)
           << QStringLiteral("Operator: ") + head.operatorName << kEmpty << kEmpty << kEmpty << kEmpty;

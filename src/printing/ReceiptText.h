@@ -23,7 +23,4 @@ QStringList preparationTicket(const QSqlDatabase& db, int orderKey, const QDateT
 // Marks the order's product lines as printed on a preparation ticket.
 void markLinesPrinted(const QSqlDatabase& db, int orderKey);
 
-// A product's description with its size or meal option: "Lg BLT", "BLT Meal", "BLT Lg Meal".
-QString optionWording(const QString& description, int productOption);
-
 } // namespace ReceiptText

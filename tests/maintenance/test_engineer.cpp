@@ -336,8 +336,8 @@ TEST_F(EngineerTest, SendForReviewUploadsABackupOrSaysWhyNot)
             const FirebirdAdmin::Credentials account{"SYSDBA", dm->settings().databasePassword};
             DatabaseBackup::restore(sent, restored, account, {});
             const auto countOf = [&](const QString& table) {
-                return FirebirdAdmin::queryTexts(
-                    restored, account, "select cast(count(*) as varchar(12)) from " + table);
+                return FirebirdAdmin::queryTexts(restored, account,
+                                                 "select cast(count(*) as varchar(12)) from " + table);
             };
             EXPECT_EQ(countOf("TB_TRANSACTIONS"), QStringList{QString::number(orders())});
             EXPECT_EQ(countOf("TB_OPERATORS"), QStringList{"0"});

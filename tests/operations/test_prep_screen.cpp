@@ -1,5 +1,6 @@
 // The preparation display on a real database: tiles oldest first with their texts, the
 // take-away mark, overdue flashing, "Done !", and tiles leaving with their orders.
+#include "../support/BurgerMeal.h"
 #include "../support/DemoSite.h"
 #include "../support/Taps.h"
 #include "../support/UiScript.h"
@@ -8,6 +9,7 @@
 #include "data/Sql.h"
 #include "operations/PrepOrders.h"
 #include "operations/fm_prepScreen.h"
+#include "ordering/OrderStorage.h"
 #include "widgets/TouchInput.h"
 
 #include <QElapsedTimer>
@@ -127,6 +129,35 @@ TEST_F(PrepScreen, TilesOldestFirstWithTheirTextsAndTheTakeAwayMark)
     Sql::exec(site.db(), "delete from TB_TRANSACTION_LINES where TAID = :T", {{"T", local}});
     screen.refresh();
     EXPECT_TRUE(screen.orders().isEmpty());
+}
+
+TEST_F(PrepScreen, ATileShowsEachLinesSizeChangesComponentsAndNotesUnderIt)
+{
+    const int key = OrderStorage::createOrder(site.db());
+    OrderStorage::addLocationLine(site.db(), key, 2);
+    addBurgerMeal(site, key);
+    const int latte = OrderStorage::addProductLine(site.db(), key, site.productKey(1603), 3, 0);
+    OrderStorage::setLineNotes(site.db(), latte, "Oat milk\r\nExtra hot");
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = :C where TAID = :T",
+              {{"C", kNow}, {"T", key}});
+    TfmPrepScreen screen(testArea());
+    screen.show();
+    screen.refresh();
+    ASSERT_EQ(screen.orders().size(), 1);
+    EXPECT_EQ(text(&screen, "lb03", key).split('\n'), (QStringList{
+                                                          " Classic Burger Meal (52201)",
+                                                          "      + Mature Cheddar",
+                                                          "      - Lettuce",
+                                                          "      Sea Salt Crisps (51701)",
+                                                          "      Cola 330ml (51503)",
+                                                          "      No sauce",
+                                                          " Lg Latte (51603)",
+                                                          "      Oat milk",
+                                                          "      Extra hot",
+                                                      }));
+    screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')))
+        ->grab()
+        .save(artifactFolder() + "prep-tile-burger-meal.png");
 }
 
 TEST_F(PrepScreen, DoneNeverMarksAnUnpaidOrderPaidNorOverwritesANewerStatus)

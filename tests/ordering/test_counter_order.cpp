@@ -1,5 +1,6 @@
 // The counter's order screen and its size and meal dialogs, on the demo catalogue: prices,
 // what may be added, menu hours, the line list and voids.
+#include "../support/BurgerMeal.h"
 #include "../support/DemoSite.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -312,6 +314,24 @@ TEST(CounterOrderLines, AMealWithTwoComponentsReadsAsThreeLinesWithTheirPrices)
     EXPECT_EQ(row.integer("TABLE_NO"), 7);
 }
 
+TEST(CounterOrderLines, WhatWasAddedOrLeftOutAndTheNotesStandUnderTheirLine)
+{
+    DemoSite site;
+    CounterOrder order(site);
+    const int burger = addBurgerMeal(site, order.order);
+    const SetMenuOrder::Lines lines = SetMenuOrder::load(site.db(), order.order);
+    QStringList texts;
+    for (const SetMenuOrder::Row& row : lines.rows.mid(3)) {
+        texts << row.text;
+        if (row.kind == SetMenuOrder::Row::Detail) {
+            EXPECT_EQ(row.lineKey, burger) << row.text.toStdString(); // a tap on it is a tap on its line
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{"1x Classic Burger Meal", "   + Mature Cheddar +0.60", "   - Lettuce", "   No sauce",
+                                  "6.60", "1x Sea Salt Crisps", "0.70", "1x Cola 330ml", "0.90"}));
+    EXPECT_EQ(lines.total, Currency::fromDouble(6.60 + 0.70 + 0.90));
+}
+
 TEST(CounterOrderLines, VoidingAMealFromAnyOfItsLinesVoidsAllThree)
 {
     DemoSite site;
@@ -452,13 +472,15 @@ TEST(CounterOrderScreen, ALongOrderKeepsItsNewestLinesInView)
     ScriptedDialogs dialogs;
     dialogs.answers = {6};
     CounterOrder order(site, soTakeaway);
-    for (int i = 0; i < 12; ++i)
+    // More lines than the list holds, though fewer rows than the sixteen it once waited for.
+    for (int i = 0; i < 6; ++i)
         order.add(kAmericano);
     int key = order.order;
     UiScript script;
     script.with("fmSetMenu", [](QWidget* s) {
         auto* grid = s->findChild<QTableWidget*>("sgLines");
-        ASSERT_GE(grid->rowCount(), 16);
+        ASSERT_LT(grid->rowCount(), 16);
+        ASSERT_GT(grid->verticalHeader()->length(), grid->viewport()->height());
         const QRect last = grid->visualItemRect(grid->item(grid->rowCount() - 1, 2));
         EXPECT_TRUE(grid->viewport()->rect().contains(last)) << last.y();
         // The header row stays in view above the list.

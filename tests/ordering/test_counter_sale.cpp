@@ -71,9 +71,9 @@ protected:
         script.click("fmSetMenu", QString("product%1").arg(site.productKey(kAmericano)));
         script.click("fmSelectProductSize", "cmLargeSize");
         script.with("fmSetMenu", [](QWidget* s) {
-            EXPECT_EQ(lines(s).mid(2),
-                      (QStringList{"1x Sit In", "0.00", "1x Classic Burger Large Meal", "7.60", "1x Skinny Fries",
-                                   "0.70", "1x Lemonade 330ml", "1.00", "1x Large Americano", "2.80"}));
+            EXPECT_EQ(lines(s).mid(2), (QStringList{"1x Sit In", "0.00", "1x Classic Burger Large Meal",
+                                                    "   + Mature Cheddar +0.60", "7.60", "1x Skinny Fries", "0.70",
+                                                    "1x Lemonade 330ml", "1.00", "1x Large Americano", "2.80"}));
             EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), "EUR 12.10");
             s->grab().save(artifactFolder() + "counter-order.png");
             tapLine(s, "1x Large Americano");

@@ -1,4 +1,5 @@
 // The paid receipt and the preparation ticket, line by line.
+#include "../support/BurgerMeal.h"
 #include "../support/DemoSite.h"
 
 #include "common/IniFile.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,7 +106,7 @@ TEST_F(ReceiptTest, PreparationTicketPrintsNewLinesOnceAndSumsEqualOnes)
     ASSERT_GE(first.size(), 8);
     EXPECT_EQ(first[3], QString("<h2>Order #%1").arg(day));
     EXPECT_EQ(first.mid(5, 4),
-              (QStringList{rpad("  2 BLT", 28), rpad("  1 Ham & Cheddar", 28), "No mustard", "Toasted"}));
+              (QStringList{rpad("  2 BLT", 28), rpad("  1 Ham & Cheddar", 28), "      No mustard", "      Toasted"}));
     EXPECT_EQ(first.last(), " ");
     ReceiptText::markLinesPrinted(site.db(), taid);
 
@@ -115,6 +117,48 @@ TEST_F(ReceiptTest, PreparationTicketPrintsNewLinesOnceAndSumsEqualOnes)
     EXPECT_EQ(supplement[3], QString("<h2>Supplement #%1").arg(day));
     EXPECT_EQ(supplement[5], rpad("  1 Lg Latte", 28));
     EXPECT_EQ(supplement[6], QString(40, '-'));
+}
+
+TEST_F(ReceiptTest, TheKitchenTicketShowsEachMealWithItsChangesComponentsAndNoteUnderItsLine)
+{
+    const QDateTime now(QDate(2026, 12, 14), QTime(9, 0, 0));
+    addBurgerMeal(site, taid);
+    line(1603, 3);                                                        // a large latte between the meals
+    addBurgerMeal(site, taid);                                            // made like the first: summed
+    OrderStorage::setLineNotes(site.db(), addBurgerMeal(site, taid), ""); // without the note: apart
+    const QStringList ticket = ReceiptText::preparationTicket(site.db(), taid, now);
+    ASSERT_GE(ticket.size(), 20);
+    const QStringList meal = {"      + Mature Cheddar", "      - Lettuce", "      Sea Salt Crisps", "      Cola 330ml"};
+    const QStringList expected =
+        QStringList{rpad("  2 Classic Burger Meal", 28)} + meal +
+        QStringList{"      No sauce", rpad("  1 Lg Latte", 28), rpad("  1 Classic Burger Meal", 28)} + meal +
+        QStringList{QString(40, '-')};
+    EXPECT_EQ(ticket.mid(5, expected.size()), expected);
+
+    // A component added to a meal already printed stands on its own on the supplement.
+    ReceiptText::markLinesPrinted(site.db(), taid);
+    const int burger =
+        Sql::scalar(site.db(), "select min(TALID) from TB_TRANSACTION_LINES where TAID = :T and PID = :P",
+                    {{"T", taid}, {"P", site.productKey(2201)}})
+            .toInt();
+    line(1707, 4, burger);
+    EXPECT_EQ(ReceiptText::preparationTicket(site.db(), taid, now).mid(5, 2),
+              (QStringList{rpad("  1 Skinny Fries", 28), QString(40, '-')}));
+}
+
+TEST_F(ReceiptTest, TheReceiptShowsWhatWasAddedOrLeftOutWithTheExtrasPrices)
+{
+    addBurgerMeal(site, taid);
+    const QStringList lines = ReceiptText::paidReceipt(site.db(), taid, {});
+    const qsizetype first = lines.indexOf(QRegularExpression("<h2>Order #.*")) + 2;
+    EXPECT_EQ(lines.mid(first, 6), (QStringList{
+                                       "  1 Classic Burger Meal           6.60",
+                                       "      + Mature Cheddar +0.60",
+                                       "      - Lettuce",
+                                       "      Sea Salt Crisps             0.70",
+                                       "      Cola 330ml                  0.90",
+                                       QString(40, '-'),
+                                   }));
 }
 
 TEST(ReceiptHeader, SiteDetailsKeyNamesInFileOrder)
