@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -124,8 +125,16 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
     pop1->setObjectName(QStringLiteral("pop1"));
     TouchInput::settleWhenShown(*pop1);
     pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 22px; } QMenu::item { padding: 14px 40px; }"));
-    cmHeader = pop1->addAction(QString());
-    cmHeader->setEnabled(false);
+    // The order the menu acts on, as its title: dark on the menu's face, never greyed like an
+    // item that is switched off.
+    lbMenuTitle = new QLabel(pop1);
+    lbMenuTitle->setObjectName(QStringLiteral("lbMenuTitle"));
+    lbMenuTitle->setStyleSheet(QStringLiteral("QLabel { color: #1a1a1a; font-size: 22px; font-weight: bold; "
+                                              "padding: 14px 40px; }"));
+    auto* title = new QWidgetAction(pop1);
+    title->setDefaultWidget(lbMenuTitle);
+    pop1->addAction(title);
+    cmHeader = title;
     pop1->addSeparator();
     cmResume = pop1->addAction(QStringLiteral("Resume Order"), this,
                                [this] { withRefreshHeld([this] { ShowOrder(m_menuOrder); }); });
@@ -256,7 +265,7 @@ void TfmDeliStaff::openMenu(int row, const QPoint& at)
     const int status = row >= 0 ? sg->CellAsInt32("STATUS", row) : 0;
     const bool onOrder = m_menuOrder > 0;
     cmHeader->setVisible(onOrder);
-    cmHeader->setText(onOrder ? sg->GetCell("ORDER_NUMBER", row) : QString());
+    lbMenuTitle->setText(onOrder ? sg->GetCell("ORDER_NUMBER", row) : QString());
     // A tap below the last row is on no order: only the board's own items work.
     cmResume->setEnabled(onOrder);
     cmCancelOrder->setEnabled(onOrder);

@@ -28,6 +28,7 @@ public:
     QLabel* pnLegend = nullptr;
     QMenu* pop1 = nullptr;
     QAction* cmHeader = nullptr;
+    QLabel* lbMenuTitle = nullptr;
     QAction* cmResume = nullptr;
     QAction* cmTakeOrder = nullptr;
     QAction* cmCancelOrder = nullptr;

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int kOk = 60;
@@ -34,7 +36,7 @@ TfmLogon::TfmLogon(QWidget* parent, bool backNeedsStaffPin) : QDialog(parent), m
     setObjectName(QStringLiteral("fmLogon"));
     TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(217, 358);
+    setFixedSize(217, 394);
     setFont(QFont(QStringLiteral("Tahoma")));
     setAutoFillBackground(true);
     setColours(this, {{QPalette::Window, Qt::white}});
@@ -62,13 +64,21 @@ TfmLogon::TfmLogon(QWidget* parent, bool backNeedsStaffPin) : QDialog(parent), m
         connect(button, &QPushButton::clicked, this, [this, tag, caption] { cmButtonClick(tag, caption); });
         return button;
     };
+    // A dot for each key typed, so a missed tap shows; the digits themselves never show.
+    lbTyped = new QLabel(this);
+    lbTyped->setObjectName(QStringLiteral("lbTyped"));
+    lbTyped->setGeometry(8, 4, 201, 32);
+    lbTyped->setAlignment(Qt::AlignCenter);
+    setFontPointSize(lbTyped, 18);
+    setColours(lbTyped, {{QPalette::WindowText, QColor(0x1a, 0x1a, 0x1a)}});
+    constexpr int top = 40;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 3; ++col) {
             const Key& k = grid[row][col];
-            makeButton(k.name, QLatin1String(k.caption), k.tag, QRect(8 + col * 68, 8 + row * 68, 64, 64));
+            makeButton(k.name, QLatin1String(k.caption), k.tag, QRect(8 + col * 68, top + row * 68, 64, 64));
         }
-    m_ok = makeButton("cmOk", QStringLiteral("Ok"), kOk, QRect(8, 286, 97, 64));
-    m_back = makeButton("cmBack", QStringLiteral("Back"), kBack, QRect(112, 286, 97, 64));
+    m_ok = makeButton("cmOk", QStringLiteral("Ok"), kOk, QRect(8, top + 278, 97, 64));
+    m_back = makeButton("cmBack", QStringLiteral("Back"), kBack, QRect(112, top + 278, 97, 64));
     auto* wait = new QTimer(this);
     connect(wait, &QTimer::timeout, this, &TfmLogon::showWait);
     wait->start(250);
@@ -82,13 +92,21 @@ void TfmLogon::showWait()
         if (key != m_back)
             key->setEnabled(seconds == 0);
     setCaption(m_ok, seconds > 0 ? QStringLiteral("Wait %1 s").arg(seconds)
-                                 : m_closing ? QStringLiteral("Close") : QStringLiteral("Ok"));
+                     : m_closing ? QStringLiteral("Close")
+                                 : QStringLiteral("Ok"));
+}
+
+void TfmLogon::showTyped()
+{
+    // At most what the pad's width holds: a longer PIN still shows that keys were taken.
+    lbTyped->setText(QString(std::min<qsizetype>(fPass.size(), 12), QChar(0x25CF)));
 }
 
 void TfmLogon::setClosing(bool closing)
 {
     m_closing = closing;
     fPass.clear();
+    showTyped();
     setCaption(m_back, closing ? QStringLiteral("Cancel") : QStringLiteral("Back"));
     showWait();
 }
@@ -97,6 +115,7 @@ void TfmLogon::refuse()
 {
     QApplication::beep();
     fPass.clear();
+    showTyped();
     dm->pinThrottle().refused(Clock::now());
     recordWrongPin(dm->conx());
     showWait();
@@ -114,6 +133,7 @@ void TfmLogon::cmButtonClick(int tag, const QString& caption)
     }
     if (tag != kOk) {
         fPass += caption;
+        showTyped();
         return;
     }
     if (dm->pinThrottle().secondsLeft(Clock::now()) > 0)
@@ -157,6 +177,7 @@ void TfmLogon::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     fPass.clear();
+    showTyped();
     if (parentWidget()) {
         const QRect area = parentWidget()->window()->geometry();
         move(area.center() - rect().center());

@@ -4,9 +4,11 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
-// The PIN pad shown whenever no screen is open. The PIN typed so far is never displayed. After
+// The PIN pad shown whenever no screen is open. The PIN typed so far shows as a dot a key,
+// never as its digits. After
 // repeated wrong PINs the pad waits a while before it takes another, showing how long on its
 // Ok button; every wrong PIN is journalled (never its digits). When "Back" would end the
 // program after a self-service logon, it first asks for a staff PIN ("Close" then ends).
@@ -32,10 +34,12 @@ private:
     void setClosing(bool closing);
     // Enables the keys when no wait is due, else disables them and shows the wait on Ok.
     void showWait();
+    void showTyped();
 
     QString fPass;
     bool m_backNeedsStaffPin = false;
     bool m_closing = false; // "Back" was pressed: a staff PIN and "Close" end the program
+    QLabel* lbTyped = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_back = nullptr;
 };

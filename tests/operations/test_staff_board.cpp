@@ -1,5 +1,6 @@
 // The staff order board: its texts and colours, taking orders (and losing the race for one),
 // cancelling, and the list with every active order.
+#include "../support/Contrast.h"
 #include "../support/DemoSite.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
@@ -123,6 +124,11 @@ TEST_F(Board, RowsTextsColoursAndTheMenu)
     board.openMenu(rowOf(board, single), {10, 10});
     EXPECT_EQ(board.cmTakeOrder->text(), "Take Order");
     EXPECT_TRUE(board.cmTakeOrder->isEnabled());
+    // The menu's title names the order, readable at a glance (drawn pixels, 4.5:1 at least).
+    auto* title = board.pop1->findChild<QLabel*>("lbMenuTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), board.sg->GetCell("ORDER_NUMBER", rowOf(board, single)));
+    EXPECT_GE(captionContrast(title), 4.5);
     board.pop1->close();
     board.openMenu(rowOf(board, multiple), {10, 10});
     EXPECT_EQ(board.cmTakeOrder->text(), "Continue Order");

@@ -2,12 +2,13 @@
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
-#include "data/Sql.h"
 #include "common/Clock.h"
 #include "data/PinThrottle.h"
+#include "data/Sql.h"
 #include "data/dm_main.h"
 #include "shell/fm_logon.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -79,8 +80,13 @@ TEST_F(LogonTest, WrongPinBeepsClearsAndStaysOnThePad)
     script.with("fmLogon", [&](QWidget* pad) {
         QObject::connect(static_cast<TfmLogon*>(pad), &TfmLogon::pinRefused, [&] { ++refused; });
     });
-    script.clickAll("fmLogon", {"cmOk"});               // empty PIN
-    script.clickAll("fmLogon", {"cm9", "cmOk"});        // wrong PIN
+    const auto dots = [](QWidget* pad) { return pad->findChild<QLabel*>("lbTyped")->text(); };
+    script.with("fmLogon", [&](QWidget* pad) { EXPECT_EQ(dots(pad), ""); });
+    script.clickAll("fmLogon", {"cmOk"});          // empty PIN
+    script.clickAll("fmLogon", {"cm9", "cmStar"}); // a dot for every key, digits never shown
+    script.with("fmLogon", [&](QWidget* pad) { EXPECT_EQ(dots(pad), QString(2, QChar(0x25CF))); });
+    script.clickAll("fmLogon", {"cmOk"}); // wrong PIN
+    script.with("fmLogon", [&](QWidget* pad) { EXPECT_EQ(dots(pad), ""); });
     script.clickAll("fmLogon", {"cm5", "cm5", "cmOk"}); // what was typed before was cleared
     int key = 0;
     EXPECT_EQ(runPad(script, key), ltOperator);
