@@ -12,6 +12,7 @@
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +28,9 @@
 namespace {
 
 constexpr int kTileHeight = 120;
+// Tiles stand side by side in as many columns of at least this width as the screen holds.
+constexpr int kTileMinWidth = 440;
+constexpr int kTileSpacing = 8;
 constexpr int kRefreshEvery = 6; // ticks of one second
 
 QString key(int orderKey) { return lpad(QString::number(orderKey), 8, QLatin1Char('0')); }
@@ -109,12 +114,25 @@ TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nu
     pg1->setWidgetResizable(true);
     pg1->setFrameShape(QFrame::NoFrame);
     m_tiles = new QWidget;
-    m_column = new QVBoxLayout(m_tiles);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(8);
-    m_column->addStretch();
+    m_grid = new QGridLayout(m_tiles);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(kTileSpacing);
+    m_grid->setAlignment(Qt::AlignTop);
     pg1->setWidget(m_tiles);
+    pg1->viewport()->installEventFilter(this);
     layout->addWidget(pg1, 1);
+    // Orders beyond the bottom of the screen are announced; a tap brings the newest into view.
+    cmMoreBelow = new QPushButton(this);
+    cmMoreBelow->setObjectName(QStringLiteral("cmMoreBelow"));
+    cmMoreBelow->setMinimumHeight(48);
+    setFontPixelSize(cmMoreBelow, 20);
+    cmMoreBelow->hide();
+    layout->addWidget(cmMoreBelow);
+    connect(cmMoreBelow, &QPushButton::clicked, this, [this] {
+        if (!fOrderList.isEmpty())
+            pg1->ensureWidgetVisible(tile(fOrderList.last().taID), 0, 0);
+    });
+    connect(pg1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfmPrepScreen::announceHiddenTiles);
 
     pop1 = new QMenu(this);
     pop1->setObjectName(QStringLiteral("pop1"));
@@ -206,12 +224,14 @@ QWidget* TfmPrepScreen::makeTile(int orderKey)
     QLabel* products = label(t, QStringLiteral("lb03") + k, 12, false, Qt::black);
     products->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     products->setWordWrap(true);
-    products->installEventFilter(this);
     row->addWidget(left);
     row->addSpacing(10);
     row->addWidget(picture);
     row->addWidget(products, 1);
-    m_column->insertWidget(m_column->count() - 1, t);
+    // A tap anywhere on the tile, its number and age included, offers its menu.
+    t->installEventFilter(this);
+    for (QWidget* part : t->findChildren<QWidget*>())
+        part->installEventFilter(this);
     fOrderList.append({orderKey, 0, header, QDateTime(), false});
     return t;
 }
@@ -246,8 +266,7 @@ void TfmPrepScreen::refresh()
         auto* number = t->findChild<QLabel*>(QStringLiteral("lb01") + k);
         number->setText(PrepOrders::header(o.origin, o.dayNumber, number->text()));
         t->findChild<QLabel*>(QStringLiteral("lb02") + k)->setText(PrepOrders::createdText(o.committed, now));
-        auto* products = t->findChild<QLabel*>(QStringLiteral("lb03") + k);
-        products->setText(o.products.join(QLatin1Char('\n')));
+        t->findChild<QLabel*>(QStringLiteral("lb03") + k)->setText(o.products.join(QLatin1Char('\n')));
         auto* picture = t->findChild<QLabel*>(QStringLiteral("img") + k);
         for (TOrderRecord& record : fOrderList) {
             if (record.taID != o.orderKey)
@@ -261,12 +280,51 @@ void TfmPrepScreen::refresh()
             if (record.serviceOption == 2 && picture->pixmap().isNull())
                 picture->setPixmap(takeAwayBag());
         }
-        // The tile grows to fit its products.
-        const int needed = products->heightForWidth(std::max(products->width(), 300)) + 30;
-        t->setFixedHeight(std::max(kTileHeight, needed));
     }
+    arrangeTiles();
     m_tiles->setUpdatesEnabled(true);
     m_tick = 0;
+}
+
+int TfmPrepScreen::columns() const
+{
+    const int width = pg1->viewport()->width();
+    return std::max(1, (width + kTileSpacing) / (kTileMinWidth + kTileSpacing));
+}
+
+void TfmPrepScreen::arrangeTiles()
+{
+    const int count = columns();
+    const int tileWidth = (pg1->viewport()->width() - (count - 1) * kTileSpacing) / count;
+    for (const TOrderRecord& record : fOrderList)
+        if (QWidget* t = tile(record.taID))
+            m_grid->removeWidget(t);
+    for (int i = 0; i < fOrderList.size(); ++i) {
+        QWidget* t = tile(fOrderList[i].taID);
+        if (!t)
+            continue;
+        m_grid->addWidget(t, i / count, i % count);
+        // A tile grows to fit its products at the width it gets.
+        auto* products = t->findChild<QLabel*>(QStringLiteral("lb03") + key(fOrderList[i].taID));
+        const int productsWidth = std::max(tileWidth - 200 - 10 - 60 - 4, 200);
+        t->setFixedHeight(std::max(kTileHeight, products->heightForWidth(productsWidth) + 30));
+    }
+    for (int column = 0; column < m_grid->columnCount(); ++column)
+        m_grid->setColumnStretch(column, column < count ? 1 : 0);
+    QTimer::singleShot(0, this, &TfmPrepScreen::announceHiddenTiles);
+}
+
+void TfmPrepScreen::announceHiddenTiles()
+{
+    m_tiles->layout()->activate();
+    const int bottom = pg1->verticalScrollBar()->value() + pg1->viewport()->height();
+    int hidden = 0;
+    for (const TOrderRecord& record : fOrderList)
+        if (QWidget* t = tile(record.taID); t && t->geometry().top() >= bottom)
+            ++hidden;
+    cmMoreBelow->setText(hidden == 1 ? QStringLiteral("1 more order below: tap to see it")
+                                     : QStringLiteral("%1 more orders below: tap to see the newest").arg(hidden));
+    cmMoreBelow->setVisible(hidden > 0);
 }
 
 void TfmPrepScreen::flashTick()
@@ -311,20 +369,28 @@ void TfmPrepScreen::DeleteTransaction(int orderKey)
         }
     if (QWidget* t = tile(orderKey)) {
         t->hide();
-        m_column->removeWidget(t);
+        m_grid->removeWidget(t);
         t->deleteLater();
         t->setObjectName(QString()); // found no more
+        arrangeTiles();              // the tiles after it move up at once
     }
 }
 
 bool TfmPrepScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    // A tap on a tile's products offers "Done !" for its order.
-    if (event->type() == QEvent::MouseButtonRelease && watched->objectName().startsWith(QLatin1String("lb03"))) {
-        m_menuOrder = watched->objectName().mid(4).toInt();
-        Timer1->stop();
-        pop1->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        return true;
+    if (watched == pg1->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &TfmPrepScreen::arrangeTiles); // as many columns as now fit
+    // A tap on any part of a tile offers "Done !" for its order.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (auto* part = qobject_cast<QWidget*>(watched); part && part != m_tiles; part = part->parentWidget()) {
+            const int orderKey = part->property("tag").toInt();
+            if (orderKey <= 0)
+                continue;
+            m_menuOrder = orderKey;
+            Timer1->stop();
+            pop1->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -9,11 +9,12 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTimer;
-class QVBoxLayout;
+class QGridLayout;
 class QWidget;
 
-// The kitchen's preparation display: a tile per open order, oldest first, with its number, age,
-// take-away mark and products; overdue tiles flash; "Done !" on a tile moves the order on.
+// The kitchen's preparation display: a tile per open order, oldest first, in as many columns as
+// the screen holds, with its number, age, take-away mark and products; overdue tiles flash;
+// tiles beyond the bottom are announced; "Done !" on a tile moves the order on.
 class TfmPrepScreen : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ public:
     QPushButton* cmClose = nullptr;
     QTimer* Timer1 = nullptr;
     QMenu* pop1 = nullptr;
+    QPushButton* cmMoreBelow = nullptr; // "3 more orders below": the tiles past the screen's bottom
 
     const QList<TOrderRecord>& orders() const { return fOrderList; }
     // A refresh from the database, and one flash step of the overdue tiles.
@@ -50,10 +52,14 @@ private:
     QWidget* tile(int orderKey) const;
     QWidget* makeTile(int orderKey);
     void paintHeader(const TOrderRecord& record);
+    // The tiles in reading order, in as many columns as the screen's width holds.
+    int columns() const;
+    void arrangeTiles();
+    void announceHiddenTiles();
 
     QWidget* fParentControl = nullptr;
     QWidget* m_tiles = nullptr;
-    QVBoxLayout* m_column = nullptr;
+    QGridLayout* m_grid = nullptr;
     QList<TOrderRecord> fOrderList;
     int m_tick = 99;
     int m_menuOrder = 0;

@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +161,54 @@ TEST_F(PrepScreen, ATileShowsEachLinesSizeChangesComponentsAndNotesUnderIt)
     screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')))
         ->grab()
         .save(artifactFolder() + "prep-tile-burger-meal.png");
+}
+
+// Tiles stand side by side, oldest first in reading order; a tap on any part of one offers its
+// menu; orders past the bottom of the screen are announced, and a tap on that shows the newest.
+TEST_F(PrepScreen, TilesFlowInColumnsAndOrdersBelowTheScreenAreAnnounced)
+{
+    QList<int> keys;
+    for (int i = 0; i < 12; ++i)
+        keys << order(0, 10, 12 - i, {{1001, 1}});
+    TfmPrepScreen screen(testArea());
+    screen.show();
+    screen.refresh();
+    waitFor(50);
+    const auto tileOf = [&](int key) {
+        return screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')));
+    };
+    // 1024 pixels wide: two columns.
+    EXPECT_EQ(tileOf(keys[0])->y(), tileOf(keys[1])->y());
+    EXPECT_LT(tileOf(keys[0])->x(), tileOf(keys[1])->x());
+    EXPECT_GT(tileOf(keys[2])->y(), tileOf(keys[0])->y());
+    EXPECT_EQ(tileOf(keys[2])->x(), tileOf(keys[0])->x());
+
+    ASSERT_TRUE(screen.cmMoreBelow->isVisible());
+    screen.grab().save(artifactFolder() + "prep-screen-columns.png");
+    const QRect seen(QPoint(0, screen.pg1->verticalScrollBar()->value()), screen.pg1->viewport()->size());
+    int below = 0;
+    for (int key : keys)
+        below += tileOf(key)->y() >= seen.bottom() ? 1 : 0;
+    ASSERT_GT(below, 0);
+    EXPECT_EQ(screen.cmMoreBelow->text(), QString("%1 more orders below: tap to see the newest").arg(below));
+    screen.cmMoreBelow->click();
+    waitFor(50);
+    const QRect newest = tileOf(keys.last())->geometry();
+    const int top = screen.pg1->verticalScrollBar()->value();
+    EXPECT_GE(newest.top(), top);
+    EXPECT_LE(newest.bottom(), top + screen.pg1->viewport()->height());
+    EXPECT_FALSE(screen.cmMoreBelow->isVisible());
+
+    // The tile's number is as good a place to tap as its products.
+    waitFor(TouchInput::kDoubleTapMs + 50);
+    auto* number = screen.findChild<QLabel*>(QString("lb01%1").arg(keys.last(), 8, 10, QLatin1Char('0')));
+    tapRepeatedly(number, number->rect().center(), 1, 0);
+    waitFor(100);
+    ASSERT_TRUE(screen.pop1->isVisible());
+    screen.pop1->actions().first()->trigger();
+    screen.pop1->close();
+    EXPECT_EQ(status(keys.last()), 20);
+    screen.close();
 }
 
 TEST_F(PrepScreen, DoneNeverMarksAnUnpaidOrderPaidNorOverwritesANewerStatus)
