@@ -112,11 +112,11 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     layout->addWidget(cmDBTools, 5, 0);
     layout->addWidget(cmClose, 5, 1);
 
-    // The tools menu: each item 20 pixels taller than its text, for a finger.
+    // The tools menu: each item at least 40 pixels high, for a finger.
     pmDBTools = new QMenu(this);
     pmDBTools->setObjectName(QStringLiteral("pmDBTools"));
     setFontPixelSize(pmDBTools, 16);
-    const int itemPadding = 10; // above and below: 20 pixels taller than the text
+    const int itemPadding = 12; // above and below the text
     pmDBTools->setStyleSheet(QStringLiteral("QMenu::item { padding: %1px 24px %1px 16px; }").arg(itemPadding));
     auto addTool = [this](const char* name, const QString& caption, void (TfmEngineer::*handler)()) {
         QAction* action = pmDBTools->addAction(caption, this, handler);
@@ -255,7 +255,8 @@ void TfmEngineer::cmClearDatabaseClick()
         const WaitCursor hourglass;
         DatabaseClearing::ClearData(dm->conx());
         // The exchange folder with the order files and the till's paid notices.
-        uu_emptyFolder(existingEntry(mkFolder(dm->settings().localDataFolder, true), QStringLiteral("Export")), false, {});
+        uu_emptyFolder(existingEntry(mkFolder(dm->settings().localDataFolder, true), QStringLiteral("Export")), false,
+                       {});
         DlgInfo(QStringLiteral("Done."));
     } catch (const std::exception& error) {
         DlgError(QString::fromUtf8(error.what()));

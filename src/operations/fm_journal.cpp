@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+#include <QToolButton>
+#include <tuple>
 
 TfmJournal::TfmJournal(QWidget* parent) : QDialog(parent ? parent->window() : QApplication::activeWindow())
 {
@@ -37,20 +40,40 @@ TfmJournal::TfmJournal(QWidget* parent) : QDialog(parent ? parent->window() : QA
     timeFrom->setObjectName(QStringLiteral("timeFrom"));
     timeTo = new QTimeEdit(this);
     timeTo->setObjectName(QStringLiteral("timeTo"));
-    for (QTimeEdit* t : {timeFrom, timeTo}) {
-        t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-        t->setMinimumHeight(38);
-    }
+    // The time fields step with arrow buttons of a finger's size beside them (the field's own
+    // arrows are half its height); a tap on hours, minutes or seconds picks what they step.
+    const auto withArrows = [this](QTimeEdit* time) {
+        time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        time->setMinimumHeight(44);
+        time->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        auto* field = new QWidget(this);
+        auto* row = new QHBoxLayout(field);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(time, 1);
+        for (const auto& [suffix, arrow, step] :
+             {std::tuple{"Up", Qt::UpArrow, 1}, std::tuple{"Down", Qt::DownArrow, -1}}) {
+            auto* button = new QToolButton(field);
+            button->setObjectName(time->objectName() + QLatin1String(suffix));
+            button->setAccessibleName(step > 0 ? QStringLiteral("Later") : QStringLiteral("Earlier"));
+            button->setArrowType(arrow);
+            button->setFixedSize(44, 44);
+            button->setAutoRepeat(true);
+            connect(button, &QToolButton::clicked, time, [time, step] { time->stepBy(step); });
+            row->addWidget(button);
+        }
+        return field;
+    };
     cmRetrieve = new QPushButton(QStringLiteral("&Retrieve"), this);
     cmRetrieve->setObjectName(QStringLiteral("cmRetrieve"));
     cmRetrieve->setFixedSize(150, 50);
     layout->addWidget(between, 0, 0);
     layout->addWidget(deFrom, 0, 1);
-    layout->addWidget(timeFrom, 0, 2);
+    layout->addWidget(withArrows(timeFrom), 0, 2);
     layout->addWidget(cmRetrieve, 0, 3, 2, 1, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(andLabel, 1, 0);
     layout->addWidget(deTo, 1, 1);
-    layout->addWidget(timeTo, 1, 2);
+    layout->addWidget(withArrows(timeTo), 1, 2);
 
     memo1 = new QPlainTextEdit(this);
     memo1->setObjectName(QStringLiteral("memo1"));

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kCell = 34; // a fingertip
+constexpr int kCell = 40; // a fingertip
 const QColor kBackground(0x2D, 0x2F, 0x32);
 
 QTableWidget* cellGrid(QWidget* parent, const char* name, int columns, int rows, int cellWidth)
@@ -60,7 +60,7 @@ TQNCalendr::TQNCalendr(QWidget* parent) : QWidget(parent)
     fButton->setText(QStringLiteral("..."));
     fButton->setAutoRaise(false);
     fButton->setCursor(Qt::PointingHandCursor);
-    fButton->setFixedWidth(kCell);
+    fButton->setFixedSize(kCell, kCell);
     layout->addWidget(fEdit, 1);
     layout->addWidget(fButton);
     setFixedHeight(kCell + 4);
@@ -198,7 +198,6 @@ TFrmCalendar::TFrmCalendar(TQNCalendr* owner) : QDialog(owner, Qt::Popup), calen
             WriteDate(moved);
     });
     connect(sgDay, &QTableWidget::cellClicked, this, &TFrmCalendar::DayClick);
-    connect(sgDay, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
     connect(sgMon, &QTableWidget::cellClicked, this, &TFrmCalendar::MonthClick);
     connect(sgMon, &QTableWidget::cellDoubleClicked, this, [this] {
         WriteDate(QDate(fDate.year(), fDate.month(), 1));
@@ -247,8 +246,11 @@ void TFrmCalendar::AdjustToDate(const QDate& date)
 
 void TFrmCalendar::DayClick(int row, int column)
 {
-    if (const QTableWidgetItem* item = sgDay->item(row, column))
+    // One tap on a day chooses it.
+    if (const QTableWidgetItem* item = sgDay->item(row, column)) {
         WriteDate(item->data(Qt::UserRole).toDate());
+        accept();
+    }
 }
 
 void TFrmCalendar::MonthClick(int row, int column)

@@ -1,6 +1,7 @@
 // The engineer screen: site look settings, and the database tools run with the connection
 // closed and opened again.
 #include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
 #include "../support/UiScript.h"
 #include "BusyDay.h"
 #include "LoopbackUploadServer.h"
@@ -10,8 +11,10 @@
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseClearing.h"
 #include "maintenance/fm_engineer.h"
+#include "operations/fm_journal.h"
 #include "widgets/dm_branding.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
@@ -19,6 +22,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -351,6 +356,43 @@ TEST_F(EngineerTest, SendForReviewUploadsABackupOrSaysWhyNot)
         }
         EXPECT_TRUE(dm->conx().isOpen());
     }
+}
+
+// Every control of the engineer's screens is at least 40 pixels high, as drawn.
+TEST_F(EngineerTest, EngineerControlsAreAFingerHigh)
+{
+    UiScript script;
+    script.with("fmEngineer", [](QWidget* screen) {
+        auto* brandings = screen->findChild<QComboBox*>("cbBranding");
+        brandings->showPopup();
+        waitFor(50);
+        EXPECT_GE(brandings->view()->visualRect(brandings->model()->index(1, 0)).height(), 40);
+        brandings->hidePopup();
+        auto* tools = screen->findChild<QMenu*>("pmDBTools");
+        tools->popup(screen->mapToGlobal(QPoint(0, 0)));
+        waitFor(50);
+        for (QAction* item : tools->actions()) {
+            if (!item->isSeparator()) {
+                EXPECT_GE(tools->actionGeometry(item).height(), 40) << item->text().toStdString();
+            }
+        }
+        tools->hide();
+    });
+    script.click("fmEngineer", "cmClose");
+    runEngineer(script);
+
+    TfmJournal journal;
+    journal.show();
+    waitFor(50);
+    for (const char* name : {"fButton", "timeFromUp", "timeFromDown", "timeToUp", "timeToDown"}) {
+        for (QWidget* control : journal.findChildren<QWidget*>(name))
+            EXPECT_GE(control->height(), 40) << name;
+    }
+    EXPECT_EQ(journal.findChildren<QWidget*>("fButton").size(), 2);
+    // The arrows step the time field beside them.
+    const QTime before = journal.timeFrom->time();
+    journal.findChild<QToolButton*>("timeFromUp")->click();
+    EXPECT_EQ(journal.timeFrom->time(), before.addSecs(3600)); // the hours, as the field starts on them
 }
 
 TEST_F(EngineerTest, JournalAndImportUpdatesOpenFromTheScreen)

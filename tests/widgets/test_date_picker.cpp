@@ -1,5 +1,6 @@
 // The date field: typed dates, the drop-down month calendar and its special dates.
 #include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
 #include "../support/UiScript.h"
 
 #include "common/Clock.h"
@@ -81,9 +82,14 @@ TEST_F(DatePicker, TheMonthGridKeepsTheDayWhereItCanAndShowsNeighbouringDaysGrey
     calendar->findChild<QPushButton*>("cmNxYear")->click();
     EXPECT_EQ(calendar->date(), QDate(2025, 4, 29));
     EXPECT_EQ(field.date(), QDate(2024, 1, 31)); // nothing chosen yet
-    calendar->DayClick(2, 3);
-    calendar->cmSelected->click();
-    EXPECT_EQ(field.date(), calendar->sgDay->item(2, 3)->data(Qt::UserRole).toDate());
+    // One tap on a day chooses it and closes the calendar; its cells are a finger's size.
+    const QTableWidgetItem* day = calendar->sgDay->item(2, 3);
+    const QRect cell = calendar->sgDay->visualItemRect(day);
+    EXPECT_GE(cell.height(), 40);
+    const QDate tapped = day->data(Qt::UserRole).toDate();
+    tapRepeatedly(calendar->sgDay->viewport(), cell.center(), 1, 0);
+    EXPECT_EQ(field.date(), tapped);
+    EXPECT_FALSE(calendar->isVisible());
 }
 
 TEST_F(DatePicker, SpecialDatesAndClosingWithoutAChoice)
@@ -105,7 +111,7 @@ TEST_F(DatePicker, SpecialDatesAndClosingWithoutAChoice)
     // Closed without a choice (a tap elsewhere): the field keeps its date.
     field.SetDate(QDate(2024, 7, 10));
     TFrmCalendar* calendar = dropDown(field);
-    calendar->DayClick(0, 0);
+    calendar->MonthClick(0, 0);
     calendar->close();
     EXPECT_EQ(field.date(), QDate(2024, 7, 10));
 }
