@@ -35,6 +35,12 @@ ProductPrices MealOptions::prices(const QSqlDatabase& db, int pid)
     return row.next() ? pricesOf(row) : ProductPrices{};
 }
 
+QString MealOptions::productName(const QSqlDatabase& db, int pid)
+{
+    return Sql::scalar(db, QStringLiteral("select DESCRIPTION from TB_PRODUCTS where PID = :PID"), {{"PID", pid}})
+        .toString();
+}
+
 MealProduct MealOptions::mealProduct(const QSqlDatabase& db, int pid)
 {
     SqlCursor row(

@@ -39,6 +39,8 @@ struct MealComponent {
 namespace MealOptions {
 
 ProductPrices prices(const QSqlDatabase& db, int pid);
+// The product's description ("" for a product that is gone).
+QString productName(const QSqlDatabase& db, int pid);
 MealProduct mealProduct(const QSqlDatabase& db, int pid);
 // The active products of an active component department, with its description (empty when the
 // department is missing or inactive).

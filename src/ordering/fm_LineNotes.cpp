@@ -5,6 +5,7 @@
 #include "ordering/OrderStorage.h"
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/TouchInput.h"
+#include "widgets/WidgetLook.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,16 +18,19 @@ TfmLineNotes::TfmLineNotes(int lineKey, QWidget* parent) : QDialog(parent), fLin
     setObjectName(QStringLiteral("fmLineNotes"));
     TouchInput::closeOnlyThroughButtons(*this);
     setWindowTitle(QStringLiteral("Line Notes"));
-    setFixedSize(590, 420);
+    // Room for the note, five rows of finger-sized keys and the buttons on a 1024x768 screen.
+    setFixedSize(640, 560);
     auto* layout = new QVBoxLayout(this);
     mmNotes = new QPlainTextEdit(this);
     mmNotes->setObjectName(QStringLiteral("mmNotes"));
     mmNotes->setAccessibleName(QStringLiteral("Line Notes"));
     mmNotes->setPlainText(OrderStorage::lineNotes(dm->conx(), lineKey));
-    layout->addWidget(mmNotes, 1);
+    mmNotes->setFixedHeight(120);
+    setFontPixelSize(mmNotes, 18);
+    layout->addWidget(mmNotes);
     keyboard = new OnScreenKeyboard(this);
     keyboard->setTarget(mmNotes);
-    layout->addWidget(keyboard, 2);
+    layout->addWidget(keyboard, 1);
     auto* buttons = new QHBoxLayout;
     cmOk = new QPushButton(QStringLiteral("Ok"), this);
     cmOk->setObjectName(QStringLiteral("cmOk"));
@@ -34,8 +38,9 @@ TfmLineNotes::TfmLineNotes(int lineKey, QWidget* parent) : QDialog(parent), fLin
     cmCancel->setObjectName(QStringLiteral("cmCancel"));
     for (QPushButton* b : {cmOk, cmCancel}) {
         b->setAccessibleName(b->text());
-        b->setMinimumSize(120, 48);
+        b->setMinimumSize(160, 56);
         b->setFocusPolicy(Qt::NoFocus);
+        setFontPixelSize(b, 20);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);

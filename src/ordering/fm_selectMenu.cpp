@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -58,6 +59,39 @@ QPushButton* pressedIn(const QWidget* strip)
     return nullptr;
 }
 
+// A strip of buttons that scrolls sideways by whole buttons: an arrow by one, the bar beside the
+// handle by as many as are in view. (The scroll area sets its own steps in pixels whenever it
+// is laid out, so each step is turned into whole buttons as it is taken.)
+class ButtonStrip : public QScrollArea {
+public:
+    explicit ButtonStrip(QWidget* parent) : QScrollArea(parent)
+    {
+        connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, &ButtonStrip::stepByButtons);
+    }
+    void setPitch(int pitch) { m_pitch = pitch; }
+
+private:
+    void stepByButtons(int action)
+    {
+        QScrollBar* bar = horizontalScrollBar();
+        const int at = bar->value();
+        const int before = at / m_pitch;                // whole buttons left of the view
+        const int after = (at + m_pitch - 1) / m_pitch; // ... counting one cut at the edge
+        const int page = std::max(1, viewport()->width() / m_pitch);
+        int buttons = before;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: buttons = before + 1; break;
+        case QAbstractSlider::SliderSingleStepSub: buttons = after - 1; break;
+        case QAbstractSlider::SliderPageStepAdd: buttons = before + page; break;
+        case QAbstractSlider::SliderPageStepSub: buttons = after - page; break;
+        default: return;
+        }
+        bar->setSliderPosition(std::clamp(buttons * m_pitch, bar->minimum(), bar->maximum()));
+    }
+
+    int m_pitch = 1;
+};
+
 } // namespace
 
 TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent), fPID(productKey)
@@ -83,7 +117,9 @@ TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent),
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(4);
     Panel1 = header(this, "Panel1");
-    Panel1->setText(QStringLiteral("   ") + m_product.department + QStringLiteral(" Option"));
+    // The product the meal is made of, then the Part's option title.
+    Panel1->setText(QStringLiteral("   ") + m_product.description + QStringLiteral(":  ") + m_product.department +
+                    QStringLiteral(" Option"));
     layout->addWidget(Panel1);
 
     auto* options = new QHBoxLayout;
@@ -160,7 +196,8 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
     column->setSpacing(0);
     head = header(holder, headerName);
     column->addWidget(head);
-    box = new QScrollArea(holder);
+    auto* buttons = new ButtonStrip(holder);
+    box = buttons;
     box->setObjectName(QLatin1String(boxName));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -183,8 +220,10 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
     const int perStrip = (height() - fixedParts) / 2 - 34 - 4 - scrollBar - 2 * box->frameWidth();
     const QSize buttonSize(s.productButtons.width, std::clamp(perStrip, 60, s.productButtons.height));
     box->setFixedHeight(buttonSize.height() + 4 + scrollBar + 2 * box->frameWidth());
-    // One row that scrolls sideways.
-    strip->resize((buttonSize.width() + kStripMargin + 2) * int(components.size()), buttonSize.height() + 4);
+    // One row that scrolls sideways by whole buttons.
+    const int pitch = buttonSize.width() + kStripMargin + 2;
+    strip->resize(pitch * int(components.size()), buttonSize.height() + 4);
+    buttons->setPitch(pitch);
     int x = 2;
     for (const MealComponent& c : components) {
         QPushButton* b = choiceButton(strip, QStringLiteral("component%1").arg(c.pid), QString(), buttonSize);
@@ -194,7 +233,7 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
         f.setBold(true);
         b->setFont(f);
         b->move(x, 2);
-        x += buttonSize.width() + kStripMargin + 2;
+        x += pitch;
         // At most one of a strip is chosen; a second tap takes the choice back.
         connect(b, &QPushButton::toggled, this, [this, b, strip](bool on) {
             if (on)

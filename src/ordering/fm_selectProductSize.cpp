@@ -9,6 +9,7 @@
 #include "widgets/WidgetLook.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -50,6 +51,16 @@ TfmSelectProductSize::TfmSelectProductSize(int productKey, QWidget* parent) : QD
     // A product with no large price has no large size, as a product without meal prices has no
     // meal: it is never sold at 0.00.
     cmLargeSize->setVisible(prices.option1 > Currency());
+    // Which product the size is for, above the sizes.
+    lbProduct = new QLabel(MealOptions::productName(dm->conx(), fPID), this);
+    lbProduct->setObjectName(QStringLiteral("lbProduct"));
+    lbProduct->setAlignment(Qt::AlignCenter);
+    lbProduct->setGeometry(kFrame + 40, kFrame + 6, width() - 2 * kFrame - 80, 34);
+    QFont nameFont = captionFont;
+    nameFont.setPixelSize(22);
+    nameFont.setBold(true);
+    lbProduct->setFont(nameFont);
+    setColours(lbProduct, {{QPalette::WindowText, QColor(0x1A, 0x1A, 0x1A)}});
     cmMenuClose = new QPushButton(QStringLiteral("X"), this);
     cmMenuClose->setObjectName(QStringLiteral("cmMenuClose"));
     cmMenuClose->setAccessibleName(QStringLiteral("Close"));
@@ -58,7 +69,7 @@ TfmSelectProductSize::TfmSelectProductSize(int productKey, QWidget* parent) : QD
 
     // The pair is centred, 40 pixels apart; a single size stands in the middle.
     const int span = cmLargeSize->isVisibleTo(this) ? 160 + 40 + 160 : 160;
-    const int left = (width() - span) / 2, top = (height() - 160) / 2;
+    const int left = (width() - span) / 2, top = (height() - 160) / 2 + 16;
     cmRegularSize->move(left, top);
     cmLargeSize->move(left + span - 160, top);
 }

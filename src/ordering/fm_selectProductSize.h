@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class TouchButton;
 
@@ -14,6 +15,7 @@ public:
     TouchButton* cmRegularSize = nullptr;
     TouchButton* cmLargeSize = nullptr;
     QPushButton* cmMenuClose = nullptr;
+    QLabel* lbProduct = nullptr; // the product the size is for
 
 protected:
     void paintEvent(QPaintEvent* event) override;

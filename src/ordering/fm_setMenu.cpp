@@ -272,6 +272,7 @@ void TfmSetMenu::WMLoadControls()
         TouchButton* b = menuButton(column, wrapText(Catalogue::captionText(d.description), 16), d.id, d.glyph, size,
                                     s.menuButtons.fontSize);
         b->setObjectName(QStringLiteral("department%1").arg(d.id));
+        b->setProperty("department", Catalogue::captionText(d.description));
         layout->insertWidget(layout->count() - 1, b);
         connect(b, &TouchButton::clicked, this, [this, id = d.id] { SelectDepartmentClick(id); });
     }
@@ -279,10 +280,24 @@ void TfmSetMenu::WMLoadControls()
 
 void TfmSetMenu::SelectDepartmentClick(int department)
 {
-    // The department whose products are shown stands out in the column.
-    for (TouchButton* b : pnMenu->widget()->findChildren<TouchButton*>())
+    // The department whose products are shown stands out in the column, and its name stands
+    // over the products (the column may be scrolled away from it).
+    QString name;
+    for (TouchButton* b : pnMenu->widget()->findChildren<TouchButton*>()) {
         b->setColours(b->tag() == department ? std::optional<QColor>(kChosenDepartment) : std::nullopt, std::nullopt);
+        if (b->tag() == department)
+            name = b->property("department").toString();
+    }
     qDeleteAll(pnCenter->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* title = new QLabel(name, pnCenter);
+    title->setObjectName(QStringLiteral("lbDepartment"));
+    title->setTextFormat(Qt::PlainText);
+    setFontPixelSize(title, 22);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    setColours(title, {{QPalette::WindowText, Qt::white}});
+    title->show();
     QList<ProductItem> products;
     try {
         products = Catalogue::counterProducts(dm->conx(), department);
@@ -307,10 +322,17 @@ void TfmSetMenu::SelectDepartmentClick(int department)
 
 void TfmSetMenu::placeProducts()
 {
-    // Left to right, a new row when the next button does not fit: margins 10 left and right, 5 on top.
+    // The department's name on top, then the buttons left to right, a new row when the next
+    // button does not fit: margins 10 left and right, 5 on top.
     const int available = pnCenterBox->viewport()->width();
-    int x = 0, y = 0, rowHeight = 0;
+    auto* title = pnCenter->findChild<QLabel*>(QStringLiteral("lbDepartment"), Qt::FindDirectChildrenOnly);
+    const int top = title ? 40 : 0;
+    if (title)
+        title->setGeometry(10, 6, available - 20, top - 6);
+    int x = 0, y = top, rowHeight = 0;
     for (QWidget* b : pnCenter->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (b == title)
+            continue;
         const QSize size = b->size();
         if (x > 0 && x + 10 + size.width() + 10 > available) {
             x = 0;

@@ -34,16 +34,22 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
             const QChar c = keys.at(col);
             QPushButton* key =
                 makeKey(c.isLetterOrNumber() ? QString(c) : QStringLiteral("%1").arg(c.unicode()), QString(c));
+            if (c.isLetter())
+                m_letters.append(key);
             connect(key, &QPushButton::clicked, this, [this, c] {
-                const QChar typed = m_shift || !c.isLetter() ? c : c.toLower();
+                const QChar typed = m_shift->isChecked() || !c.isLetter() ? c : c.toLower();
                 press(c.toUpper().unicode(), QString(typed));
-                m_shift = false;
+                m_shift->setChecked(false);
             });
             grid->addWidget(key, row, col * 2 + (row >= 2 ? 1 : 0), 1, 2);
         }
     }
+    // Shift stays down for the next letter; the letters show what they type.
     QPushButton* shift = makeKey(QStringLiteral("Shift"), QStringLiteral("Shift"));
-    connect(shift, &QPushButton::clicked, this, [this] { m_shift = !m_shift; });
+    shift->setCheckable(true);
+    m_shift = shift;
+    connect(shift, &QPushButton::toggled, this, &OnScreenKeyboard::showLetters);
+    showLetters(false);
     QPushButton* space = makeKey(QStringLiteral("Space"), QStringLiteral("Space"));
     connect(space, &QPushButton::clicked, this, [this] { press(Qt::Key_Space, QStringLiteral(" ")); });
     QPushButton* back = makeKey(QStringLiteral("Backspace"), QStringLiteral("Delete"));
@@ -58,6 +64,15 @@ OnScreenKeyboard::OnScreenKeyboard(QWidget* parent) : QWidget(parent)
 }
 
 void OnScreenKeyboard::setEnterKey(bool shown) { m_enter->setVisible(shown); }
+
+void OnScreenKeyboard::showLetters(bool capitals)
+{
+    for (QPushButton* key : m_letters) {
+        const QString letter = key->objectName().mid(3); // "keyA"
+        key->setText(capitals ? letter.toUpper() : letter.toLower());
+        key->setAccessibleName(key->text());
+    }
+}
 
 void OnScreenKeyboard::press(int key, const QString& text)
 {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class QPushButton;
+
 // A touch keyboard with the standard layout that types into one target edit (a line edit or a
-// text memo), the way a physical keyboard would. Keys are named "key" + their caption
-// ("keyA", "key7"), and "keySpace", "keyBackspace", "keyEnter", "keyShift".
+// text memo), the way a physical keyboard would. Letter keys show what they type: small
+// letters, capitals while Shift is down (for one letter). Keys are named "key" + their
+// capital caption ("keyA", "key7"), and "keySpace", "keyBackspace", "keyEnter", "keyShift".
 class OnScreenKeyboard : public QWidget {
     Q_OBJECT
 public:
@@ -17,8 +21,10 @@ public:
 
 private:
     void press(int key, const QString& text);
+    void showLetters(bool capitals);
 
     QPointer<QWidget> m_target;
     QWidget* m_enter = nullptr;
-    bool m_shift = false;
+    QPushButton* m_shift = nullptr;
+    QList<QPushButton*> m_letters;
 };

@@ -15,6 +15,7 @@
 #include "ordering/fm_selectMenu.h"
 #include "ordering/fm_selectProductSize.h"
 #include "ordering/fm_setMenu.h"
+#include "widgets/TouchInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +23,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -135,7 +140,7 @@ TEST(MealDialog, ChoosingAMealShowsTheComponentsAndPricesTheLine)
     DemoSite site;
     UiScript script;
     script.with("fmSelectMenu", [&](QWidget* d) {
-        EXPECT_EQ(d->findChild<QLabel*>("Panel1")->text(), "   Burger Option");
+        EXPECT_EQ(d->findChild<QLabel*>("Panel1")->text(), "   Classic Burger:  Burger Option");
         EXPECT_EQ(button(d, "cmSingleProduct")->text(), "Burger Only\nEUR 4.50");
         EXPECT_EQ(button(d, "cmRegularMenu")->text(), "Regular Meal\nEUR 6.00");
         EXPECT_FALSE(d->findChild<QWidget*>("Panel5")->isVisible()); // the burger alone: no components
@@ -153,7 +158,34 @@ TEST(MealDialog, ChoosingAMealShowsTheComponentsAndPricesTheLine)
         auto* strip = d->findChild<QWidget*>("fp1");
         for (QPushButton* b : strip->findChildren<QPushButton*>())
             EXPECT_EQ(b->y(), 2);
-        EXPECT_GT(strip->width(), d->findChild<QWidget*>("Panel5")->width());
+        auto* box = d->findChild<QScrollArea*>("Panel5");
+        EXPECT_GT(strip->width(), box->width());
+        // A tap on the strip's arrow moves it by one whole button, a tap beside the handle by
+        // the whole buttons in view.
+        QScrollBar* bar = box->horizontalScrollBar();
+        const QList<QPushButton*> buttons = strip->findChildren<QPushButton*>();
+        const int pitch = buttons[1]->x() - buttons[0]->x();
+        const auto tapOn = [&](QStyle::SubControl part) {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = Qt::Horizontal;
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = option.sliderValue = bar->value();
+            option.pageStep = bar->pageStep();
+            option.singleStep = bar->singleStep();
+            const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+            tapRepeatedly(bar, rect.center(), 1, 0);
+            waitFor(50);
+        };
+        waitFor(TouchInput::kDoubleTapMs + 50); // the dialog takes no tap at first
+        tapOn(QStyle::SC_ScrollBarAddLine);
+        EXPECT_EQ(bar->value(), pitch);
+        tapOn(QStyle::SC_ScrollBarSubLine);
+        EXPECT_EQ(bar->value(), 0);
+        tapOn(QStyle::SC_ScrollBarAddPage);
+        const int inView = box->viewport()->width() / pitch;
+        EXPECT_EQ(bar->value(), std::min(inView * pitch, bar->maximum())); // the last page ends on the last button
     });
     script.clickAll("fmSelectMenu", {fries, lemonade});
     script.with("fmSelectMenu", [&](QWidget* d) {
@@ -219,6 +251,7 @@ TEST(SizeDialog, CaptionsCarryThePricesAndCloseChoosesNothing)
     for (const auto& c : cases) {
         UiScript script;
         script.with("fmSelectProductSize", [](QWidget* d) {
+            EXPECT_EQ(d->findChild<QLabel*>("lbProduct")->text(), "Greek Salad");
             for (const auto& [name, caption] :
                  {std::pair{"cmRegularSize", "Regular Size\n5.50"}, std::pair{"cmLargeSize", "Large Size\n7.25"}}) {
                 auto* size = d->findChild<QAbstractButton*>(name);
@@ -544,6 +577,29 @@ TEST(CounterOrderScreen, APaidOrderOpensReadOnlyAndIsNeverSuspendedOrPaidAgain)
             paidStatus);
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The chosen department's name stands over its products, wherever the column is scrolled.
+TEST(CounterOrderScreen, TheChosenDepartmentIsNamedOverItsProducts)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    dialogs.answers = {6};
+    CounterOrder order(site, soTakeaway);
+    int key = order.order;
+    UiScript script;
+    script.click("fmSetMenu", "department15"); // Burger
+    script.with("fmSetMenu", [&](QWidget* s) {
+        auto* title = s->findChild<QLabel*>("lbDepartment");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), "Burger");
+        const QRect product =
+            s->findChild<QWidget*>(QString("product%1").arg(site.productKey(kClassicBurger)))->geometry();
+        EXPECT_LE(title->geometry().bottom(), product.top());
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+    });
+    script.click("fmSetMenu", "cmRestart");
+    runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); });
 }
 
 TEST(CounterOrderScreen, AnOrderDeletedElsewhereIsNotResumed)

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -126,6 +127,50 @@ TEST(ServiceOptionDialog, TablesInUseAreRedAndAskBeforeSeating)
     ASSERT_EQ(dialogs.questions.size(), 2);
     EXPECT_EQ(dialogs.questions.first(),
               "Table 3 is already in use.\r\nAre you sure you want to seat the customers here?");
+}
+
+// At 1024x768 the keys stand apart, the letters show what they type, and Ok and Cancel read at
+// a glance.
+TEST(LineNotesDialog, TheKeyboardShowsWhatItTypesWithoutOverlap)
+{
+    DemoSite site;
+    const int taid = OrderStorage::createOrder(site.db());
+    const int line = OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    UiScript script;
+    script.with("fmLineNotes", [](QWidget* notes) {
+        auto* keyboard = notes->findChild<QWidget*>("OnScreenKeyboard");
+        QList<QRect> keys;
+        for (QPushButton* key : keyboard->findChildren<QPushButton*>()) {
+            if (!key->isVisible())
+                continue;
+            const QRect at(key->mapTo(notes, QPoint(0, 0)), key->size());
+            EXPECT_TRUE(notes->rect().contains(at)) << key->objectName().toStdString();
+            EXPECT_GE(key->height(), 48) << key->objectName().toStdString();
+            for (const QRect& other : keys)
+                EXPECT_FALSE(at.intersects(other)) << key->objectName().toStdString();
+            keys << at;
+        }
+        const QRect ok(notes->findChild<QWidget*>("cmOk")->mapTo(notes, QPoint(0, 0)),
+                       notes->findChild<QWidget*>("cmOk")->size());
+        for (const QRect& key : keys)
+            EXPECT_FALSE(ok.intersects(key));
+        for (const char* name : {"cmOk", "cmCancel"})
+            EXPECT_GE(notes->findChild<QWidget*>(name)->font().pixelSize(), 18) << name;
+        EXPECT_EQ(notes->findChild<QPushButton*>("keyA")->text(), "a");
+        notes->grab().save(artifactFolder() + "line-notes.png");
+    });
+    script.clickAll("fmLineNotes", {"keyA", "keyShift"});
+    script.with("fmLineNotes", [](QWidget* notes) { EXPECT_EQ(notes->findChild<QPushButton*>("keyA")->text(), "A"); });
+    script.clickAll("fmLineNotes", {"keyA"});
+    script.with("fmLineNotes", [](QWidget* notes) {
+        EXPECT_EQ(notes->findChild<QPushButton*>("keyA")->text(), "a"); // Shift was for one letter
+        EXPECT_EQ(notes->findChild<QPlainTextEdit*>("mmNotes")->toPlainText(), "aA");
+    });
+    script.click("fmLineNotes", "cmCancel");
+    runModal(script, [&] {
+        ShowLineNotes(line);
+        return 0;
+    });
 }
 
 TEST(LineNotesDialog, TypedNoteIsStoredWithItsLineBreaks)
