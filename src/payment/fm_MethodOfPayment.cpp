@@ -224,8 +224,9 @@ bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
     }
     mop = sale.mop;
     if (mop == 0) {
-        DlgWarning(
-            QStringLiteral("The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"));
+        // Nothing was charged, so the operator may try again or take another way to pay.
+        DlgWarning(QStringLiteral("The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"
+                                  "\r\nNothing was charged: try the card again, another card, or cash."));
         return false;
     }
     value = sale.value;

@@ -216,7 +216,8 @@ TEST_F(TenderScreen, ADeclinedCardLeavesTheOrderUnpaid)
     script.with("fmMethodOfPayment", [this](QWidget* s) {
         EXPECT_TRUE(s->isVisible());
         EXPECT_EQ(dialogs.warnings,
-                  QStringList{"The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"});
+                  QStringList{"The EFT Card Payment has NOT been completed,\r\nso this transaction remains UNPAID"
+                              "\r\nNothing was charged: try the card again, another card, or cash."});
     });
     script.click("fmMethodOfPayment", "cmCancel");
     EXPECT_FALSE(pay(script, 6.50));
