@@ -416,8 +416,10 @@ void TfmSetMenu::keepNewestLinesInView()
 
 void TfmSetMenu::cmNoteClick()
 {
-    if (m_menuLine > 0)
-        ShowLineNotes(m_menuLine);
+    if (m_menuLine <= 0)
+        return;
+    ShowLineNotes(m_menuLine);
+    ReloadTransactionLines(); // the note stands under its line
 }
 
 void TfmSetMenu::cmVoidLineClick()

@@ -99,7 +99,10 @@ void TfmLogon::showWait()
 void TfmLogon::showTyped()
 {
     // At most what the pad's width holds: a longer PIN still shows that keys were taken.
-    lbTyped->setText(QString(std::min<qsizetype>(fPass.size(), 12), QChar(0x25CF)));
+    QStringList dots;
+    for (qsizetype i = 0; i < std::min<qsizetype>(fPass.size(), 8); ++i)
+        dots << QString(QChar(0x25CF));
+    lbTyped->setText(dots.join(QLatin1Char(' ')));
 }
 
 void TfmLogon::setClosing(bool closing)

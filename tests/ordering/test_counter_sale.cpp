@@ -90,6 +90,21 @@ protected:
         script.with("fmSetMenu", [](QWidget* s) {
             EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), "EUR 9.30");
             EXPECT_FALSE(lines(s).contains("1x Large Americano"));
+            tapLine(s, "1x Classic Burger Large Meal");
+        });
+        // A note on the burger, typed on the notes keyboard, stands under its line at once.
+        script.with("pop1", [](QWidget* menu) {
+            QAction* note = menu->findChild<QAction*>("cmNote");
+            static_cast<QMenu*>(menu)->close();
+            QTimer::singleShot(0, note, &QAction::trigger);
+        });
+        script.clickAll("fmLineNotes",
+                        {"keyShift", "keyN", "keyO", "keySpace", "keyS", "keyA", "keyU", "keyC", "keyE", "cmOk"});
+        script.with("fmSetMenu", [](QWidget* s) {
+            const QStringList texts = lines(s);
+            const qsizetype burger = texts.indexOf("1x Classic Burger Large Meal");
+            ASSERT_GE(burger, 0);
+            EXPECT_EQ(texts.mid(burger + 1, 3), (QStringList{"   + Mature Cheddar +0.60", "   No sauce", "7.60"}));
         });
     }
     // After the sale the till is back at the PIN pad; after the self-service logon "Back" asks

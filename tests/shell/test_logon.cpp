@@ -84,7 +84,7 @@ TEST_F(LogonTest, WrongPinBeepsClearsAndStaysOnThePad)
     script.with("fmLogon", [&](QWidget* pad) { EXPECT_EQ(dots(pad), ""); });
     script.clickAll("fmLogon", {"cmOk"});          // empty PIN
     script.clickAll("fmLogon", {"cm9", "cmStar"}); // a dot for every key, digits never shown
-    script.with("fmLogon", [&](QWidget* pad) { EXPECT_EQ(dots(pad), QString(2, QChar(0x25CF))); });
+    script.with("fmLogon", [&](QWidget* pad) { EXPECT_EQ(dots(pad), QString::fromUtf8("\u25CF \u25CF")); });
     script.clickAll("fmLogon", {"cmOk"}); // wrong PIN
     script.with("fmLogon", [&](QWidget* pad) { EXPECT_EQ(dots(pad), ""); });
     script.clickAll("fmLogon", {"cm5", "cm5", "cmOk"}); // what was typed before was cleared
