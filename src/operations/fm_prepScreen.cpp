@@ -28,8 +28,10 @@
 namespace {
 
 constexpr int kTileHeight = 120;
-// Tiles stand side by side in as many columns of at least this width as the screen holds.
-constexpr int kTileMinWidth = 440;
+// Tiles stand side by side in as many columns of at least this width as the screen holds: a
+// tile's products then have room for a line and its SKU without wrapping (one column at
+// 1024 pixels, two at 1280).
+constexpr int kTileMinWidth = 560;
 constexpr int kTileSpacing = 8;
 constexpr int kRefreshEvery = 6; // ticks of one second
 

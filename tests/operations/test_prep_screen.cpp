@@ -168,16 +168,19 @@ TEST_F(PrepScreen, ATileShowsEachLinesSizeChangesComponentsAndNotesUnderIt)
 TEST_F(PrepScreen, TilesFlowInColumnsAndOrdersBelowTheScreenAreAnnounced)
 {
     QList<int> keys;
-    for (int i = 0; i < 12; ++i)
-        keys << order(0, 10, 12 - i, {{1001, 1}});
-    TfmPrepScreen screen(testArea());
+    for (int i = 0; i < 16; ++i)
+        keys << order(0, 10, 16 - i, {{1001, 1}});
+    QWidget area; // a 1280x1024 screen below the header
+    area.resize(1280, 953);
+    area.show();
+    TfmPrepScreen screen(&area);
     screen.show();
     screen.refresh();
     waitFor(50);
     const auto tileOf = [&](int key) {
         return screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')));
     };
-    // 1024 pixels wide: two columns.
+    // 1280 pixels wide: two columns.
     EXPECT_EQ(tileOf(keys[0])->y(), tileOf(keys[1])->y());
     EXPECT_LT(tileOf(keys[0])->x(), tileOf(keys[1])->x());
     EXPECT_GT(tileOf(keys[2])->y(), tileOf(keys[0])->y());
