@@ -7,6 +7,7 @@
 #include "printing/TicketPrinter.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/dm_branding.h"
 
 #include <QApplication>
@@ -145,8 +146,7 @@ void TfmCashBreakdown::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     setColours(this, {{QPalette::Window, Branding::current()}});
-    if (QWidget* over = parentWidget())
-        move(over->geometry().center() - rect().center());
+    move(placeOverMainWindow(size()));
     m_current->setFocus();
 }
 

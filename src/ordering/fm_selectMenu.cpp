@@ -8,6 +8,7 @@
 #include "ordering/fm_selectIngredients.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -105,8 +106,7 @@ TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent),
     const QWidget* over = parent ? parent->window() : nullptr;
     const QSize area = over ? over->size() : QSize(1024, 768);
     setFixedSize(std::min(area.width(), 1010), std::min(area.height(), 760));
-    if (over)
-        move(over->geometry().center() - rect().center());
+    move(placeOverMainWindow(size()));
 
     const SiteSettings& s = dm->settings();
     const QSize buttonSize(s.productButtons.width, s.productButtons.height);

@@ -2,6 +2,7 @@
 
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,28 +44,6 @@ int screenWidth()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 1024;
-}
-
-// Where a box of `size` stands centred over the main window (the window every screen is opened
-// from, on whichever monitor it stands), kept wholly on that window's monitor.
-QPoint placeOverMainWindow(const QSize& size)
-{
-    QWidget* main = QApplication::activeWindow();
-    while (main && main->parentWidget())
-        main = main->parentWidget()->window();
-    const QScreen* screen = main ? QGuiApplication::screenAt(main->frameGeometry().center()) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = main ? main->frameGeometry() : screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    QRect box(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
-    if (screen) {
-        const QRect monitor = screen->geometry();
-        box.moveLeft(
-            std::clamp(box.left(), monitor.left(), std::max(monitor.left(), monitor.right() - size.width() + 1)));
-        box.moveTop(
-            std::clamp(box.top(), monitor.top(), std::max(monitor.top(), monitor.bottom() - size.height() + 1)));
-    }
-    return box.topLeft();
 }
 
 QString plainCaption(const QString& caption)

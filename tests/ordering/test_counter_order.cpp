@@ -19,10 +19,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -208,6 +212,28 @@ TEST(MealDialog, ChoosingAMealShowsTheComponentsAndPricesTheLine)
     ASSERT_EQ(choices.size(), 2);
     EXPECT_EQ(choices[0].PID, site.productKey(kSkinnyFries));
     EXPECT_EQ(choices[1].PID, site.productKey(kLemonade));
+}
+
+// The meal dialog stands over the main window it was opened from and wholly on its monitor,
+// however far the main window reaches past the monitor's edge.
+TEST(MealDialog, StandsWhollyOnTheMonitorOfTheMainWindow)
+{
+    DemoSite site;
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    QWidget main;
+    main.setGeometry(QRect(monitor.right() - 150, monitor.top(), 1024, 768));
+    main.show();
+    QDialog screen(&main); // the counter's screen, opened from the main window
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    UiScript().runUntil([&] { return QApplication::activeWindow() == &screen; }, 2000);
+    QRect placed;
+    UiScript script;
+    script.with("fmSelectMenu", [&](QWidget* d) { placed = d->frameGeometry(); });
+    script.click("fmSelectMenu", "Button2");
+    TCompoundArray choices;
+    runModal(script, [&] { return SelectMenu(site.productKey(kClassicBurger), choices); });
+    EXPECT_TRUE(monitor.contains(placed)) << placed.x() << "," << placed.y();
 }
 
 TEST(MealDialog, AProductWithoutMealPricesOrWithoutDrinksCanOnlyBeHadAlone)
