@@ -16,7 +16,12 @@ QPoint placeOverMainWindow(const QSize& size)
     const QScreen* screen = main ? QGuiApplication::screenAt(main->frameGeometry().center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = main ? main->frameGeometry() : screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    QRect area = main ? main->frameGeometry() : screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    // The main window's header holds the display companion's buttons (another program's window
+    // on top): a dialog that fits below it stands below it, so its buttons are never covered.
+    if (const QWidget* header = main ? main->findChild<QWidget*>(QStringLiteral("pnHeader")) : nullptr;
+        header && header->isVisible() && size.height() <= area.height() - header->height())
+        area.setTop(area.top() + header->height());
     QRect box(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
     if (screen) {
         const QRect monitor = screen->geometry();

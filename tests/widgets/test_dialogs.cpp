@@ -111,6 +111,40 @@ TEST(AdvDialogs, ABoxStandsCentredOverTheMainWindowAndOnItsMonitor)
     }
 }
 
+// Below the main window's header, where the display companion's buttons stand, when it fits.
+TEST(AdvDialogs, ABoxStandsBelowTheMainWindowsHeader)
+{
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    QWidget main;
+    // Just room for the box below the header: centred on the whole window it would reach into
+    // the header.
+    const int boxHeight = [] {
+        int height = 0;
+        UiScript measure;
+        measure.with("MessageForm", [&](QWidget* form) { height = form->frameGeometry().height(); });
+        measure.click("MessageForm", "cmOk");
+        answer(measure, [] { return AdvDialogService().dlgInfo("Saved"); });
+        return height;
+    }();
+    ASSERT_GT(boxHeight, 0);
+    main.setGeometry(QRect(monitor.topLeft(), QSize(1024, 71 + boxHeight + 10)));
+    auto* header = new QWidget(&main);
+    header->setObjectName("pnHeader");
+    header->setGeometry(0, 0, 1024, 71);
+    main.show();
+    QDialog screen(&main);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    UiScript().runUntil([&] { return QApplication::activeWindow() == &screen; }, 2000);
+    QRect box;
+    UiScript script;
+    script.with("MessageForm", [&](QWidget* form) { box = form->frameGeometry(); });
+    script.click("MessageForm", "cmOk");
+    answer(script, [] { return AdvDialogService().dlgInfo("Saved"); });
+    EXPECT_GE(box.top(), main.frameGeometry().top() + 71);
+    EXPECT_LE(box.bottom(), main.frameGeometry().bottom());
+}
+
 TEST(AdvDialogs, LayoutRules)
 {
     // A one-line message with an icon: the minimum box, text and icon centred on one line.
