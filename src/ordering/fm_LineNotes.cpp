@@ -6,6 +6,7 @@
 #include "widgets/OnScreenKeyboard.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ TfmLineNotes::TfmLineNotes(int lineKey, QWidget* parent) : QDialog(parent), fLin
     setWindowTitle(QStringLiteral("Line Notes"));
     // Room for the note, five rows of finger-sized keys and the buttons on a 1024x768 screen.
     setFixedSize(640, 560);
+    move(placeOverMainWindow(size()));
     auto* layout = new QVBoxLayout(this);
     mmNotes = new QPlainTextEdit(this);
     mmNotes->setObjectName(QStringLiteral("mmNotes"));

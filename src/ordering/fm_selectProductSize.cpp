@@ -7,6 +7,7 @@
 #include "widgets/TouchButton.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +27,7 @@ TfmSelectProductSize::TfmSelectProductSize(int productKey, QWidget* parent) : QD
     TouchInput::closeOnlyThroughButtons(*this);
     TouchInput::settleWhenShown(*this);
     setFixedSize(590, 296);
+    move(placeOverMainWindow(size()));
     QFont captionFont(QStringLiteral("Segoe UI"));
     captionFont.setPixelSize(19);
     setFont(captionFont);

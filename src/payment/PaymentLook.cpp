@@ -2,6 +2,7 @@
 
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,8 +21,7 @@ void PaymentLook::setUpWindow(QDialog& window, const QString& name, int width, i
     setFontPixelSize(&window, 19);
     TouchInput::closeOnlyThroughButtons(window);
     TouchInput::settleWhenShown(window);
-    if (QWidget* over = window.parentWidget() ? window.parentWidget()->window() : nullptr)
-        window.move(over->geometry().center() - QPoint(width / 2, height / 2));
+    window.move(placeOverMainWindow(window.size()));
 }
 
 void PaymentLook::paintFrame(QWidget& window)

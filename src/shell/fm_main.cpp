@@ -27,6 +27,7 @@
 #include "shell/fm_logon.h"
 #include "shell/fm_manager.h"
 #include "widgets/WidgetLook.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/dm_branding.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ const QColor kMainColour(79, 133, 195);
 TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
 {
     fmMain = this;
+    setMainWindow(this);
     TrackWindowStacking();
     setObjectName(QStringLiteral("fmMain"));
     setWindowTitle(QStringLiteral("Orvanta"));

@@ -2,17 +2,33 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
+namespace {
+
+QPointer<QWidget>& mainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
+
+void setMainWindow(QWidget* window) { mainWindow() = window; }
+
 QPoint placeOverMainWindow(const QSize& size)
 {
-    QWidget* main = QApplication::activeWindow();
-    while (main && main->parentWidget())
-        main = main->parentWidget()->window();
+    QWidget* main = mainWindow();
+    if (!main || !main->isVisible()) {
+        main = QApplication::activeWindow();
+        while (main && main->parentWidget())
+            main = main->parentWidget()->window();
+    }
     const QScreen* screen = main ? QGuiApplication::screenAt(main->frameGeometry().center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();

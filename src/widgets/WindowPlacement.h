@@ -3,7 +3,13 @@
 #include <QPoint>
 #include <QSize>
 
-// Where a dialog of `size` stands: centred over the main window (the window every screen is
-// opened from, on whichever monitor it stands) below its header `pnHeader` when it fits there,
+class QWidget;
+
+// The program's main window, set by the main window itself: dialogs stand over it whichever
+// window is active (the customer display beside it, a screen opened from it).
+void setMainWindow(QWidget* window);
+
+// Where a dialog of `size` stands: centred over the main window (the one set, else the window
+// the active screen was opened from, on whichever monitor it stands) below its header `pnHeader` when it fits there,
 // and wholly on that window's monitor.
 QPoint placeOverMainWindow(const QSize& size);

@@ -10,12 +10,16 @@
 #include "data/u_const.h"
 #include "payment/fm_MethodOfPayment.h"
 #include "widgets/AdvDialogs.h"
+#include "widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -205,6 +209,30 @@ TEST_F(TenderScreen, ACardIsNotChargedTheChangeOfAnOrderAlreadyCovered)
     script.click("fmPaymentConfirmation", "cmChange");
     EXPECT_TRUE(pay(script, 9.70));
     EXPECT_EQ(rows(), (Rows{{1, "20.00"}, {1, "0.00"}, {9000, "10.30"}}));
+}
+
+// The tender screen stands over the main window whichever window is active, never over the
+// customer display beside it.
+TEST_F(TenderScreen, StandsOverTheMainWindowWhateverWindowIsActive)
+{
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    QWidget main;
+    main.setGeometry(QRect(monitor.topLeft(), QSize(1024, 768)));
+    main.show();
+    setMainWindow(&main);
+    QWidget display; // the customer display, beside the main window
+    display.setGeometry(QRect(monitor.left() + 1024, monitor.top(), 640, 480));
+    display.show();
+    QApplication::setActiveWindow(&display);
+    QRect placed;
+    UiScript script;
+    script.with("fmMethodOfPayment", [&](QWidget* s) { placed = s->frameGeometry(); });
+    script.click("fmMethodOfPayment", "cmCancel");
+    pay(script, 6.50);
+    setMainWindow(nullptr);
+    EXPECT_TRUE(main.frameGeometry().intersects(placed)) << placed.x() << "," << placed.y();
+    EXPECT_FALSE(display.frameGeometry().intersects(placed)) << placed.x() << "," << placed.y();
+    EXPECT_TRUE(monitor.contains(placed.topLeft())) << placed.x() << "," << placed.y();
 }
 
 TEST_F(TenderScreen, ADeclinedCardLeavesTheOrderUnpaid)
