@@ -57,7 +57,7 @@ TfmSelectProductSize::TfmSelectProductSize(int productKey, QWidget* parent) : QD
     lbProduct = new QLabel(MealOptions::productName(dm->conx(), fPID), this);
     lbProduct->setObjectName(QStringLiteral("lbProduct"));
     lbProduct->setAlignment(Qt::AlignCenter);
-    lbProduct->setGeometry(kFrame + 40, kFrame + 6, width() - 2 * kFrame - 80, 34);
+    lbProduct->setGeometry(kFrame + 52, kFrame + 6, width() - 2 * kFrame - 104, 34);
     QFont nameFont = captionFont;
     nameFont.setPixelSize(22);
     nameFont.setBold(true);
@@ -66,7 +66,7 @@ TfmSelectProductSize::TfmSelectProductSize(int productKey, QWidget* parent) : QD
     cmMenuClose = new QPushButton(QStringLiteral("X"), this);
     cmMenuClose->setObjectName(QStringLiteral("cmMenuClose"));
     cmMenuClose->setAccessibleName(QStringLiteral("Close"));
-    cmMenuClose->setGeometry(width() - kFrame - 30 - 4, kFrame + 4, 30, 30);
+    cmMenuClose->setGeometry(width() - kFrame - 44 - 4, kFrame + 4, 44, 44); // a finger's size
     connect(cmMenuClose, &QPushButton::clicked, this, [this] { done(psNone); });
 
     // The pair is centred, 40 pixels apart; a single size stands in the middle.

@@ -278,6 +278,9 @@ TEST(SizeDialog, CaptionsCarryThePricesAndCloseChoosesNothing)
         UiScript script;
         script.with("fmSelectProductSize", [](QWidget* d) {
             EXPECT_EQ(d->findChild<QLabel*>("lbProduct")->text(), "Greek Salad");
+            const QRect close = d->findChild<QWidget*>("cmMenuClose")->geometry();
+            EXPECT_GE(close.height(), 44);
+            EXPECT_FALSE(close.intersects(d->findChild<QLabel*>("lbProduct")->geometry()));
             for (const auto& [name, caption] :
                  {std::pair{"cmRegularSize", "Regular Size\n5.50"}, std::pair{"cmLargeSize", "Large Size\n7.25"}}) {
                 auto* size = d->findChild<QAbstractButton*>(name);
