@@ -7,6 +7,7 @@
 #include "ordering/Catalogue.h"
 #include "ordering/fm_selectIngredients.h"
 #include "widgets/TouchInput.h"
+#include "widgets/WholeButtonSteps.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/WindowPlacement.h"
 
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -59,39 +59,6 @@ QPushButton* pressedIn(const QWidget* strip)
             return b;
     return nullptr;
 }
-
-// A strip of buttons that scrolls sideways by whole buttons: an arrow by one, the bar beside the
-// handle by as many as are in view. (The scroll area sets its own steps in pixels whenever it
-// is laid out, so each step is turned into whole buttons as it is taken.)
-class ButtonStrip : public QScrollArea {
-public:
-    explicit ButtonStrip(QWidget* parent) : QScrollArea(parent)
-    {
-        connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, &ButtonStrip::stepByButtons);
-    }
-    void setPitch(int pitch) { m_pitch = pitch; }
-
-private:
-    void stepByButtons(int action)
-    {
-        QScrollBar* bar = horizontalScrollBar();
-        const int at = bar->value();
-        const int before = at / m_pitch;                // whole buttons left of the view
-        const int after = (at + m_pitch - 1) / m_pitch; // ... counting one cut at the edge
-        const int page = std::max(1, viewport()->width() / m_pitch);
-        int buttons = before;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: buttons = before + 1; break;
-        case QAbstractSlider::SliderSingleStepSub: buttons = after - 1; break;
-        case QAbstractSlider::SliderPageStepAdd: buttons = before + page; break;
-        case QAbstractSlider::SliderPageStepSub: buttons = after - page; break;
-        default: return;
-        }
-        bar->setSliderPosition(std::clamp(buttons * m_pitch, bar->minimum(), bar->maximum()));
-    }
-
-    int m_pitch = 1;
-};
 
 } // namespace
 
@@ -196,8 +163,7 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
     column->setSpacing(0);
     head = header(holder, headerName);
     column->addWidget(head);
-    auto* buttons = new ButtonStrip(holder);
-    box = buttons;
+    box = new QScrollArea(holder);
     box->setObjectName(QLatin1String(boxName));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -223,7 +189,7 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
     // One row that scrolls sideways by whole buttons.
     const int pitch = buttonSize.width() + kStripMargin + 2;
     strip->resize(pitch * int(components.size()), buttonSize.height() + 4);
-    buttons->setPitch(pitch);
+    stepByWholeButtons(box, Qt::Horizontal, pitch);
     int x = 2;
     for (const MealComponent& c : components) {
         QPushButton* b = choiceButton(strip, QStringLiteral("component%1").arg(c.pid), QString(), buttonSize);

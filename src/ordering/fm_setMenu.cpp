@@ -20,6 +20,7 @@
 #include "widgets/PictureLoaders.h"
 #include "widgets/TouchButton.h"
 #include "widgets/TouchInput.h"
+#include "widgets/WholeButtonSteps.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/fm_dialog.h"
 
@@ -268,6 +269,8 @@ void TfmSetMenu::WMLoadControls()
     // The buttons fill the column beside its scroll bar.
     const int scrollBar = pnMenu->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pnMenu);
     const QSize size(pnMenu->width() - 20 - scrollBar, s.menuButtons.height);
+    // The column's arrows move it by whole buttons.
+    stepByWholeButtons(pnMenu, Qt::Vertical, size.height() + layout->spacing());
     for (const DepartmentItem& d : departments) {
         TouchButton* b = menuButton(column, wrapText(Catalogue::captionText(d.description), 16), d.id, d.glyph, size,
                                     s.menuButtons.fontSize);

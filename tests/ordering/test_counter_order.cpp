@@ -47,6 +47,22 @@ QPushButton* button(QWidget* w, const QString& name)
     return b;
 }
 
+// Taps a part of a scroll bar (an arrow, the bar beside the handle) as a finger does.
+void tapScrollBar(QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+    tapRepeatedly(bar, rect.center(), 1, 0);
+    waitFor(50);
+}
+
 } // namespace
 
 TEST(MenuHours, DaysAndTimesOfTheSetMenuSettings)
@@ -169,19 +185,7 @@ TEST(MealDialog, ChoosingAMealShowsTheComponentsAndPricesTheLine)
         QScrollBar* bar = box->horizontalScrollBar();
         const QList<QPushButton*> buttons = strip->findChildren<QPushButton*>();
         const int pitch = buttons[1]->x() - buttons[0]->x();
-        const auto tapOn = [&](QStyle::SubControl part) {
-            QStyleOptionSlider option;
-            option.initFrom(bar);
-            option.orientation = Qt::Horizontal;
-            option.minimum = bar->minimum();
-            option.maximum = bar->maximum();
-            option.sliderPosition = option.sliderValue = bar->value();
-            option.pageStep = bar->pageStep();
-            option.singleStep = bar->singleStep();
-            const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-            tapRepeatedly(bar, rect.center(), 1, 0);
-            waitFor(50);
-        };
+        const auto tapOn = [&](QStyle::SubControl part) { tapScrollBar(bar, part); };
         waitFor(TouchInput::kDoubleTapMs + 50); // the dialog takes no tap at first
         tapOn(QStyle::SC_ScrollBarAddLine);
         EXPECT_EQ(bar->value(), pitch);
@@ -626,6 +630,14 @@ TEST(CounterOrderScreen, TheChosenDepartmentIsNamedOverItsProducts)
             s->findChild<QWidget*>(QString("product%1").arg(site.productKey(kClassicBurger)))->geometry();
         EXPECT_LE(title->geometry().bottom(), product.top());
         EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+        // The column's arrow moves it by one whole department button.
+        QScrollBar* bar = s->findChild<QScrollArea*>("pnMenu")->verticalScrollBar();
+        const QWidget* first = s->findChild<QWidget*>("department10");  // Sandwiches, on top
+        const QWidget* second = s->findChild<QWidget*>("department20"); // Wraps, below it
+        ASSERT_TRUE(first && second);
+        waitFor(TouchInput::kDoubleTapMs + 50);
+        tapScrollBar(bar, QStyle::SC_ScrollBarAddLine);
+        EXPECT_EQ(bar->value(), second->y() - first->y());
     });
     script.click("fmSetMenu", "cmRestart");
     runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); });
