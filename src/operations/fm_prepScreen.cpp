@@ -33,6 +33,10 @@ constexpr int kTileHeight = 120;
 // 1024 pixels, two at 1280).
 constexpr int kTileMinWidth = 560;
 constexpr int kTileSpacing = 8;
+// A tile's parts from the left: number and age, a gap, the take-away mark, then its products.
+constexpr int kNumberWidth = 200;
+constexpr int kGapWidth = 10;
+constexpr int kMarkWidth = 60;
 constexpr int kRefreshEvery = 6; // ticks of one second
 
 QString key(int orderKey) { return lpad(QString::number(orderKey), 8, QLatin1Char('0')); }
@@ -202,7 +206,7 @@ QWidget* TfmPrepScreen::makeTile(int orderKey)
     row->setContentsMargins(1, 1, 1, 1);
     auto* left = new QWidget(t);
     left->setObjectName(QStringLiteral("pn02") + k);
-    left->setFixedWidth(200);
+    left->setFixedWidth(kNumberWidth);
     auto* column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -221,13 +225,13 @@ QWidget* TfmPrepScreen::makeTile(int orderKey)
     column->addWidget(age, 1);
     auto* picture = new QLabel(t);
     picture->setObjectName(QStringLiteral("img") + k);
-    picture->setFixedWidth(60);
+    picture->setFixedWidth(kMarkWidth);
     picture->setAlignment(Qt::AlignCenter);
     QLabel* products = label(t, QStringLiteral("lb03") + k, 12, false, Qt::black);
     products->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     products->setWordWrap(true);
     row->addWidget(left);
-    row->addSpacing(10);
+    row->addSpacing(kGapWidth);
     row->addWidget(picture);
     row->addWidget(products, 1);
     // A tap anywhere on the tile, its number and age included, offers its menu.
@@ -308,7 +312,7 @@ void TfmPrepScreen::arrangeTiles()
         m_grid->addWidget(t, i / count, i % count);
         // A tile grows to fit its products at the width it gets.
         auto* products = t->findChild<QLabel*>(QStringLiteral("lb03") + key(fOrderList[i].taID));
-        const int productsWidth = std::max(tileWidth - 200 - 10 - 60 - 4, 200);
+        const int productsWidth = std::max(tileWidth - kNumberWidth - kGapWidth - kMarkWidth - 4, 200);
         t->setFixedHeight(std::max(kTileHeight, products->heightForWidth(productsWidth) + 30));
     }
     for (int column = 0; column < m_grid->columnCount(); ++column)
