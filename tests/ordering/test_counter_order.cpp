@@ -224,13 +224,7 @@ TEST(MealDialog, StandsWhollyOnTheMonitorOfTheMainWindow)
 {
     DemoSite site;
     const QRect monitor = QGuiApplication::primaryScreen()->geometry();
-    QWidget main;
-    main.setGeometry(QRect(monitor.right() - 150, monitor.top(), 1024, 768));
-    main.show();
-    QDialog screen(&main); // the counter's screen, opened from the main window
-    screen.show();
-    QApplication::setActiveWindow(&screen);
-    UiScript().runUntil([&] { return QApplication::activeWindow() == &screen; }, 2000);
+    const ScreenOverMainWindow till(QRect(monitor.right() - 150, monitor.top(), 1024, 768));
     QRect placed;
     UiScript script;
     script.with("fmSelectMenu", [&](QWidget* d) { placed = d->frameGeometry(); });

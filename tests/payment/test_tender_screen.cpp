@@ -222,8 +222,7 @@ TEST_F(TenderScreen, StandsOverTheMainWindowWhateverWindowIsActive)
     setMainWindow(&main);
     QWidget display; // the customer display, beside the main window
     display.setGeometry(QRect(monitor.left() + 1024, monitor.top(), 640, 480));
-    display.show();
-    QApplication::setActiveWindow(&display);
+    makeActive(display);
     QRect placed;
     UiScript script;
     script.with("fmMethodOfPayment", [&](QWidget* s) { placed = s->frameGeometry(); });

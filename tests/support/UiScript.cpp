@@ -147,3 +147,17 @@ QWidget* testArea()
     }();
     return area;
 }
+
+void makeActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    UiScript().runUntil([&] { return QApplication::activeWindow() == &window; }, 2000);
+}
+
+ScreenOverMainWindow::ScreenOverMainWindow(const QRect& geometry)
+{
+    main.setGeometry(geometry);
+    main.show();
+    makeActive(screen);
+}

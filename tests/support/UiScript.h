@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -71,3 +72,14 @@ auto runModal(UiScript& script, F show, int timeoutMs = 20000)
 
 // A visible 1024x697 screen area for screens that cover the main window's client panel.
 QWidget* testArea();
+
+// Shows `window` and waits until it is the active window, as a tap on it would make it.
+void makeActive(QWidget& window);
+
+// A main window at `geometry` and a screen opened from it, the screen active: where a till
+// stands when a dialog is opened, for tests of where dialogs stand.
+struct ScreenOverMainWindow {
+    explicit ScreenOverMainWindow(const QRect& geometry);
+    QWidget main;
+    QDialog screen{&main};
+};

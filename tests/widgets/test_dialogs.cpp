@@ -28,6 +28,17 @@ int answer(UiScript& script, const std::function<int()>& show)
     EXPECT_TRUE(script.runUntil([&] { return done; }, 10000)) << script.waitingFor().toStdString();
     return result;
 }
+
+// Where an information box opened now stands.
+QRect whereAnInfoBoxStands()
+{
+    QRect box;
+    UiScript script;
+    script.with("MessageForm", [&](QWidget* form) { box = form->frameGeometry(); });
+    script.click("MessageForm", "cmOk");
+    answer(script, [] { return AdvDialogService().dlgInfo("Saved"); });
+    return box;
+}
 } // namespace
 
 TEST(AdvDialogs, AnswersOfTheFourWrappers)
@@ -92,21 +103,11 @@ TEST(AdvDialogs, ABoxStandsCentredOverTheMainWindowAndOnItsMonitor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        QWidget main;
-        main.setGeometry(c.mainWindow);
-        main.show();
-        QDialog screen(&main); // a screen opened from the main window, as every screen is
-        screen.show();
-        QApplication::setActiveWindow(&screen);
-        UiScript().runUntil([&] { return QApplication::activeWindow() == &screen; }, 2000);
-        QRect box;
-        UiScript script;
-        script.with("MessageForm", [&](QWidget* form) { box = form->frameGeometry(); });
-        script.click("MessageForm", "cmOk");
-        answer(script, [] { return AdvDialogService().dlgInfo("Saved"); });
+        const ScreenOverMainWindow till(c.mainWindow);
+        const QRect box = whereAnInfoBoxStands();
         EXPECT_TRUE(monitor.contains(box)) << box.x() << "," << box.y();
         if (monitor.contains(c.mainWindow)) {
-            EXPECT_LE((box.center() - main.frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_LE((box.center() - till.main.frameGeometry().center()).manhattanLength(), 2);
         }
     }
 }
@@ -114,35 +115,19 @@ TEST(AdvDialogs, ABoxStandsCentredOverTheMainWindowAndOnItsMonitor)
 // Below the main window's header, where the display companion's buttons stand, when it fits.
 TEST(AdvDialogs, ABoxStandsBelowTheMainWindowsHeader)
 {
-    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
-    QWidget main;
     // Just room for the box below the header: centred on the whole window it would reach into
     // the header.
-    const int boxHeight = [] {
-        int height = 0;
-        UiScript measure;
-        measure.with("MessageForm", [&](QWidget* form) { height = form->frameGeometry().height(); });
-        measure.click("MessageForm", "cmOk");
-        answer(measure, [] { return AdvDialogService().dlgInfo("Saved"); });
-        return height;
-    }();
+    const int boxHeight = whereAnInfoBoxStands().height();
     ASSERT_GT(boxHeight, 0);
-    main.setGeometry(QRect(monitor.topLeft(), QSize(1024, 71 + boxHeight + 10)));
-    auto* header = new QWidget(&main);
+    const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+    ScreenOverMainWindow till(QRect(monitor.topLeft(), QSize(1024, 71 + boxHeight + 10)));
+    auto* header = new QWidget(&till.main);
     header->setObjectName("pnHeader");
     header->setGeometry(0, 0, 1024, 71);
-    main.show();
-    QDialog screen(&main);
-    screen.show();
-    QApplication::setActiveWindow(&screen);
-    UiScript().runUntil([&] { return QApplication::activeWindow() == &screen; }, 2000);
-    QRect box;
-    UiScript script;
-    script.with("MessageForm", [&](QWidget* form) { box = form->frameGeometry(); });
-    script.click("MessageForm", "cmOk");
-    answer(script, [] { return AdvDialogService().dlgInfo("Saved"); });
-    EXPECT_GE(box.top(), main.frameGeometry().top() + 71);
-    EXPECT_LE(box.bottom(), main.frameGeometry().bottom());
+    header->show();
+    const QRect box = whereAnInfoBoxStands();
+    EXPECT_GE(box.top(), till.main.frameGeometry().top() + 71);
+    EXPECT_LE(box.bottom(), till.main.frameGeometry().bottom());
 }
 
 TEST(AdvDialogs, LayoutRules)
