@@ -70,8 +70,8 @@ TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent),
     TouchInput::settleWhenShown(*this);
     setAutoFillBackground(true);
     setColours(this, {{QPalette::Window, QColor(0x4F, 0x86, 0xC3)}});
-    const QWidget* over = parent ? parent->window() : nullptr;
-    const QSize area = over ? over->size() : QSize(1024, 768);
+    // As large as the room over the main window allows, whichever screen opened it.
+    const QSize area = mainWindowArea().size();
     setFixedSize(std::min(area.width(), 1010), std::min(area.height(), 760));
     move(placeOverMainWindow(size()));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -13,3 +14,7 @@ void setMainWindow(QWidget* window);
 // the active screen was opened from, on whichever monitor it stands) below its header `pnHeader` when it fits there,
 // and wholly on that window's monitor.
 QPoint placeOverMainWindow(const QSize& size);
+
+// The room dialogs have over the main window: its area below the header, as far as its monitor
+// shows it (the whole monitor when there is no main window).
+QRect mainWindowArea();
