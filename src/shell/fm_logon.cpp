@@ -99,10 +99,8 @@ void TfmLogon::showWait()
 void TfmLogon::showTyped()
 {
     // At most what the pad's width holds: a longer PIN still shows that keys were taken.
-    QStringList dots;
-    for (qsizetype i = 0; i < std::min<qsizetype>(fPass.size(), 8); ++i)
-        dots << QString(QChar(0x25CF));
-    lbTyped->setText(dots.join(QLatin1Char(' ')));
+    const qsizetype shown = std::min<qsizetype>(fPass.size(), 8);
+    lbTyped->setText(QStringList(shown, QString(QChar(0x25CF))).join(QLatin1Char(' ')));
 }
 
 void TfmLogon::setClosing(bool closing)
