@@ -45,6 +45,13 @@ int DlgAsk(const QString& message, const QString&)
     return 7;
 }
 
+int DlgAskUntil(const QString& message, const std::function<bool()>& withdrawn)
+{
+    if (auto* s = current())
+        return s->dlgAskUntil(message, withdrawn);
+    return withdrawn() ? 0 : 7;
+}
+
 void ShowPlainMessage(const QString& caption, const QString& message)
 {
     if (auto* s = current())

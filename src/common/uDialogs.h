@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QObject;
 
@@ -14,6 +15,12 @@ public:
     virtual int dlgInfo(const QString& message) = 0;    // 1
     virtual int dlgAsk(const QString& message) = 0;     // 6 yes, 7 no
     virtual void showPlainMessage(const QString& caption, const QString& message) = 0;
+    // A yes/no question that closes by itself, answering 0, once `withdrawn` holds (checked
+    // while it is open): for a question that an event may settle before the operator does.
+    virtual int dlgAskUntil(const QString& message, const std::function<bool()>& withdrawn)
+    {
+        return withdrawn() ? 0 : dlgAsk(message);
+    }
 };
 
 void setDialogService(DialogService* service);
@@ -23,4 +30,6 @@ int DlgError(const QString& message, const QString& caption = QString());
 int DlgWarning(const QString& message, const QString& caption = QString());
 int DlgInfo(const QString& message, const QString& caption = QString());
 int DlgAsk(const QString& message, const QString& caption = QString());
+// DlgAsk, withdrawn (answering 0) as soon as `withdrawn` holds.
+int DlgAskUntil(const QString& message, const std::function<bool()>& withdrawn);
 void ShowPlainMessage(const QString& caption, const QString& message);

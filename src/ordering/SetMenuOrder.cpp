@@ -184,11 +184,16 @@ void SetMenuOrder::voidLines(const QSqlDatabase& db, const QList<int>& lineKeys,
 
 void SetMenuOrder::setStatus(const QSqlDatabase& db, int orderKey, int status)
 {
-    const QSqlQuery update = Sql::exec(db,
-                                       QStringLiteral("update TB_TRANSACTIONS set COMMITTED = 'now', STATUS = :STS\r\n"
-                                                      " where TAID = :TAID and STATUS < 30"),
-                                       {{"STS", status}, {"TAID", orderKey}});
-    if (update.numRowsAffected() != 1)
+    const QString update = QStringLiteral("update TB_TRANSACTIONS set COMMITTED = 'now', STATUS = :STS\r\n"
+                                          " where TAID = :TAID and STATUS = :WAS");
+    const QVariant stored = Sql::scalar(db, QStringLiteral("select STATUS from TB_TRANSACTIONS where TAID = :TAID"),
+                                        {{"TAID", orderKey}});
+    const int was = stored.toInt();
+    // An order the kitchen has made stays made: paid it is paid and finished (30), suspended it
+    // stays finished, and it never returns to the preparation display.
+    const int becomes = was != taCompleted ? status : status == taPaidLocally ? taPaid : taCompleted;
+    if (!stored.isValid() || was >= taPaid ||
+        Sql::exec(db, update, {{"STS", becomes}, {"TAID", orderKey}, {"WAS", was}}).numRowsAffected() != 1)
         throw DbError(QStringLiteral("This order is no longer open: it has been paid, cancelled or closed."));
 }
 

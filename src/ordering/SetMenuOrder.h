@@ -52,9 +52,10 @@ QList<int> linesToVoid(const QSqlDatabase& db, int lineKey);
 // Records each line as voided by the operator and deletes it, in one transaction.
 void voidLines(const QSqlDatabase& db, const QList<int>& lineKeys, int operatorKey);
 
-// Sets the order's status with the time it was committed (15 suspended, 32 paid here). Only an
-// order still open (below 30) changes: a paid, cancelled or closed order is never suspended or
-// paid again, and the refusal throws.
+// Sets the order's status with the time it was committed (15 suspended, 32 paid here). An order
+// the kitchen has finished (20) stays finished: paid it becomes 30, suspended it stays 20. Only
+// an order still open (below 30) and unchanged by another till since it was read changes: a
+// paid, cancelled or closed order is never suspended or paid again, and the refusal throws.
 void setStatus(const QSqlDatabase& db, int orderKey, int status);
 
 // Whether the order is paid (30 to 32): the counter then shows it without changing it.

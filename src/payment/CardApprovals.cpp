@@ -6,11 +6,19 @@
 #include <QSet>
 #include <QUuid>
 #include <mutex>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace {
 std::mutex journalMutex;
+
+std::runtime_error notWritable(const QString& why)
+{
+    return std::runtime_error(("The card approval journal cannot be written: " + why).toStdString());
+}
 
 Currency fromHundredths(const QString& text) { return Currency::fromRaw(text.toLongLong() * (Currency::Scale / 100)); }
 } // namespace
@@ -27,7 +35,7 @@ void CardApprovals::append(const QStringList& fields) const
     const std::lock_guard lock(journalMutex);
     QFile file(m_file);
     if (!file.open(QIODevice::ReadWrite))
-        throw std::runtime_error(("The card approval journal cannot be written: " + file.errorString()).toStdString());
+        throw notWritable(file.errorString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::WriteGroup);
     QByteArray line = clean.join(QLatin1Char('\t')).toUtf8() + '\n';
@@ -36,7 +44,20 @@ void CardApprovals::append(const QStringList& fields) const
         line.prepend('\n');
     file.seek(file.size());
     if (file.write(line) != line.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        throw std::runtime_error(("The card approval journal cannot be written: " + file.errorString()).toStdString());
+        throw notWritable(file.errorString());
+}
+
+void CardApprovals::reserveRoom() const
+{
+    // Far more than an approval's line; the blocks are allocated past the end of the file
+    // without changing its size, so the next lines written use them.
+    constexpr off_t kRoom = 4096;
+    const std::lock_guard lock(journalMutex);
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadWrite))
+        throw notWritable(file.errorString());
+    if (::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, file.size(), kRoom) != 0 && errno != EOPNOTSUPP)
+        throw notWritable(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 QString CardApprovals::approved(int orderKey, Currency amount, Currency cashBack, const QString& authCode,

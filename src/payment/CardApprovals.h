@@ -35,6 +35,9 @@ public:
     // call from the card sale's own thread. Throws when it cannot be written.
     QString approved(int orderKey, Currency amount, Currency cashBack, const QString& authCode,
                      const QString& maskedCard) const;
+    // Makes sure an approval can be written down before a sale starts: room for it is set aside
+    // on the disk. Throws when the journal cannot be written or the disk has no room.
+    void reserveRoom() const;
     void recorded(const QString& id) const;
     void dealtWith(const QString& id) const;
 

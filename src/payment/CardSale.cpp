@@ -18,8 +18,7 @@
 
 int CardSale::methodForScheme(const QString& scheme)
 {
-    if (scheme.isEmpty())
-        return mopChipNPin;
+    // An empty name matches the first position without a name, as any other name matches its own.
     for (int i = 1; i <= 200; ++i)
         if (scheme.compare(GetMoPName(i), Qt::CaseInsensitive) == 0)
             return i;
@@ -162,8 +161,18 @@ CardSaleResult CardSale::take(const QString& libraryFile, const QString& setting
         CardSaleResult result;
         try {
             result = run(*state->terminal, amount);
-            if (result.outcome == CardSaleResult::Outcome::Approved && onApproved)
-                result.approvalRecord = onApproved(result);
+            if (result.outcome == CardSaleResult::Outcome::Approved && onApproved) {
+                try {
+                    result.approvalRecord = onApproved(result);
+                } catch (const std::exception& error) {
+                    result.approvalRecordError = QString::fromStdString(error.what());
+                    DebugOut(QStringLiteral("Card approval %1 of %2 hundredths not written down: %3")
+                                 .arg(result.info.strAuthorisationCode)
+                                 .arg(amount)
+                                 .arg(result.approvalRecordError),
+                             0);
+                }
+            }
         } catch (const std::exception& error) {
             DebugOut(QStringLiteral("Error in the Pavix Add-In thread: ") + QString::fromStdString(error.what()), 0);
         } catch (...) {

@@ -38,13 +38,15 @@ struct CardSaleResult {
     Currency value;    // the amount charged
     Currency cashBack; // cash handed to the customer on top of the charge
     TEFTTrxInfo info;
-    QString approvalRecord; // where the approval was written down (ApprovalRecorder's answer)
+    QString approvalRecord;      // where the approval was written down (ApprovalRecorder's answer)
+    QString approvalRecordError; // why an approval could not be written down; empty when it was
 };
 
 namespace CardSale {
 
 // The method code a card scheme is recorded as: the position of its name in the payment-method
-// name table (compared without case), 20 (Chip & Pin) for an unknown or empty name.
+// name table (compared without case; an empty name is the first position without one, 8), 20
+// (Chip & Pin) for a name the table does not hold.
 int methodForScheme(const QString& scheme);
 
 // The sale on a terminal: the fixed item, then the payment of `amount` hundredths with the
@@ -52,7 +54,9 @@ int methodForScheme(const QString& scheme);
 CardSaleResult run(CardTerminal& terminal, int amount);
 
 // Runs on the sale's own thread the moment the terminal approves, before anyone else learns of
-// the approval: writes it down for good and answers where (kept as `approvalRecord`).
+// the approval: writes it down for good and answers where (kept as `approvalRecord`). When it
+// throws, the sale stays approved (the card was charged) and the error is kept as
+// `approvalRecordError` for the operator to see.
 using ApprovalRecorder = std::function<QString(const CardSaleResult&)>;
 
 // Loads the site's card-terminal library, runs the sale on a thread of its own and waits for

@@ -85,15 +85,17 @@ Currency TenderRules::sumOf(const QList<TPaymentRecord>& tenders)
 
 QList<PaymentRow> TenderRules::paymentRows(const QList<TPaymentRecord>& tenders, Currency total, Currency change)
 {
-    const QVariant noCard(QMetaType(QMetaType::QString));
     QList<PaymentRow> rows;
     for (const TPaymentRecord& t : tenders)
         rows.append({t.mop, t.value, cardDetails(t)});
+    // The change and its rounding carry the card details of the last tender, so a card sale
+    // with cash-back keeps its card on every row it settles.
+    const QVariant lastCard = rows.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : rows.constLast().cardDetails;
     if (change != Currency())
-        rows.append({mopChange, change, noCard});
+        rows.append({mopChange, change, lastCard});
     const Currency rounding = sumOf(tenders) - total - change;
     if (rounding != Currency())
-        rows.append({mopChangeRounding, rounding, noCard});
+        rows.append({mopChangeRounding, rounding, lastCard});
     return rows;
 }
 

@@ -64,7 +64,7 @@ QString maskedPan(const QString& lastFourDigits);
 
 // The rows written when the order is covered: one per tender in order, then the change (9000)
 // when there is change, then the rounding (85) of the change when it differs from the exact
-// difference. The change and rounding rows carry no card details.
+// difference. The change and rounding rows carry the card details of the last tender.
 QList<PaymentRow> paymentRows(const QList<TPaymentRecord>& tenders, Currency total, Currency change);
 
 // Sum of the tenders' values.

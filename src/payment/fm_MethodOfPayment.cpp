@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -66,6 +67,10 @@ TfmMethodOfPayment::TfmMethodOfPayment(int orderKey, Currency total, PaymentStor
     buildKeypad(pad);
     buildQuickCash();
     buildMethods();
+
+    auto* lateAnswerCheck = new QTimer(this);
+    connect(lateAnswerCheck, &QTimer::timeout, this, &TfmMethodOfPayment::collectLateAnswer);
+    lateAnswerCheck->start(100);
 }
 
 void TfmMethodOfPayment::buildKeypad(QWidget* pad)
@@ -202,6 +207,17 @@ bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
     fTrxInfo = TEFTTrxInfo();
     value = Currency();
     mop = 0;
+    if (m_cardSaleUnanswered) {
+        // The sale that had not answered is this order's card payment: no other one starts
+        // while it works, and its answer, once there, is taken as it is.
+        if (CardSale::salePending()) {
+            DlgWarning(QStringLiteral("The card terminal has not answered the last card payment yet, so no new one "
+                                      "can start.\r\nCheck the terminal: its answer is taken here as soon as it "
+                                      "comes."));
+            return false;
+        }
+        return takeCardAnswer(CardSale::waitForPending(std::chrono::milliseconds(0)), mop, value);
+    }
     // Only a balance still owed goes to a card: never the change of an order already covered,
     // nor what is owed to the customer on an order whose total is negative.
     const Currency owed = fTotal - fPaid;
@@ -209,19 +225,34 @@ bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
         DlgWarning(QStringLiteral("Nothing is owed on this order, so no card payment can be taken."));
         return false;
     }
-    const CardSaleResult sale = takeCardSale(owed);
+    if (!orderStillOpen())
+        return false;
+    // A sale starts only when its approval can be written down the moment it comes.
+    try {
+        cardApprovalJournal().reserveRoom();
+    } catch (const std::exception& error) {
+        DebugOut(QString::fromStdString(error.what()), 0);
+        DlgError(QString::fromStdString(error.what()) +
+                 QStringLiteral("\r\nNo card payment was started: take cash, or free space on the till first."));
+        return false;
+    }
+    return takeCardAnswer(takeCardSale(owed), mop, value);
+}
+
+bool TfmMethodOfPayment::takeCardAnswer(const CardSaleResult& sale, int& mop, Currency& value)
+{
+    m_cardSaleUnanswered = sale.outcome == CardSaleResult::Outcome::NoAnswer;
     if (sale.outcome == CardSaleResult::Outcome::Busy) {
         DlgWarning(QStringLiteral("The card terminal has not answered the last card payment yet, so no new one can "
                                   "start.\r\nCheck the terminal, and try again when it has finished."));
         return false;
     }
-    if (sale.outcome == CardSaleResult::Outcome::NoAnswer) {
-        DlgWarning(QStringLiteral("The result of this card payment is not known: the card terminal has not "
-                                  "answered.\r\nDo not take the payment again before you have checked the "
-                                  "terminal. If it approves the payment later, the approval is kept and shown "
-                                  "here."));
+    if (m_cardSaleUnanswered) {
+        showMessage(QStringLiteral("No answer from the card terminal yet: its answer is taken here when it comes."));
+        DebugOut(QStringLiteral("MOP Screen: the operator stopped waiting for the card terminal"), 0);
         return false;
     }
+    showMessage(QString());
     mop = sale.mop;
     if (mop == 0) {
         // Nothing was charged, so the operator may try again or take another way to pay.
@@ -234,6 +265,11 @@ bool TfmMethodOfPayment::DoEFTcard(int& mop, Currency& value)
     fTrxInfo = sale.info;
     if (!sale.approvalRecord.isEmpty())
         m_approvalRecords << sale.approvalRecord;
+    else if (!sale.approvalRecordError.isEmpty())
+        DlgError(QStringLiteral("The card payment of %1 was approved (auth code %2, card %3), but the till could "
+                                "not write the approval down:\r\n%4\r\nNote the auth code and the amount by hand.")
+                     .arg(TenderRules::shownAmount(sale.value + sale.cashBack), sale.info.strAuthorisationCode,
+                          TenderRules::maskedPan(sale.info.strPanLast4Digits), sale.approvalRecordError));
     setTyped(QString());
     if (sale.cashBack > Currency()) {
         m_cashBack += sale.cashBack;
@@ -255,14 +291,76 @@ CardSaleResult TfmMethodOfPayment::takeCardSale(Currency owed)
     showMessage(waiting);
     CardSaleResult sale = CardSale::take(CardSale::configuredLibrary(), siteSettingsFile(), int(owed.toHundredths()),
                                          CardSale::configuredTimeout(), writeDown);
-    while (sale.outcome == CardSaleResult::Outcome::NoAnswer &&
-           DlgAsk(QStringLiteral("The card terminal has not answered yet, so the result of this card payment is "
-                                 "not known.\r\nKeep waiting for the terminal?")) == 6) {
+    while (sale.outcome == CardSaleResult::Outcome::NoAnswer) {
+        // The terminal may answer while the question is open: the question then goes, and the
+        // answer is taken at once.
+        const int answer = DlgAskUntil(QStringLiteral("The card terminal has not answered yet, so the result of this "
+                                                      "card payment is not known.\r\nKeep waiting for the terminal?"),
+                                       [] { return !CardSale::salePending(); });
+        if (answer == 7)
+            break;
         showMessage(waiting);
-        sale = CardSale::waitForPending(CardSale::configuredTimeout());
+        sale = CardSale::waitForPending(answer == 0 ? std::chrono::milliseconds(0) : CardSale::configuredTimeout());
     }
-    showMessage(QString());
     return sale;
+}
+
+void TfmMethodOfPayment::collectLateAnswer()
+{
+    // Taken only while nothing else is under way on or over the screen.
+    if (!m_cardSaleUnanswered || CardSale::salePending() || !isEnabled() || QApplication::activeModalWidget() != this)
+        return;
+    DebugOut(QStringLiteral("MOP Screen: the card terminal answered after the operator stopped waiting"), 0);
+    MOPClick(kChipAndPin);
+}
+
+bool TfmMethodOfPayment::orderStillOpen()
+{
+    bool open = false;
+    try {
+        open = PaymentStore::orderOpen(dm->conx(), fTAID);
+    } catch (const DbError& error) {
+        dm->AppException(error.message());
+        return false;
+    }
+    if (!open)
+        orderClosedMeanwhile();
+    return open;
+}
+
+void TfmMethodOfPayment::orderClosedMeanwhile()
+{
+    int number = fTAID;
+    try {
+        number = PaymentStore::orderNumber(dm->conx(), fTAID);
+    } catch (const DbError& error) {
+        DebugOut(error.message(), 0);
+    }
+    bool charged = false;
+    for (const TPaymentRecord& t : std::as_const(fPaymentList)) {
+        if (t.AuthCode.isEmpty())
+            continue;
+        charged = true;
+        const QString told = QStringLiteral("The card was charged %1, but order #%2 was closed meanwhile: refund it on "
+                                            "the terminal")
+                                 .arg(TenderRules::shownAmount(t.value))
+                                 .arg(number);
+        DebugOut(QStringLiteral("MOP Screen: ") + told + QStringLiteral(" (auth code ") + t.AuthCode +
+                     QLatin1Char(')'),
+                 0);
+        DlgWarning(told);
+    }
+    if (!charged)
+        DlgWarning(QStringLiteral("This order is no longer open: it has been paid, cancelled or closed."));
+    try {
+        // The operator has been told: the approvals are dealt with on the terminal.
+        for (const QString& record : std::as_const(m_approvalRecords))
+            cardApprovalJournal().dealtWith(record);
+    } catch (const std::exception& error) {
+        DebugOut(QString::fromStdString(error.what()), 0);
+    }
+    m_approvalRecords.clear();
+    reject();
 }
 
 bool TfmMethodOfPayment::takeTender(int tag)
@@ -310,7 +408,16 @@ bool TfmMethodOfPayment::settle(Currency change)
         PaymentStore::record(dm->conx(), fTAID, TenderRules::paymentRows(fPaymentList, fTotal, change + m_cashBack),
                              m_settle);
     } catch (const DbError& error) {
-        dm->AppException(error.message());
+        // Another till may have closed the order while it was being paid (a day end sweeps it).
+        bool open = true;
+        try {
+            open = PaymentStore::orderOpen(dm->conx(), fTAID);
+        } catch (const DbError&) {
+        }
+        if (open)
+            dm->AppException(error.message());
+        else
+            orderClosedMeanwhile();
         return false;
     }
     // The journal's entries of the card approvals are now on record as payments.
@@ -325,6 +432,17 @@ bool TfmMethodOfPayment::settle(Currency change)
 
 void TfmMethodOfPayment::CancelButtonClick()
 {
+    if (m_cardSaleUnanswered) {
+        if (!CardSale::salePending()) {
+            // The terminal has answered: that answer comes first.
+            collectLateAnswer();
+            return;
+        }
+        if (DlgAsk(QStringLiteral("The card terminal has not answered this card payment yet. If it approves it "
+                                  "later, the approval is shown at the next card payment: refund it then.\r\n"
+                                  "Leave this payment anyway?")) != 6)
+            return;
+    }
     // An approved card payment is money taken: it is never dropped without the operator saying
     // it was given back on the terminal, and the drop is logged.
     for (const TPaymentRecord& t : fPaymentList) {
@@ -356,6 +474,11 @@ void ShowUnrecordedCardApprovals()
     try {
         const CardApprovals journal = cardApprovalJournal();
         for (const CardApprovals::Approval& approval : journal.unrecorded()) {
+            // A till stopped after the payment rows were committed, before the journal heard of it.
+            if (PaymentStore::holdsCardApproval(dm->conx(), approval.orderKey, approval.authCode)) {
+                journal.recorded(approval.id);
+                continue;
+            }
             DlgWarning(CardApprovals::message(approval));
             DebugOut(QStringLiteral("Unrecorded card approval shown: ") + CardApprovals::message(approval), 0);
             journal.dealtWith(approval.id);
@@ -368,6 +491,10 @@ void ShowUnrecordedCardApprovals()
 bool ProcessPayment(int orderKey, Currency total, const PaymentStore::Settlement& settle)
 {
     ShowUnrecordedCardApprovals();
+    if (!PaymentStore::orderOpen(dm->conx(), orderKey)) {
+        DlgWarning(QStringLiteral("This order is no longer open: it has been paid, cancelled or closed."));
+        return false;
+    }
     TfmMethodOfPayment screen(orderKey, total, settle, QApplication::activeWindow());
     return screen.exec() == QDialog::Accepted;
 }

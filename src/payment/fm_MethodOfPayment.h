@@ -52,6 +52,14 @@ private:
     bool DoEFTcard(int& mop, Currency& value);
     // The card sale of `owed`, waiting (on request again and again) while the terminal works.
     CardSaleResult takeCardSale(Currency owed);
+    // What the terminal answered, taken as this order's card tender when it approved.
+    bool takeCardAnswer(const CardSaleResult& sale, int& mop, Currency& value);
+    // A terminal that answers after the operator stopped waiting answers for this order.
+    void collectLateAnswer();
+    // Whether the order may still be paid; when not, the operator is told (and told to refund
+    // each card already charged for it) and the screen closes.
+    bool orderStillOpen();
+    void orderClosedMeanwhile();
     bool settle(Currency change);
     void CancelButtonClick();
 
@@ -63,6 +71,7 @@ private:
     QString m_typed;               // the typed amount, always written with "." (lbInBuffer shows it localised)
     Currency m_cashBack;           // cash handed over with card sales, settled by the terminal on the card
     QStringList m_approvalRecords; // the card approval journal's entries of the card tenders
+    bool m_cardSaleUnanswered = false; // a card sale of this order the terminal has not answered yet
     PaymentStore::Settlement m_settle;
     TouchInput::SingleTap m_quickCashTap;
 };

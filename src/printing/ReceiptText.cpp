@@ -117,12 +117,14 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
 
     QStringList cardLines;
     SqlCursor payments(
-        Sql::exec(db, QStringLiteral("select * from TB_PAYMENTS where TAID = :TAID"), {{"TAID", orderKey}}));
+        Sql::exec(db, QStringLiteral("select * from TB_PAYMENTS where TAID = :TAID order by PAYID"), {{"TAID", orderKey}}));
     while (payments.next()) {
         lines << rpad(QStringLiteral("Tendered: ") + GetMoPName(payments.integer(QStringLiteral("PMODE"))), 28) +
                      lpad(money(payments.number(QStringLiteral("TENDERED"))), 10);
-        cardLines = payments.text(QStringLiteral("CARD_DETAILS"))
-                        .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        // The card block is that of the card row, whatever rows without a card follow it.
+        const QString details = payments.text(QStringLiteral("CARD_DETAILS"));
+        if (!details.isEmpty())
+            cardLines = details.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     }
 
     lines << kEmpty

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -204,13 +205,21 @@ bool TMessageForm::eventFilter(QObject* watched, QEvent* event)
 }
 
 int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon, const QString& caption,
-                       int buttonHeight, bool allowEscape, bool allowAltF4)
+                       int buttonHeight, bool allowEscape, bool allowAltF4, const std::function<bool()>& withdrawn)
 {
     QApplication::processEvents();
     if (icon != DialogIcon::None)
         QApplication::beep();
     TMessageForm form(message, captions, icon, caption, buttonHeight, allowEscape, allowAltF4);
     form.move(placeOverMainWindow(form.size()));
+    QTimer watch;
+    if (withdrawn) {
+        QObject::connect(&watch, &QTimer::timeout, &form, [&form, &withdrawn] {
+            if (withdrawn())
+                form.done(0);
+        });
+        watch.start(50);
+    }
     const int result = form.exec();
     QApplication::processEvents();
     return result;
@@ -236,6 +245,15 @@ int AdvDialogService::dlgAsk(const QString& message)
     const int r =
         CreateAdvMsgDialog(message, {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question, QString());
     return r == 100 ? 6 : 7;
+}
+
+int AdvDialogService::dlgAskUntil(const QString& message, const std::function<bool()>& withdrawn)
+{
+    if (withdrawn())
+        return 0;
+    const int r = CreateAdvMsgDialog(message, {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question,
+                                     QString(), 40, false, false, withdrawn);
+    return r == 100 ? 6 : r == 0 ? 0 : 7;
 }
 
 void AdvDialogService::showPlainMessage(const QString& caption, const QString& message)

@@ -39,9 +39,11 @@ private:
     QPoint m_dragOffset;
 };
 
-// Shows the box; returns 100 for the first caption, 101 for the second, ...
+// Shows the box; returns 100 for the first caption, 101 for the second, ... and 0 when
+// `withdrawn` (checked every few milliseconds while the box is open) closed it.
 int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon, const QString& caption,
-                       int buttonHeight = 40, bool allowEscape = false, bool allowAltF4 = false);
+                       int buttonHeight = 40, bool allowEscape = false, bool allowAltF4 = false,
+                       const std::function<bool()>& withdrawn = {});
 
 // The dialogs every screen uses: errors, warnings, information and yes/no questions.
 class AdvDialogService : public DialogService {
@@ -50,5 +52,6 @@ public:
     int dlgWarning(const QString& message) override;
     int dlgInfo(const QString& message) override;
     int dlgAsk(const QString& message) override;
+    int dlgAskUntil(const QString& message, const std::function<bool()>& withdrawn) override;
     void showPlainMessage(const QString& caption, const QString& message) override;
 };

@@ -10,6 +10,8 @@
 #include "operations/PrepOrders.h"
 #include "operations/fm_prepScreen.h"
 #include "ordering/OrderStorage.h"
+#include "ordering/SetMenuOrder.h"
+#include "data/u_const.h"
 #include "widgets/TouchInput.h"
 
 #include <QElapsedTimer>
@@ -237,6 +239,25 @@ TEST_F(PrepScreen, DoneNeverMarksAnUnpaidOrderPaidNorOverwritesANewerStatus)
     EXPECT_EQ(status(paidHere), 30);
     EXPECT_EQ(status(paidMeanwhile), 30); // paid, then done
     EXPECT_EQ(status(cancelledMeanwhile), 98);
+}
+
+// The kitchen finishes a counter order before it is paid: paying (or suspending) it afterwards
+// leaves it finished, never back on the display as a new tile.
+TEST_F(PrepScreen, AnOrderTheKitchenFinishedStaysFinishedWhenItIsPaidOrSuspended)
+{
+    const std::tuple<const char*, int, int> cases[] = {
+        {"paid", taPaidLocally, taPaid},
+        {"suspended", taStaffTaken, taCompleted},
+    };
+    for (const auto& [name, asked, becomes] : cases) {
+        const int key = order(4, 10, 2, {{1001, 1}}, 3);
+        PrepOrders::markDone(site.db(), key);
+        ASSERT_EQ(status(key), taCompleted) << name;
+        SetMenuOrder::setStatus(site.db(), key, asked);
+        EXPECT_EQ(status(key), becomes) << name;
+        for (const PrepOrder& shown : PrepOrders::open(site.db()))
+            EXPECT_NE(shown.orderKey, key) << name;
+    }
 }
 
 TEST_F(PrepScreen, ATileGrowsToFitItsProducts)

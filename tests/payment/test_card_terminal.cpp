@@ -41,7 +41,7 @@ TEST(CardSale, SchemeNamesAreRecordedAsTheirMethodCodes)
 {
     const std::pair<const char*, int> cases[] = {
         {"VISA", 4}, {"Visa", 4},      {"MasterCard", 5}, {"maestro", 11},
-        {"JCB", 15}, {"Electron", 14}, {"", 20},          {"Unheard Of Card", 20}};
+        {"JCB", 15}, {"Electron", 14}, {"", 8},           {"Unheard Of Card", 20}};
     for (const auto& [scheme, mop] : cases)
         EXPECT_EQ(CardSale::methodForScheme(scheme), mop) << scheme;
 }

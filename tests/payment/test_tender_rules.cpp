@@ -94,19 +94,32 @@ TEST(TenderRules, PaymentRowsOfTheCommonTenders)
     }
 }
 
-TEST(TenderRules, OnlyTheCardRowCarriesCardDetails)
+TEST(TenderRules, TheChangeAndItsRoundingCarryTheCardDetailsOfTheLastTender)
 {
     const TPaymentRecord card{mopVISA,   money(3.00), "A00300", "21234567", TenderRules::maskedPan("4761730000000119"),
                               "SIM00001"};
+    const TPaymentRecord cash{mopCash, money(5.00), {}, {}, {}, {}};
     EXPECT_EQ(card.Pan, "**** **** **** 0119");
-    const QList<PaymentRow> rows =
-        TenderRules::paymentRows({card, {mopCash, money(5.00), {}, {}, {}, {}}}, money(7.37), money(0.65));
-    ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0].cardDetails.toString(), "ACD:A00300\r\nMCD:21234567\r\nPAN:**** **** **** 0119\r\nTID:SIM00001");
-    for (int i = 1; i < rows.size(); ++i)
-        EXPECT_TRUE(rows[i].cardDetails.isNull()) << "row " << i; // cash, change and rounding
-    EXPECT_EQ(rows[2].pmode, mopChange);
-    EXPECT_EQ(rows[3].pmode, mopChangeRounding);
+    const QString cardText = "ACD:A00300\r\nMCD:21234567\r\nPAN:**** **** **** 0119\r\nTID:SIM00001";
+    struct Case {
+        const char* name;
+        QList<TPaymentRecord> tenders;
+        QStringList details; // of each row; "" for none
+    };
+    const Case cases[] = {
+        {"card, then cash", {card, cash}, {cardText, "", "", ""}},
+        {"cash, then card", {cash, card}, {"", cardText, cardText, cardText}},
+    };
+    for (const Case& c : cases) {
+        const QList<PaymentRow> rows = TenderRules::paymentRows(c.tenders, money(7.37), money(0.65));
+        ASSERT_EQ(rows.size(), 4) << c.name;
+        EXPECT_EQ(rows[2].pmode, mopChange) << c.name;
+        EXPECT_EQ(rows[3].pmode, mopChangeRounding) << c.name;
+        for (int i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].cardDetails.isNull(), c.details[i].isEmpty()) << c.name << " row " << i;
+            EXPECT_EQ(rows[i].cardDetails.toString(), c.details[i]) << c.name << " row " << i;
+        }
+    }
 }
 
 TEST(PaymentStoreTest, RowsAndTheSettlementAreOneTransaction)

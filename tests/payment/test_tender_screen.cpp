@@ -8,12 +8,14 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/u_const.h"
+#include "ordering/SetMenuOrder.h"
 #include "payment/fm_MethodOfPayment.h"
 #include "widgets/AdvDialogs.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -23,11 +25,24 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 namespace {
 
 // (PMODE, TENDERED with two decimals)
 using Rows = QList<std::pair<int, QString>>;
+
+// Order 1, open for payment (confirmed at the counter); any earlier payments of it are gone.
+void openOrderOne(const QSqlDatabase& db)
+{
+    Sql::exec(db, "delete from TB_PAYMENTS");
+    Sql::exec(db, "delete from TB_TRANSACTIONS");
+    Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS, ORIGIN) values (1, 0, 10, 4)");
+}
+
+// What the counter's settlement of a payment does: marks order 1 paid here, refused when the
+// order is no longer open.
+void markOrderOnePaid(const QSqlDatabase& db) { SetMenuOrder::setStatus(db, 1, taPaidLocally); }
 
 Rows paymentRowsOfOrderOne(const QSqlDatabase& db)
 {
@@ -45,6 +60,7 @@ protected:
         site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
                            "/OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\n" + extra);
         site.start();
+        openOrderOne(site.db());
     }
     // Takes payment of `total` for order 1; the settlement marks it paid.
     bool pay(UiScript& script, double total)
@@ -52,7 +68,7 @@ protected:
         return runModal(script, [&] {
             return ProcessPayment(1, Currency::fromDouble(total), [this](const QSqlDatabase& db) {
                 ++settlements;
-                Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS) values (1, 0, 32)");
+                markOrderOnePaid(db);
             });
         });
     }
@@ -109,8 +125,7 @@ TEST_F(TenderScreen, SmallShortfallNeedsNoDialogAndCashTendersAddUp)
         EXPECT_TRUE(pay(script, 10.02));
         EXPECT_EQ(rows(), (Rows{{1, "10.00"}, {85, "-0.02"}}));
     }
-    Sql::exec(site.db(), "delete from TB_PAYMENTS");
-    Sql::exec(site.db(), "delete from TB_TRANSACTIONS");
+    openOrderOne(site.db());
     UiScript script;
     script.click("fmMethodOfPayment", "Five");
     script.with("fmMethodOfPayment", [](QWidget* s) {
@@ -323,8 +338,7 @@ TEST_F(TenderScreen, AGermanTillReadsTypedQuickAndExactCashAsWrittenAndShowsItsO
          {{1, "2000.00"}, {9000, "765.50"}}},
     };
     for (const Case& c : cases) {
-        Sql::exec(site.db(), "delete from TB_PAYMENTS");
-        Sql::exec(site.db(), "delete from TB_TRANSACTIONS");
+        openOrderOne(site.db());
         UiScript script;
         script.with("fmMethodOfPayment", [&](QWidget* s) {
             EXPECT_EQ(s->findChild<QLabel*>("lbTotal")->text(), c.shownTotal) << c.name;
@@ -415,13 +429,15 @@ TEST_F(TenderScreen, CashBackIsSettledOnTheCardAndLeavesTheDrawerAsChange)
 namespace {
 // A tender screen on a terminal that answers after `delayMs`, with the real message boxes.
 struct SlowTerminal {
-    explicit SlowTerminal(int delayMs, const QString& timeout = "1")
+    explicit SlowTerminal(int delayMs, const QString& timeout = "1",
+                          const std::function<QString(const TempSite&)>& setup = {})
     {
-        site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+        site.writeSettings("[Setup]\n" + (setup ? setup(site) : QString()) + "\n[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
                            "/OrvantaCardSimulator.so\nTimeoutSeconds=" + timeout +
                            "\n[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\nDelayMs=" + QString::number(delayMs) +
                            "\nCallLog=" + site.folder() + "calls.txt\n");
         site.start();
+        openOrderOne(site.db());
         setDialogService(&dialogs);
     }
     ~SlowTerminal() { setDialogService(nullptr); }
@@ -435,9 +451,7 @@ struct SlowTerminal {
     bool pay(UiScript& script)
     {
         return runModal(script, [] {
-            return ProcessPayment(1, Currency::fromDouble(6.50), [](const QSqlDatabase& db) {
-                Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS) values (1, 6.50, 32)");
-            });
+            return ProcessPayment(1, Currency::fromDouble(6.50), markOrderOnePaid);
         });
     }
     TempSite site;
@@ -451,7 +465,9 @@ std::function<void(QWidget*)> readMessage(QString& text)
 }
 } // namespace
 
-TEST(CardTimeOut, KeepingOnWaitingRecordsTheApprovalThatArrivesWhileTheQuestionIsOpen)
+// The terminal approves while "Keep waiting for the terminal?" is open, and nobody answers it:
+// the question goes by itself and the order is paid with that approval, once.
+TEST(CardTimeOut, AnApprovalArrivingWhileTheQuestionIsOpenClosesItAndPaysTheOrder)
 {
     SlowTerminal terminal(2500);
     QString waiting, question;
@@ -461,9 +477,7 @@ TEST(CardTimeOut, KeepingOnWaitingRecordsTheApprovalThatArrivesWhileTheQuestionI
     });
     script.click("fmMethodOfPayment", "MOP13");
     script.with("MessageForm", readMessage(question));
-    // The terminal approves while the question is open.
-    script.with("MessageForm", [](QWidget*) { waitFor(2000); });
-    script.click("MessageForm", "cmYes");
+    script.waitUntil([] { return !UiScript::visibleWindow("MessageForm"); }, "the question to go by itself");
     EXPECT_TRUE(terminal.pay(script));
     EXPECT_EQ(waiting, "Waiting for the card terminal... 6.50");
     EXPECT_TRUE(question.contains("Keep waiting for the terminal?")) << question.toStdString();
@@ -472,35 +486,70 @@ TEST(CardTimeOut, KeepingOnWaitingRecordsTheApprovalThatArrivesWhileTheQuestionI
     EXPECT_TRUE(terminal.journal().unrecorded().isEmpty()); // written down, then recorded
 }
 
-TEST(CardTimeOut, AfterStoppingTheWaitNoSecondSaleStartsAndTheLateApprovalIsKeptAndShown)
+TEST(CardTimeOut, KeepingOnWaitingTakesTheApprovalThatComesDuringTheNextWait)
 {
-    SlowTerminal terminal(2500);
-    QString unknown, busy;
+    SlowTerminal terminal(1800);
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    script.click("MessageForm", "cmYes"); // the terminal answers during the second wait
+    EXPECT_TRUE(terminal.pay(script));
+    EXPECT_EQ(terminal.rows(), (Rows{{4, "6.50"}}));
+    EXPECT_EQ(terminal.commits(), 1);
+    EXPECT_TRUE(terminal.journal().unrecorded().isEmpty());
+}
+
+// "No" to waiting: the screen says the terminal has not answered; a second "Chip & Pin" starts
+// no sale; and the approval, when it comes, pays this order at once.
+TEST(CardTimeOut, AfterStoppingTheWaitTheLateApprovalPaysThisOrderAndNoSecondSaleStarts)
+{
+    SlowTerminal terminal(3500);
+    QString busy;
     UiScript script;
     script.click("fmMethodOfPayment", "MOP13");
     script.click("MessageForm", "cmNo"); // stop waiting
-    script.with("MessageForm", readMessage(unknown));
-    script.click("MessageForm", "cmOk");
-    script.with("fmMethodOfPayment", [](QWidget*) { waitFor(TouchInput::kDoubleTapMs + 50); });
+    script.with("fmMethodOfPayment", [](QWidget* s) {
+        EXPECT_EQ(s->findChild<QLabel*>("MessageBox")->text(),
+                  "No answer from the card terminal yet: its answer is taken here when it comes.");
+        EXPECT_EQ(s->findChild<QLabel*>("lbPaid")->text(), "0.00");
+        waitFor(TouchInput::kDoubleTapMs + 50);
+    });
     script.click("fmMethodOfPayment", "MOP13"); // the terminal is still working on the first
     script.with("MessageForm", readMessage(busy));
     script.click("MessageForm", "cmOk");
-    script.waitUntil([&] { return !terminal.journal().unrecorded().isEmpty(); }, "the late approval");
-    script.click("fmMethodOfPayment", "cmCancel");
-    EXPECT_FALSE(terminal.pay(script));
-    EXPECT_TRUE(unknown.contains("not known")) << unknown.toStdString();
+    EXPECT_TRUE(terminal.pay(script)); // the late approval closes the screen, paid
     EXPECT_TRUE(busy.contains("no new one can start")) << busy.toStdString();
     EXPECT_EQ(terminal.commits(), 1); // never charged twice
-    EXPECT_TRUE(terminal.rows().isEmpty());
+    EXPECT_EQ(terminal.rows(), (Rows{{4, "6.50"}}));
+    EXPECT_EQ(Sql::scalar(terminal.site.db(), "select STATUS from TB_TRANSACTIONS where TAID = 1").toInt(), 32);
+    EXPECT_TRUE(terminal.journal().unrecorded().isEmpty());
+}
 
-    // The late approval is on record with its order, amount, auth code and card, and is shown
-    // (once) at the next payment or start.
-    const QList<CardApprovals::Approval> late = terminal.journal().unrecorded();
-    ASSERT_EQ(late.size(), 1);
-    EXPECT_EQ(late[0].orderKey, 1);
-    EXPECT_EQ(late[0].amount, Currency::fromDouble(6.50));
-    EXPECT_FALSE(late[0].authCode.isEmpty());
-    EXPECT_EQ(late[0].maskedCard, "**** **** **** 4242");
+// Leaving the payment while the terminal works: the late approval is kept and shown (once) at
+// the next payment or start.
+TEST(CardTimeOut, LeavingWhileTheTerminalWorksKeepsTheLateApprovalAndShowsIt)
+{
+    SlowTerminal terminal(2500);
+    QString leave;
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    script.click("MessageForm", "cmNo");
+    script.with("fmMethodOfPayment", [](QWidget*) { waitFor(TouchInput::kDoubleTapMs + 50); });
+    script.click("fmMethodOfPayment", "cmCancel");
+    script.with("MessageForm", readMessage(leave));
+    script.click("MessageForm", "cmYes");
+    EXPECT_FALSE(terminal.pay(script));
+    EXPECT_TRUE(leave.contains("Leave this payment anyway?")) << leave.toStdString();
+    EXPECT_TRUE(terminal.rows().isEmpty());
+    UiScript late;
+    late.waitUntil([&] { return !terminal.journal().unrecorded().isEmpty(); }, "the late approval");
+    EXPECT_TRUE(late.runUntil([&] { return late.finished(); }));
+
+    const QList<CardApprovals::Approval> kept = terminal.journal().unrecorded();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].orderKey, 1);
+    EXPECT_EQ(kept[0].amount, Currency::fromDouble(6.50));
+    EXPECT_FALSE(kept[0].authCode.isEmpty());
+    EXPECT_EQ(kept[0].maskedCard, "**** **** **** 4242");
     QString shown;
     UiScript next;
     next.with("MessageForm", readMessage(shown));
@@ -510,8 +559,90 @@ TEST(CardTimeOut, AfterStoppingTheWaitNoSecondSaleStartsAndTheLateApprovalIsKept
         return 0;
     });
     EXPECT_TRUE(shown.contains("order #1")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(late[0].authCode)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(kept[0].authCode)) << shown.toStdString();
     EXPECT_TRUE(terminal.journal().unrecorded().isEmpty());
+}
+
+// A till killed after the payment rows were committed and before the journal heard of it:
+// the next start finds the approval in the rows and says nothing.
+TEST(CardTimeOut, AnApprovalFoundInThePaymentRowsIsRecordedWithoutAWord)
+{
+    SlowTerminal terminal(0);
+    const CardApprovals journal = terminal.journal();
+    journal.approved(1, Currency::fromDouble(6.50), Currency(), "A1234", "**** **** **** 4242");
+    journal.approved(1, Currency::fromDouble(6.50), Currency(), "B999", "**** **** **** 4242");
+    Sql::exec(terminal.site.db(),
+              "insert into TB_PAYMENTS (TAID, PMODE, TENDERED, CARD_DETAILS) values (1, 4, 6.50, :C)",
+              {{"C", QString("ACD:A1234\r\nMCD:21234567\r\nPAN:**** **** **** 4242\r\nTID:SIM00001")}});
+    QStringList shown;
+    UiScript script;
+    script.with("MessageForm", [&](QWidget* box) { shown << box->findChild<QLabel*>("MsgLabel")->text(); });
+    script.click("MessageForm", "cmOk");
+    runModal(script, [] {
+        ShowUnrecordedCardApprovals();
+        return 0;
+    });
+    ASSERT_EQ(shown.size(), 1); // only the approval no payment row holds
+    EXPECT_TRUE(shown[0].contains("B999")) << shown[0].toStdString();
+    EXPECT_TRUE(journal.unrecorded().isEmpty());
+}
+
+// Another till closes the order (a day end sweeps it) while the tender screen shows it.
+TEST(OrderClosedMeanwhile, NoCardSaleStartsForAnOrderNoLongerOpen)
+{
+    SlowTerminal terminal(0);
+    QString told;
+    UiScript script;
+    script.with("fmMethodOfPayment",
+                [&](QWidget*) { Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set STATUS = 99 where TAID = 1"); });
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("MessageForm", readMessage(told));
+    script.click("MessageForm", "cmOk");
+    EXPECT_FALSE(terminal.pay(script)); // the screen closes
+    EXPECT_EQ(told, "This order is no longer open: it has been paid, cancelled or closed.");
+    EXPECT_EQ(terminal.commits(), 0);
+    EXPECT_TRUE(terminal.rows().isEmpty());
+}
+
+TEST(OrderClosedMeanwhile, ACardChargedWhileTheOrderClosedIsToldAndNeverDropped)
+{
+    SlowTerminal terminal(1500, "30");
+    Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set DAY_ORDER_NUMBER = 7 where TAID = 1");
+    QString told;
+    UiScript script;
+    script.with("fmMethodOfPayment", [&](QWidget* s) {
+        // While the terminal works.
+        QTimer::singleShot(700, s, [&] {
+            Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set STATUS = 99 where TAID = 1");
+        });
+    });
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("MessageForm", readMessage(told));
+    script.click("MessageForm", "cmOk");
+    EXPECT_FALSE(terminal.pay(script));
+    EXPECT_EQ(told, "The card was charged 6.50, but order #7 was closed meanwhile: refund it on the terminal");
+    EXPECT_EQ(terminal.commits(), 1);
+    EXPECT_TRUE(terminal.rows().isEmpty());
+    // On record in the journal, and dealt with now that the operator has been told.
+    QFile journal(terminal.site.dm().settings().localDataFolder + "CardApprovals.txt");
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(journal.readAll());
+    EXPECT_TRUE(content.startsWith("approved\t")) << content.toStdString();
+    EXPECT_TRUE(content.contains("\ndealt-with\t")) << content.toStdString();
+    EXPECT_TRUE(terminal.journal().unrecorded().isEmpty());
+}
+
+TEST(OrderClosedMeanwhile, TheTenderScreenDoesNotOpenForAnOrderNoLongerOpen)
+{
+    SlowTerminal terminal(0);
+    Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set STATUS = 99 where TAID = 1");
+    QString told;
+    UiScript script;
+    script.with("MessageForm", readMessage(told));
+    script.click("MessageForm", "cmOk");
+    script.with("fmMethodOfPayment", [](QWidget*) { ADD_FAILURE() << "the tender screen opened"; });
+    EXPECT_FALSE(runModal(script, [] { return ProcessPayment(1, Currency::fromDouble(6.50), markOrderOnePaid); }));
+    EXPECT_EQ(told, "This order is no longer open: it has been paid, cancelled or closed.");
 }
 
 TEST(CardTimeOut, ATimeLimitOutsideOneSecondToAnHourIsRefusedForTheDefault)
@@ -560,4 +691,81 @@ TEST(CardApprovalJournal, AnApprovalStaysOnRecordUntilItIsRecordedOrDealtWith)
     EXPECT_EQ(open[0].id, second);
     journal.dealtWith(second);
     EXPECT_TRUE(CardApprovals(file).unrecorded().isEmpty());
+}
+
+namespace {
+// The till's local data folder (where the card approval journal lives) on a small file system
+// of its own.
+struct SmallLocalDisk {
+    SmallLocalDisk()
+    {
+        QDir().mkpath(folder.path() + "/local");
+        mounted = ::mount("tmpfs", (folder.path() + "/local").toLocal8Bit().constData(), "tmpfs", 0, "size=16m") == 0;
+    }
+    ~SmallLocalDisk()
+    {
+        if (mounted)
+            ::umount((folder.path() + "/local").toLocal8Bit().constData());
+    }
+    QString path() const { return folder.path() + "/local/"; }
+    void fill() const
+    {
+        QFile filler(path() + "filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        for (const QByteArray& block : {QByteArray(65536, 'x'), QByteArray(512, 'x')})
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+    }
+    QTemporaryDir folder;
+    bool mounted = false;
+};
+} // namespace
+
+TEST(CardApprovalOnAFullDisk, NoSaleStartsWhenItsApprovalCouldNotBeWrittenDown)
+{
+    SmallLocalDisk disk;
+    ASSERT_TRUE(disk.mounted) << "a small tmpfs could not be mounted (the test needs root)";
+    // The database stays in the site's own folder.
+    SlowTerminal terminal(0, "30", [&](const TempSite& site) {
+        return "LocalDataFolder=" + disk.path() + "\nRemoteDataFolder=" + site.folder() + "Data/";
+    });
+    disk.fill();
+    QString told;
+    UiScript script;
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("MessageForm", readMessage(told));
+    script.click("MessageForm", "cmOk");
+    script.with("fmMethodOfPayment", [](QWidget* s) { EXPECT_EQ(s->findChild<QLabel*>("lbPaid")->text(), "0.00"); });
+    script.click("fmMethodOfPayment", "cmCancel");
+    EXPECT_FALSE(terminal.pay(script));
+    EXPECT_TRUE(told.contains("The card approval journal cannot be written")) << told.toStdString();
+    EXPECT_TRUE(told.contains("No card payment was started")) << told.toStdString();
+    EXPECT_EQ(terminal.commits(), 0);
+}
+
+TEST(CardApprovalOnAFullDisk, AnApprovalThatCannotBeWrittenDownIsShownWithItsAuthCodeAndAmount)
+{
+    SlowTerminal terminal(1500, "30");
+    const QString journal = terminal.site.dm().settings().localDataFolder + "CardApprovals.txt";
+    QString told;
+    UiScript script;
+    script.with("fmMethodOfPayment", [&](QWidget* s) {
+        // While the terminal works, the journal stops being writable.
+        QTimer::singleShot(700, s, [&] {
+            QFile::remove(journal);
+            QDir().mkpath(journal);
+        });
+    });
+    script.click("fmMethodOfPayment", "MOP13");
+    script.with("MessageForm", readMessage(told));
+    script.click("MessageForm", "cmOk");
+    EXPECT_TRUE(terminal.pay(script)); // the card was charged: the order is paid all the same
+    EXPECT_EQ(terminal.rows(), (Rows{{4, "6.50"}}));
+    const QString details =
+        Sql::scalar(terminal.site.db(), "select CARD_DETAILS from TB_PAYMENTS where TAID = 1").toString();
+    const QString authCode = details.section("\r\n", 0, 0).mid(4);
+    ASSERT_FALSE(authCode.isEmpty());
+    EXPECT_TRUE(told.contains("6.50")) << told.toStdString();
+    EXPECT_TRUE(told.contains("auth code " + authCode)) << told.toStdString();
+    EXPECT_TRUE(told.contains("Note the auth code and the amount by hand")) << told.toStdString();
 }

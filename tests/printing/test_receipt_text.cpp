@@ -91,6 +91,25 @@ TEST_F(ReceiptTest, PaidReceiptLineByLine)
         out.write(lines.join('\n').toUtf8());
 }
 
+TEST_F(ReceiptTest, TheCardBlockIsThatOfTheCardRowWhateverRowsFollowIt)
+{
+    line(1603);
+    Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = '2026-12-14 12:30:05' where TAID = :T",
+              {{"T", taid}});
+    const QString card = "ACD:A0042\r\nMCD:21234567\r\nPAN:**** **** **** 4242\r\nTID:SIM00001";
+    // A card sale with 10.00 cash-back, then its change row; rows written before the change
+    // carried the card had none on the change row.
+    Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED, CARD_DETAILS) values (:T, 4, 12.80, :C)",
+              {{"T", taid}, {"C", card}});
+    Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 9000, 10)", {{"T", taid}});
+    Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 85, 0.01)", {{"T", taid}});
+    const QStringList lines = ReceiptText::paidReceipt(site.db(), taid, {});
+    const qsizetype block = lines.indexOf("<h1>Card Receipt");
+    ASSERT_GE(block, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(block + 1, 4),
+              (QStringList{"Auth Code: A0042", "Merchant: 21234567", "PAN: **** **** **** 4242", "Terminal: SIM00001"}));
+}
+
 TEST_F(ReceiptTest, PreparationTicketPrintsNewLinesOnceAndSumsEqualOnes)
 {
     const QDateTime now(QDate(2026, 12, 14), QTime(9, 0, 0));
