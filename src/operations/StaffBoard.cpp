@@ -2,6 +2,7 @@
 
 #include "common/uUtils.h"
 #include "data/Sql.h"
+#include "data/u_const.h"
 
 QString StaffBoard::ordersStatement(bool showAll)
 {
@@ -53,9 +54,12 @@ QString StaffBoard::orderText(const QSqlDatabase& db, int orderKey, int dayNumbe
 QString StaffBoard::orderSummary(const QSqlDatabase& db, int orderKey)
 {
     QSqlQuery row = Sql::exec(db,
+                              // Paid is what the payments leave with the shop, as the day audit counts it:
+                              // tenders less the change (cash-back included) and its rounding.
                               QStringLiteral("select DAY_ORDER_NUMBER, PRICE,\r\n"
-                                             "  (select sum(TENDERED) from TB_PAYMENTS p where p.TAID = t.TAID)\r\n"
-                                             "  from TB_TRANSACTIONS t where TAID = :TAID"),
+                                             "  (select sum(%1) from TB_PAYMENTS p where p.TAID = t.TAID)\r\n"
+                                             "  from TB_TRANSACTIONS t where TAID = :TAID")
+                                  .arg(QLatin1String(kNetTenderedSql)),
                               {{"TAID", orderKey}});
     if (!row.next())
         return {};

@@ -7,6 +7,7 @@
 #include "data/OrderEvents.h"
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
+#include "data/u_const.h"
 #include "data/dm_main.h"
 #include "dayend/ShiftAndDay.h"
 #include "dayend/fm_cashBreakdown.h"
@@ -268,7 +269,8 @@ void TfmDeliStaff::openMenu(int row, const QPoint& at)
     lbMenuTitle->setText(onOrder ? sg->GetCell("ORDER_NUMBER", row) : QString());
     // A tap below the last row is on no order: only the board's own items work.
     cmResume->setEnabled(onOrder);
-    cmCancelOrder->setEnabled(onOrder);
+    // A paid order is never cancelled (there are no refunds), so it is not offered.
+    cmCancelOrder->setEnabled(onOrder && !(status >= taPaid && status <= taPaidLocally));
     const bool advance =
         stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
     const bool mine = status == 15 && sg->CellAsInt32("OPID", row) == fOpID;

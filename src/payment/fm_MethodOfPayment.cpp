@@ -140,7 +140,6 @@ void TfmMethodOfPayment::buildMethods()
 void TfmMethodOfPayment::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    cmExactCash->setText(currencySymbol() + TenderRules::shownAmount(fTotal));
     UpdateTotals(Currency());
 }
 
@@ -158,6 +157,8 @@ bool TfmMethodOfPayment::UpdateTotals(Currency value)
     // Change is shown as it is given, rounded to 0.05, the same figure as the change dialog's.
     lbBalance->setText(
         TenderRules::shownAmount(balance ? magnitude(outstanding) : magnitude(TenderRules::changeFor(fPaid, fTotal))));
+    // "Exact" tenders what is still owed, and says so.
+    cmExactCash->setText(currencySymbol() + TenderRules::shownAmount(balance ? magnitude(outstanding) : Currency()));
     setTyped(QString());
     if (fPaid.toHundredths() == fTotal.toHundredths())
         return true;

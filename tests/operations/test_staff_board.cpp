@@ -225,6 +225,33 @@ TEST_F(Board, APaidOrderOrOneWithPaymentsIsNeverCancelled)
     EXPECT_THROW(StaffBoard::voidOrder(site.db(), 987654, 5), DbError);
 }
 
+// What a question names as paid is what the payments leave with the shop: tenders less the
+// change (cash-back included) and its rounding.
+TEST_F(Board, TheOrderSummaryStatesWhatWasPaidNetOfChangeAndCashBack)
+{
+    struct Case {
+        const char* what;
+        double price;
+        QList<std::pair<int, double>> payments; // PMODE, TENDERED
+        QString summary;
+    };
+    const Case cases[] = {
+        {"unpaid", 4.37, {}, "Order #%1, 4.37"},
+        {"cash with change and rounding", 4.37, {{1, 5.00}, {9000, 0.65}, {85, -0.02}}, "Order #%1, 4.37, paid 4.37"},
+        {"card with cash-back", 14.37, {{4, 24.37}, {9000, 10.00}}, "Order #%1, 14.37, paid 14.37"},
+        {"part paid", 9.00, {{1, 5.00}}, "Order #%1, 9.00, paid 5.00"},
+    };
+    for (const Case& c : cases) {
+        const int key = order(15, {1001});
+        Sql::exec(site.db(), "update TB_TRANSACTIONS set PRICE = :P, DAY_ORDER_NUMBER = :N where TAID = :T",
+                  {{"P", c.price}, {"N", key}, {"T", key}});
+        for (const auto& [mode, tendered] : c.payments)
+            Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, :M, :V)",
+                      {{"T", key}, {"M", mode}, {"V", tendered}});
+        EXPECT_EQ(StaffBoard::orderSummary(site.db(), key), c.summary.arg(key)) << c.what;
+    }
+}
+
 TEST_F(Board, ManyRacesOnTwoConnectionsHaveOneWinnerEach)
 {
     QSqlDatabase other = QSqlDatabase::cloneDatabase(site.db(), "second-till");
@@ -359,6 +386,7 @@ TEST_F(Board, ATapBelowTheRowsOrOnAPaidOrderOffersNoOrderWork)
     ASSERT_GE(rowOf(board, paid), 0);
     board.openMenu(rowOf(board, paid), {10, 10});
     EXPECT_FALSE(board.cmTakeOrder->isEnabled());
+    EXPECT_FALSE(board.cmCancelOrder->isEnabled()); // no refunds: a paid order is not offered
     board.pop1->close();
     board.openMenu(-1, {10, 10});
     for (QAction* item : {board.cmResume, board.cmTakeOrder, board.cmCancelOrder})

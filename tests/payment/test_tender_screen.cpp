@@ -194,6 +194,20 @@ TEST_F(TenderScreen, ADoubleTapOnAQuickCashButtonTendersOnce)
     EXPECT_FALSE(pay(script, 20.00));
 }
 
+TEST_F(TenderScreen, TheExactButtonShowsTheBalanceItTenders)
+{
+    UiScript script;
+    script.with("fmMethodOfPayment",
+                [](QWidget* s) { EXPECT_EQ(s->findChild<QPushButton*>("cmExactCash")->text().mid(1), "7.75"); });
+    script.click("fmMethodOfPayment", "Five");
+    script.with("fmMethodOfPayment",
+                [](QWidget* s) { EXPECT_EQ(s->findChild<QPushButton*>("cmExactCash")->text().mid(1), "2.75"); });
+    pause(script);
+    script.click("fmMethodOfPayment", "cmExactCash");
+    EXPECT_TRUE(pay(script, 7.75));
+    EXPECT_EQ(rows(), (Rows{{1, "5.00"}, {1, "2.75"}}));
+}
+
 TEST_F(TenderScreen, ACardCoveringTheBalanceClosesWithoutAChangeDialog)
 {
     UiScript script;
