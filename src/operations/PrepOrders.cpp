@@ -2,6 +2,7 @@
 
 #include "data/Sql.h"
 #include "data/u_const.h"
+#include "printing/OrderPlace.h"
 
 #include <QHash>
 #include <cmath>
@@ -15,8 +16,12 @@ const QString kIndent = QStringLiteral("      ");
 
 QList<PrepOrder> PrepOrders::open(const QSqlDatabase& db)
 {
-    const QString shown = QStringLiteral("t.STATUS between 10 and 19 or t.STATUS between 31 and 32");
+    // Orders of a day already closed stay off the display: the kitchen sees today's orders only.
+    const QString shown = QStringLiteral(
+        "(t.STATUS between 10 and 19 or t.STATUS between 31 and 32) and t.COMMITTED > (select "
+        "coalesce(max(d.ENDED), timestamp '1900-01-01 00:00') from TB_TRANSACTION_PERIODS d where d.PTYPE = 2)");
     SqlCursor row(Sql::exec(db, QStringLiteral("select t.TAID, t.DAY_ORDER_NUMBER, t.COMMITTED, t.STATUS, t.ORIGIN,\r\n"
+                                               "    t.DELIVERY_LOCATION, t.TABLE_NO,\r\n"
                                                "    (select max(l.PID) from TB_TRANSACTION_LINES l\r\n"
                                                "      where l.TAID = t.TAID and l.PID in (1, 2)) as SERVICE_OPTION\r\n"
                                                "  from TB_TRANSACTIONS t\r\n"
@@ -34,6 +39,11 @@ QList<PrepOrder> PrepOrders::open(const QSqlDatabase& db)
         order.status = row.integer(QStringLiteral("STATUS"));
         order.committed = row.value(QStringLiteral("COMMITTED")).toDateTime();
         order.serviceOption = row.integer(QStringLiteral("SERVICE_OPTION"));
+        // Where the food goes stands first.
+        const QString table = OrderPlace::tableText(row.integer(QStringLiteral("DELIVERY_LOCATION")),
+                                                    row.integer(QStringLiteral("TABLE_NO")));
+        if (!table.isEmpty())
+            order.products << table;
         indexOfOrder.insert(order.orderKey, int(orders.size()));
         orders.append(order);
     }

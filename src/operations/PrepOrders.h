@@ -9,14 +9,16 @@
 #include <QStringList>
 
 // What the kitchen's preparation display shows: the open orders (new, suspended, taken, or
-// paid at the till or here), oldest first, each with its products.
+// paid at the till or here) committed since the last day end, oldest first, each with its
+// products.
 struct PrepOrder {
     int orderKey = 0;
     int dayNumber = 0;
     int origin = 0;
     int status = 0;
     QDateTime committed;
-    QStringList products;  // " 2x BLT Meal (51001)", then what stands indented under it
+    QStringList products;  // "Table 5" for a sit-in order at a table, then " 2x BLT Meal (51001)" and
+                           // what stands indented under it
     int serviceOption = 0; // 1 sit in, 2 take away, 0 not known
 };
 

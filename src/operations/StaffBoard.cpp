@@ -3,6 +3,7 @@
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/u_const.h"
+#include "printing/OrderPlace.h"
 
 QString StaffBoard::ordersStatement(bool showAll)
 {
@@ -32,9 +33,10 @@ QString StaffBoard::waitingTime(const QDateTime& committed, const QDateTime& now
 
 QString StaffBoard::location(int deliveryLocation, int tableNo)
 {
-    if (deliveryLocation != 1)
+    if (deliveryLocation != soSitIn)
         return QStringLiteral("Take out");
-    return tableNo < 1 ? QStringLiteral("Sit in") : QStringLiteral("Table ") + QString::number(tableNo);
+    const QString table = OrderPlace::tableText(deliveryLocation, tableNo);
+    return table.isEmpty() ? QStringLiteral("Sit in") : table;
 }
 
 QString StaffBoard::orderText(const QSqlDatabase& db, int orderKey, int dayNumber, int items)

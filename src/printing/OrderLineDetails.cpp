@@ -140,11 +140,13 @@ QStringList OrderLineDetails::detailTexts(const Line& line, bool withPrices)
 QStringList OrderLineDetails::kitchenDetails(const Making& making,
                                              const std::function<QString(const Line&)>& componentText)
 {
-    QStringList texts = ingredientTexts(making.line, false);
+    // The line's own notes stand right under it, before its components, so a note on a burger
+    // is never read as one on the drink that follows.
+    QStringList texts = detailTexts(making.line, false);
     for (const Line& component : making.components) {
         texts << componentText(component);
         for (const QString& detail : detailTexts(component, false))
             texts << QStringLiteral("  ") + detail;
     }
-    return texts + making.line.notes;
+    return texts;
 }

@@ -57,9 +57,8 @@ QString ingredientText(const Ingredient& ingredient, bool withPrice);
 // its notes, one text each.
 QStringList ingredientTexts(const Line& line, bool withPrices);
 QStringList detailTexts(const Line& line, bool withPrices);
-// What is written under a making's line for the kitchen: the line's ingredients, each
-// component (as `componentText` words it) with its own details further in, then the line's
-// notes.
+// What is written under a making's line for the kitchen: the line's ingredients and notes,
+// then each component (as `componentText` words it) with its own details further in.
 QStringList kitchenDetails(const Making& making, const std::function<QString(const Line&)>& componentText);
 
 } // namespace OrderLineDetails

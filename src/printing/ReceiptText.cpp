@@ -5,6 +5,7 @@
 #include "data/Sql.h"
 #include "data/u_const.h"
 #include "printing/OrderLineDetails.h"
+#include "printing/OrderPlace.h"
 
 #include <QRegularExpression>
 
@@ -178,8 +179,10 @@ QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey,
         return lines;
 
     lines << kEmpty << kEmpty << kEmpty;
-    lines << (printed < 1 ? QStringLiteral("<h2>Order #") : QStringLiteral("<h2>Supplement #")) + its(head.dayNumber)
-          << kEmpty;
+    lines << (printed < 1 ? QStringLiteral("<h2>Order #") : QStringLiteral("<h2>Supplement #")) + its(head.dayNumber);
+    if (const QString table = OrderPlace::tableOf(db, orderKey); !table.isEmpty())
+        lines << QStringLiteral("<h2>") + table;
+    lines << kEmpty;
     for (const PreparationItem& item : preparationItems(OrderLineDetails::ofOrder(db, orderKey))) {
         lines << rpad(quantityText(item.quantity) + QLatin1Char(' ') + item.text, 28, QLatin1Char(' '), true);
         for (const QString& detail : item.details)

@@ -11,6 +11,7 @@
 #include "operations/fm_prepScreen.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/SetMenuOrder.h"
+#include "printing/ReceiptText.h"
 #include "data/u_const.h"
 #include "widgets/TouchInput.h"
 
@@ -153,9 +154,9 @@ TEST_F(PrepScreen, ATileShowsEachLinesSizeChangesComponentsAndNotesUnderIt)
                                                           " Classic Burger Meal (52201)",
                                                           "      + Mature Cheddar",
                                                           "      - Lettuce",
+                                                          "      No sauce",
                                                           "      Sea Salt Crisps (51701)",
                                                           "      Cola 330ml (51503)",
-                                                          "      No sauce",
                                                           " Lg Latte (51603)",
                                                           "      Oat milk",
                                                           "      Extra hot",
@@ -258,6 +259,43 @@ TEST_F(PrepScreen, AnOrderTheKitchenFinishedStaysFinishedWhenItIsPaidOrSuspended
         for (const PrepOrder& shown : PrepOrders::open(site.db()))
             EXPECT_NE(shown.orderKey, key) << name;
     }
+}
+
+// The kitchen knows where the food goes: a sit-in order's table stands first on its tile and
+// on its kitchen ticket.
+TEST_F(PrepScreen, ASitInOrdersTableStandsOnItsTileAndItsTicket)
+{
+    const int atTable = SetMenuOrder::createOrder(site.db(), 5, 5, soSitIn);
+    const int takeOut = SetMenuOrder::createOrder(site.db(), 5, -1, soTakeaway);
+    for (const int key : {atTable, takeOut}) {
+        SetMenuOrder::addUpdateProduct(site.db(), key, site.productKey(1001), 0, 0, -1);
+        Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = :C where TAID = :T",
+                  {{"C", kNow}, {"T", key}});
+    }
+    TfmPrepScreen screen(testArea());
+    screen.refresh();
+    EXPECT_EQ(text(&screen, "lb03", atTable).split('\n'), (QStringList{"Table 5", " BLT (51001)"}));
+    EXPECT_EQ(text(&screen, "lb03", takeOut).split('\n'), (QStringList{" BLT (51001)"}));
+    const QStringList ticket = ReceiptText::preparationTicket(site.db(), atTable, kNow);
+    ASSERT_GE(ticket.size(), 6);
+    EXPECT_TRUE(ticket[3].startsWith("<h2>Order #")) << ticket[3].toStdString();
+    EXPECT_EQ(ticket.mid(4, 2), (QStringList{"<h2>Table 5", " "}));
+    EXPECT_FALSE(ReceiptText::preparationTicket(site.db(), takeOut, kNow).join('\n').contains("Table"));
+}
+
+// After a day end the display shows the new day's orders only, never two "D 1" side by side.
+TEST_F(PrepScreen, ADayEndLeavesNoTileOfTheClosedDay)
+{
+    const int yesterday = order(4, 32, 60, {{1001, 1}}, 1);
+    Sql::exec(site.db(), "insert into TB_TRANSACTION_PERIODS (TAPID, PNO, PTYPE, STARTED, ENDED) "
+                         "values (next value for GEN_TAPID, 1, 2, :S, :E)",
+              {{"S", kNow.addSecs(-7200)}, {"E", kNow.addSecs(-1800)}});
+    const int today = order(4, 32, 5, {{1001, 1}}, 1);
+    TfmPrepScreen screen(testArea());
+    screen.refresh();
+    ASSERT_EQ(screen.orders().size(), 1);
+    EXPECT_EQ(screen.orders()[0].taID, today);
+    EXPECT_EQ(status(yesterday), 32); // its status is left as it was
 }
 
 TEST_F(PrepScreen, ATileGrowsToFitItsProducts)

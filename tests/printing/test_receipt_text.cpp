@@ -147,11 +147,13 @@ TEST_F(ReceiptTest, TheKitchenTicketShowsEachMealWithItsChangesComponentsAndNote
     OrderStorage::setLineNotes(site.db(), addBurgerMeal(site, taid), ""); // without the note: apart
     const QStringList ticket = ReceiptText::preparationTicket(site.db(), taid, now);
     ASSERT_GE(ticket.size(), 20);
-    const QStringList meal = {"      + Mature Cheddar", "      - Lettuce", "      Sea Salt Crisps", "      Cola 330ml"};
-    const QStringList expected =
-        QStringList{rpad("  2 Classic Burger Meal", 28)} + meal +
-        QStringList{"      No sauce", rpad("  1 Lg Latte", 28), rpad("  1 Classic Burger Meal", 28)} + meal +
-        QStringList{QString(40, '-')};
+    // The line's note stands under it, before its side and drink.
+    const QStringList changes = {"      + Mature Cheddar", "      - Lettuce"};
+    const QStringList components = {"      Sea Salt Crisps", "      Cola 330ml"};
+    const QStringList expected = QStringList{rpad("  2 Classic Burger Meal", 28)} + changes +
+                                 QStringList{"      No sauce"} + components +
+                                 QStringList{rpad("  1 Lg Latte", 28), rpad("  1 Classic Burger Meal", 28)} + changes +
+                                 components + QStringList{QString(40, '-')};
     EXPECT_EQ(ticket.mid(5, expected.size()), expected);
 
     // A component added to a meal already printed stands on its own on the supplement.
