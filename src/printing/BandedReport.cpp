@@ -1,6 +1,7 @@
 #include "printing/BandedReport.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -10,6 +11,8 @@ constexpr double kReportDpi = 96.0;
 double scaleFor(const QPaintDevice& device) { return device.logicalDpiY() / kReportDpi; }
 
 int pixels(double mm) { return int(mm / 25.4 * kReportDpi + 0.5); }
+
+ReportTextBoxes* recording = nullptr;
 } // namespace
 
 QFont reportFont(const QString& family, int points, bool bold)
@@ -20,12 +23,23 @@ QFont reportFont(const QString& family, int points, bool bold)
     return font;
 }
 
+ReportTextBoxes::ReportTextBoxes() { recording = this; }
+ReportTextBoxes::~ReportTextBoxes() { recording = nullptr; }
+
 void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                     Qt::Alignment alignment)
 {
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(rect, int(alignment) | Qt::TextWordWrap, text);
+    QRect drawn;
+    painter.drawText(rect, int(alignment) | Qt::TextWordWrap, text, &drawn);
+    if (recording && !text.isEmpty())
+        recording->boxes.append({drawn, text});
+}
+
+int reportTextHeight(const QString& text, const QFont& font, int width)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
 }
 
 int BandedReport::bandWidth() const { return pixels(paperWidth - leftMargin - rightMargin); }

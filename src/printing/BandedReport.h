@@ -2,7 +2,9 @@
 
 #include "printing/PrintOutput.h"
 
+#include <QList>
 #include <QRect>
+#include <QString>
 #include <QVariant>
 #include <functional>
 
@@ -15,6 +17,24 @@ QFont reportFont(const QString& family, int points, bool bold = false);
 // Black text in a band's rectangle, word-wrapped.
 void drawReportText(QPainter& painter, const QRect& rect, const QString& text, const QFont& font,
                     Qt::Alignment alignment);
+// The height `text` takes in `font`, word-wrapped to `width` report pixels: a band sized by it
+// holds every line the text wraps to.
+int reportTextHeight(const QString& text, const QFont& font, int width);
+
+// While one lives, every text drawn by drawReportText is recorded with the box its lines take
+// (in report pixels), so a test can tell whether anything on a printout overlaps.
+class ReportTextBoxes {
+public:
+    struct Box {
+        QRect rect;
+        QString text;
+    };
+    ReportTextBoxes();
+    ~ReportTextBoxes();
+    ReportTextBoxes(const ReportTextBoxes&) = delete;
+    ReportTextBoxes& operator=(const ReportTextBoxes&) = delete;
+    QList<Box> boxes;
+};
 
 // A small banded report: a title band, then for each row a group header whenever the group
 // value changes (with the group footer of the group before), a detail band, and the summary

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,28 +53,38 @@ OrderTicketReport::OrderTicketReport(OrderTicketData data, TPrintType type, QStr
     };
 
     groupValue = [this](int row) { return QVariant(m_data.rows[row].lineNo); };
-    groupHeader.height = [this](int row) {
-        const QString allergens = m_data.rows[row].allergens;
-        return allergens.isEmpty() ? 21 : 14 * int(allergens.split(QLatin1Char('\n')).size()) + 21;
+    // Each band is as high as its texts wrap to, so a long product or ingredient never runs into
+    // the next band.
+    groupHeader.height = [this, staff](int row) {
+        const OrderTicketRow& r = m_data.rows[row];
+        const int product = std::max(18, reportTextHeight(r.product, tahoma(8, true), productWidth(staff)));
+        const int allergens = r.allergens.isEmpty() ? 0 : reportTextHeight(r.allergens, tahoma(7), bandWidth() - 32);
+        return product + 3 + allergens;
     };
     groupHeader.draw = [this, staff](QPainter& p, const QRect& band, int row) {
         const OrderTicketRow& r = m_data.rows[row];
         const QString qty = r.quantity <= 1 ? QString() : its(std::llround(r.quantity)) + QStringLiteral("x");
         drawReportText(p, QRect(band.x(), band.y(), 28, 18), qty, tahoma(8, true), Qt::AlignRight);
-        drawReportText(p, QRect(band.x() + 32, band.y(), band.width() - 32 - 70, 18), r.product, tahoma(8, true),
-                       Qt::AlignLeft);
+        const int productHeight = std::max(18, reportTextHeight(r.product, tahoma(8, true), productWidth(staff)));
+        drawReportText(p, QRect(band.x() + 32, band.y(), productWidth(staff), productHeight), r.product,
+                       tahoma(8, true), Qt::AlignLeft);
         if (!staff)
             drawReportText(p, QRect(band.right() - 70, band.y(), 70, 18), priceText(r.linePrice, true), tahoma(8, true),
                            Qt::AlignRight);
         if (!r.allergens.isEmpty())
-            drawReportText(p, QRect(band.x() + 32, band.y() + 16, band.width() - 32, band.height() - 16), r.allergens,
-                           tahoma(7), Qt::AlignLeft);
+            drawReportText(p,
+                           QRect(band.x() + 32, band.y() + productHeight, band.width() - 32,
+                                 band.height() - productHeight),
+                           r.allergens, tahoma(7), Qt::AlignLeft);
     };
-    detail.height = [this](int row) { return m_data.rows[row].ingredient.isEmpty() ? 0 : 17; };
+    detail.height = [this](int row) {
+        const QString& ingredient = m_data.rows[row].ingredient;
+        return ingredient.isEmpty() ? 0 : std::max(17, reportTextHeight(ingredient, tahoma(8), ingredientWidth()) + 2);
+    };
     detail.draw = [this, staff](QPainter& p, const QRect& band, int row) {
         const OrderTicketRow& r = m_data.rows[row];
-        drawReportText(p, QRect(band.x() + 44, band.y(), band.width() - 44 - 60, band.height()), r.ingredient,
-                       tahoma(8), Qt::AlignLeft);
+        drawReportText(p, QRect(band.x() + 44, band.y(), ingredientWidth(), band.height()), r.ingredient, tahoma(8),
+                       Qt::AlignLeft);
         if (!staff)
             drawReportText(p, QRect(band.right() - 60, band.y(), 60, band.height()),
                            priceText(r.ingredientPrice, false), tahoma(8), Qt::AlignRight);
@@ -83,3 +94,7 @@ OrderTicketReport::OrderTicketReport(OrderTicketData data, TPrintType type, QStr
         drawReportText(p, band, m_printed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), tahoma(8), Qt::AlignLeft);
     };
 }
+
+int OrderTicketReport::productWidth(bool staff) const { return bandWidth() - 32 - (staff ? 0 : 70); }
+
+int OrderTicketReport::ingredientWidth() const { return bandWidth() - 44 - 60; }

@@ -14,6 +14,10 @@ public:
     OrderTicketReport(OrderTicketData data, TPrintType type, QString siteName, QDateTime printed);
 
 private:
+    // Widths the product and ingredient texts wrap to, in report pixels.
+    int productWidth(bool staff) const;
+    int ingredientWidth() const;
+
     OrderTicketData m_data;
     TPrintType m_type;
     QString m_siteName;

@@ -55,3 +55,38 @@ TEST(OrderTicket, PrintedBarcodeScansToTheOrdersBarcode)
                           "staff-ticket.png"),
               "");
 }
+
+// Nothing on the ticket overlaps: every text box the painting lays out, wrapped lines included,
+// stands clear of every other, for the customer's ticket and the staff's.
+TEST(OrderTicket, NoTextOverlapsAnotherWhateverWraps)
+{
+    OrderTicketData data;
+    data.dayNumber = 12;
+    data.barcode = "0001200012";
+    const auto row = [](int line, QString product, double quantity, QString ingredient, QString allergens = {}) {
+        return OrderTicketRow{line,     std::move(product),    Currency::fromDouble(6.40), quantity,
+                              std::move(ingredient), Currency::fromDouble(0.80), std::move(allergens)};
+    };
+    data.rows = {
+        row(1, "Build Your Own Triple Decker Club Sandwich Deluxe", 1, "Base Price", "Contains: gluten, milk\nmustard"),
+        row(1, "Build Your Own Triple Decker Club Sandwich Deluxe", 1, "White Bloomer"),
+        row(1, "Build Your Own Triple Decker Club Sandwich Deluxe", 1, "1x additional Meat & Fish @ 0.80"),
+        row(2, "Latte", 2, ""),
+    };
+    for (const TPrintType type : {ptTicket, ptStaffTicket}) {
+        const OrderTicketReport report(data, type, "Orvanta Deli", QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+        ReportTextBoxes laidOut;
+        renderPrintout(report);
+        ASSERT_GE(laidOut.boxes.size(), 6) << "type " << type;
+        for (int i = 0; i < laidOut.boxes.size(); ++i) {
+            const ReportTextBoxes::Box& a = laidOut.boxes[i];
+            EXPECT_LE(a.rect.right(), report.bandWidth() + 19) << a.text.toStdString(); // within the paper
+            for (int j = i + 1; j < laidOut.boxes.size(); ++j) {
+                const ReportTextBoxes::Box& b = laidOut.boxes[j];
+                EXPECT_FALSE(a.rect.intersects(b.rect))
+                    << "type " << type << ": \"" << a.text.toStdString() << "\" overlaps \"" << b.text.toStdString()
+                    << "\"";
+            }
+        }
+    }
+}
