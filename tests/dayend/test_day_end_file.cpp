@@ -1,5 +1,6 @@
 // The day-end file for head office, byte for byte, its trading date and value formats, and the
 // printout read back from it.
+#include "../support/PrintoutImages.h"
 #include "../support/LocaleOfTheTill.h"
 
 #include "DayFixture.h"
@@ -325,6 +326,7 @@ TEST(DayEndPrintout, GroupsByStatusOrderedByTimeWithThePaidSummary)
     TfmPrintDayEnd report(summary, "Quillon Deli", at(21, 0, 2));
     EXPECT_EQ(report.rowCount, 6);
     EXPECT_EQ(report.lines()[1].group, 1); // the paid rows follow the single cancelled one
+    EXPECT_EQ(overlappingTexts(report), QStringList());
 }
 
 TEST(DayEndPrintout, NoPaidOrdersAverageZeroAndAFileWithoutHeader)

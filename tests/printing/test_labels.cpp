@@ -47,6 +47,8 @@ TEST_F(LabelTest, IndividualLabelsCarryEachSelectedProductsOwnBarcode)
     EXPECT_EQ(labels.pageCount(), 2);
     EXPECT_EQ(scanBarcode(renderPrintout(labels, 0, 12000), "label-ean13-1.png"), "5901234123457");
     EXPECT_EQ(scanBarcode(renderPrintout(labels, 1, 12000), "label-ean13-2.png"), "4006381333931");
+    for (int page = 0; page < labels.pageCount(); ++page)
+        EXPECT_EQ(overlappingTexts(labels, page), QStringList()) << "label " << page;
 }
 
 TEST_F(LabelTest, SingleLabelForTheWholeOrder)
@@ -61,6 +63,7 @@ TEST_F(LabelTest, SingleLabelForTheWholeOrder)
     ASSERT_TRUE(LoadResourceFont("BAR128"));
     const LabelPrintout label(rows, false, "Orvanta Deli", QDateTime());
     EXPECT_EQ(scanBarcode(renderPrintout(label, 0, 16000), "label-order.png"), barcode);
+    EXPECT_EQ(overlappingTexts(label), QStringList());
 }
 
 TEST_F(LabelTest, TicketLabelCountsItemsAndScans)

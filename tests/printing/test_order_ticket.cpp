@@ -78,15 +78,8 @@ TEST(OrderTicket, NoTextOverlapsAnotherWhateverWraps)
         ReportTextBoxes laidOut;
         renderPrintout(report);
         ASSERT_GE(laidOut.boxes.size(), 6) << "type " << type;
-        for (int i = 0; i < laidOut.boxes.size(); ++i) {
-            const ReportTextBoxes::Box& a = laidOut.boxes[i];
-            EXPECT_LE(a.rect.right(), report.bandWidth() + 19) << a.text.toStdString(); // within the paper
-            for (int j = i + 1; j < laidOut.boxes.size(); ++j) {
-                const ReportTextBoxes::Box& b = laidOut.boxes[j];
-                EXPECT_FALSE(a.rect.intersects(b.rect))
-                    << "type " << type << ": \"" << a.text.toStdString() << "\" overlaps \"" << b.text.toStdString()
-                    << "\"";
-            }
-        }
+        for (const ReportTextBoxes::Box& box : laidOut.boxes)
+            EXPECT_LE(box.rect.right(), report.bandWidth() + 19) << box.text.toStdString(); // within the paper
+        EXPECT_EQ(overlappingTexts(report), QStringList()) << "type " << type;
     }
 }

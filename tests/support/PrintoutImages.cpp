@@ -2,6 +2,7 @@
 
 #include "TempSite.h"
 
+#include "printing/BandedReport.h"
 #include "printing/PrintOutput.h"
 
 #include <QFileInfo>
@@ -21,6 +22,20 @@ QImage renderPrintout(const Printout& printout, int page, int dotsPerMetre)
     QPainter painter(&image);
     printout.paintPage(painter, image, page);
     return image;
+}
+
+QStringList overlappingTexts(const Printout& printout, int page)
+{
+    ReportTextBoxes laidOut;
+    renderPrintout(printout, page);
+    if (laidOut.boxes.isEmpty())
+        return {QStringLiteral("no text was laid out")};
+    QStringList overlaps;
+    for (int i = 0; i < laidOut.boxes.size(); ++i)
+        for (int j = i + 1; j < laidOut.boxes.size(); ++j)
+            if (laidOut.boxes[i].rect.intersects(laidOut.boxes[j].rect))
+                overlaps << QStringLiteral("\"%1\" overlaps \"%2\"").arg(laidOut.boxes[i].text, laidOut.boxes[j].text);
+    return overlaps;
 }
 
 QString scanBarcodeFile(const QString& file)
