@@ -5,9 +5,18 @@
 //   till_worker DATABASE PASSWORD take:OPERATOR KEYS    takes the orders KEYS (comma separated) for
 //                                                       the operator, as the staff board does, and
 //                                                       says "took KEY" for each one it got
+//   till_worker DATABASE PASSWORD dayend:FOLDER AGE     closes the open day as the day end does,
+//                                                       its file in FOLDER, sweeping orders left
+//                                                       unconfirmed for more than AGE seconds
+//   till_worker DATABASE PASSWORD done KEY              marks the order KEY done, as the kitchen's
+//                                                       display does
 #include "../support/TillRace.h"
 
 #include "data/SiteDatabases.h"
+#include "data/u_const.h"
+#include "dayend/DayEndFile.h"
+#include "dayend/Periods.h"
+#include "operations/PrepOrders.h"
 #include "operations/StaffBoard.h"
 
 #include <QCoreApplication>
@@ -21,7 +30,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 5) {
-        std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT | take:OPERATOR KEYS\n");
+        std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT | take:OPERATOR KEYS | dayend:FOLDER AGE | done KEY\n");
         return 2;
     }
     try {
@@ -36,7 +45,14 @@ int main(int argc, char** argv)
         while (QDateTime::currentMSecsSinceEpoch() < startAt)
             QThread::usleep(100);
         const QString work = QString::fromLocal8Bit(argv[3]);
-        if (work.startsWith(QLatin1String("take:"))) {
+        if (work.startsWith(QLatin1String("dayend:"))) {
+            const Period day = Periods::current(db, ptDay);
+            if (!day.isOpen())
+                throw std::runtime_error("no day is open");
+            DayEndFile::closeAndExport(db, day.key, work.mid(7), std::atoi(argv[4]));
+        } else if (work == QLatin1String("done")) {
+            PrepOrders::markDone(db, std::atoi(argv[4]));
+        } else if (work.startsWith(QLatin1String("take:"))) {
             const int operatorKey = work.mid(5).toInt();
             for (const QString& key : QString::fromLocal8Bit(argv[4]).split(QLatin1Char(',')))
                 if (StaffBoard::takeOrder(db, key.toInt(), operatorKey))
