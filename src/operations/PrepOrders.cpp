@@ -43,7 +43,7 @@ QList<PrepOrder> PrepOrders::open(const QSqlDatabase& db)
         const QString table = OrderPlace::tableText(row.integer(QStringLiteral("DELIVERY_LOCATION")),
                                                     row.integer(QStringLiteral("TABLE_NO")));
         if (!table.isEmpty())
-            order.products << table;
+            order.products << QStringLiteral(" ") + table; // in line with the products under it
         indexOfOrder.insert(order.orderKey, int(orders.size()));
         orders.append(order);
     }

@@ -17,7 +17,7 @@ struct PrepOrder {
     int origin = 0;
     int status = 0;
     QDateTime committed;
-    QStringList products;  // "Table 5" for a sit-in order at a table, then " 2x BLT Meal (51001)" and
+    QStringList products;  // " Table 5" for a sit-in order at a table, then " 2x BLT Meal (51001)" and
                            // what stands indented under it
     int serviceOption = 0; // 1 sit in, 2 take away, 0 not known
 };

@@ -182,7 +182,7 @@ CardSaleResult CardSale::take(const QString& libraryFile, const QString& setting
         state->result = result;
         state->finished = true;
         if (state->abandoned)
-            DebugOut(QStringLiteral("Card terminal answered after the tender screen stopped waiting: %1, %2 "
+            DebugOut(QStringLiteral("Card terminal answered after the time the tender screen waits: %1, %2 "
                                     "hundredths, auth code %3")
                          .arg(result.mop ? QStringLiteral("approved") : QStringLiteral("not approved"))
                          .arg(amount)

@@ -249,7 +249,7 @@ bool TfmMethodOfPayment::takeCardAnswer(const CardSaleResult& sale, int& mop, Cu
         return false;
     }
     if (m_cardSaleUnanswered) {
-        showMessage(QStringLiteral("No answer from the card terminal yet: its answer is taken here when it comes."));
+        showMessage(QStringLiteral("No answer from the terminal yet"));
         DebugOut(QStringLiteral("MOP Screen: the operator stopped waiting for the card terminal"), 0);
         return false;
     }

@@ -274,7 +274,7 @@ TEST_F(PrepScreen, ASitInOrdersTableStandsOnItsTileAndItsTicket)
     }
     TfmPrepScreen screen(testArea());
     screen.refresh();
-    EXPECT_EQ(text(&screen, "lb03", atTable).split('\n'), (QStringList{"Table 5", " BLT (51001)"}));
+    EXPECT_EQ(text(&screen, "lb03", atTable).split('\n'), (QStringList{" Table 5", " BLT (51001)"}));
     EXPECT_EQ(text(&screen, "lb03", takeOut).split('\n'), (QStringList{" BLT (51001)"}));
     const QStringList ticket = ReceiptText::preparationTicket(site.db(), atTable, kNow);
     ASSERT_GE(ticket.size(), 6);

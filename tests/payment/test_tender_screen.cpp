@@ -522,8 +522,7 @@ TEST(CardTimeOut, AfterStoppingTheWaitTheLateApprovalPaysThisOrderAndNoSecondSal
     script.click("fmMethodOfPayment", "MOP13");
     script.click("MessageForm", "cmNo"); // stop waiting
     script.with("fmMethodOfPayment", [](QWidget* s) {
-        EXPECT_EQ(s->findChild<QLabel*>("MessageBox")->text(),
-                  "No answer from the card terminal yet: its answer is taken here when it comes.");
+        EXPECT_EQ(s->findChild<QLabel*>("MessageBox")->text(), "No answer from the terminal yet");
         EXPECT_EQ(s->findChild<QLabel*>("lbPaid")->text(), "0.00");
         waitFor(TouchInput::kDoubleTapMs + 50);
     });
