@@ -4,6 +4,7 @@
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "data/u_const.h"
+#include "dayend/DayEndFile.h"
 #include "dayend/PeriodReports.h"
 #include "dayend/Periods.h"
 
@@ -55,7 +56,7 @@ struct Listing {
     int status = 0;
 };
 
-// An order's stage as head office sees it: a day end lists an order again only when it moved on.
+// An order's stage as head office sees it: taking or being made, done but unpaid, paid, cancelled.
 int stageOf(int status)
 {
     if (status >= 30 && status <= 32)
@@ -114,9 +115,10 @@ QMap<int, QList<Listing>> auditFiles(const QString& dayEndFolder, QStringList& b
 // less than this long before the newest day end may still be on its way.
 constexpr int kChangeInFlightSeconds = 60;
 
-// Every order started by the end of a closed day reached head office, once per stage, and the
-// last file listing it shows the stage it is in, unless it moved on shortly before or after the
-// newest day end (the next day end reports it).
+// Every order started by the end of a closed day reached head office in exactly one file, unless
+// it is a counter order still open (carried to the file of the day it closes in). A counter
+// order is listed with its final status: the file shows the stage it is in, unless it moved on
+// shortly before or after the newest day end (the next day end reports it).
 void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& listed, QStringList& breaches)
 {
     const QVariant newestEnd =
@@ -125,34 +127,44 @@ void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& li
         return;
     SqlCursor order(Sql::exec(
         db,
-        QStringLiteral("select t.TAID, t.STATUS, t.STATUS_CHANGED,\r\n"
+        QStringLiteral("select t.TAID, t.STATUS, t.STATUS_CHANGED, t.ORIGIN,\r\n"
+                       "  case when (%1) or (t.ORIGIN = 4 and t.STATUS_CHANGED > :CLOSED) then 1 else 0 end\r\n"
+                       "    as CARRIED,\r\n"
                        "  (select min(d.ENDED) from TB_TRANSACTION_PERIODS d\r\n"
                        "    where d.PTYPE = 2 and d.ENDED >= t.STARTED) as DAY_ENDED\r\n"
-                       " from TB_TRANSACTIONS t where t.STARTED <= :NEWEST order by t.TAID"),
-        {{"NEWEST", newestEnd}}));
+                       " from TB_TRANSACTIONS t where t.STARTED <= :NEWEST order by t.TAID")
+            .arg(QLatin1String(DayEndFile::kCarriedSql)),
+        {{"CLOSED", newestEnd}, {"NEWEST", newestEnd}}));
     const QDateTime newest = newestEnd.toDateTime();
     while (order.next()) {
         const int key = order.integer(QStringLiteral("TAID"));
         const int status = order.integer(QStringLiteral("STATUS"));
+        // Carried: still open, or closed since the newest day end, whose successor lists it.
+        const bool carried = order.integer(QStringLiteral("CARRIED")) == 1;
         const QList<Listing> listings = listed.value(key);
-        if (listings.isEmpty()) {
-            breaches << QStringLiteral("Order %1 of the day closed at %2 is in no day-end file")
+        if (listings.size() > 1) {
+            QStringList files;
+            for (const Listing& l : listings)
+                files << l.file;
+            breaches << QStringLiteral("Order %1 is in %2 day-end files: %3")
                             .arg(key)
-                            .arg(order.value(QStringLiteral("DAY_ENDED")).toDateTime().toString(Qt::ISODate));
+                            .arg(listings.size())
+                            .arg(files.join(QStringLiteral(", ")));
+        }
+        if (listings.isEmpty()) {
+            if (!carried)
+                breaches << QStringLiteral("Order %1 of the day closed at %2 is in no day-end file")
+                                .arg(key)
+                                .arg(order.value(QStringLiteral("DAY_ENDED")).toDateTime().toString(Qt::ISODate));
             continue;
         }
-        for (int i = 1; i < listings.size(); ++i)
-            if (stageOf(listings[i].status) == stageOf(listings[i - 1].status))
-                breaches << QStringLiteral("Order %1 is listed again by day-end file %2, still at status %3")
-                                .arg(key)
-                                .arg(listings[i].file)
-                                .arg(listings[i].status);
+        if (order.integer(QStringLiteral("ORIGIN")) != toOrvantaPaid)
+            continue;
         const Listing& last = listings.constLast();
         const bool onItsWay = order.value(QStringLiteral("STATUS_CHANGED")).toDateTime() >
                               newest.addSecs(-kChangeInFlightSeconds);
         if (stageOf(last.status) != stageOf(status) && !onItsWay)
-            breaches << QStringLiteral("Order %1: day-end file %2 is the last to list it, at status %3; the "
-                                       "database says %4")
+            breaches << QStringLiteral("Order %1: day-end file %2 lists it at status %3; the database says %4")
                             .arg(key)
                             .arg(last.file)
                             .arg(last.status)

@@ -26,13 +26,6 @@ const char* const kOrdersOfTheDay = "select ta.*, f.STATUS as LISTED_STATUS, o.O
                                     "  left join TB_OPERATORS o on o.OPID = ta.OPID\r\n"
                                     " where f.DAY_END = :D2 order by ta.TAID";
 
-// The stage of an order as head office sees it: taking or being made, done but unpaid, paid,
-// cancelled. An order is listed again only when its stage moved on.
-QString stageOf(const char* status)
-{
-    return QStringLiteral("case when %1 in (30,31,32) then 3 when %1 in (98,99) then 4 when %1 = 20 then 2 else 1 end")
-        .arg(QLatin1String(status));
-}
 
 // The file declares ISO-8859-1: characters beyond it are written as character references.
 QByteArray latin1(const QString& text)
@@ -208,9 +201,11 @@ DayEndFile::Header DayEndFile::scan(const QSqlDatabase& db, const QDateTime& day
     bool startedInTheDay = false;
     SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D2", dayEnd}}));
     while (order.next()) {
-        // The day's period is that of the orders started in it; an earlier day's order listed
-        // again does not move it.
         const QDateTime started = order.value(QStringLiteral("STARTED")).toDateTime();
+        if (!h.periodStart.isValid() || started < h.periodStart)
+            h.periodStart = started;
+        // The trading date is that of the orders started in the day; an earlier day's order
+        // carried into this file does not move it.
         if (started > dayStart) {
             if (!startedInTheDay || started < h.firstStart)
                 h.firstStart = started;
@@ -239,16 +234,16 @@ void DayEndFile::listOrders(const QSqlDatabase& db, const QDateTime& dayEnd)
     if (Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"), {{"D2", dayEnd}})
             .toInt() > 0)
         return;
-    Sql::exec(
-        db,
-        QStringLiteral("insert into TB_DAYEND_ORDERS (DAY_END, TAID, STATUS)\r\n"
-                       " select cast(:D2 as timestamp), t.TAID, t.STATUS from TB_TRANSACTIONS t\r\n"
-                       "  where t.STARTED <= :D2 and not exists(\r\n"
-                       "    select 1 from TB_DAYEND_ORDERS f\r\n"
-                       "     where f.TAID = t.TAID and %1 = %2\r\n"
-                       "       and f.DAY_END = (select max(g.DAY_END) from TB_DAYEND_ORDERS g where g.TAID = t.TAID))")
-            .arg(stageOf("f.STATUS"), stageOf("t.STATUS")),
-        {{"D2", dayEnd}});
+    // Each order reaches head office in one file only. A counter order still open (the site
+    // takes its payment itself) is carried to the file of the day it is paid or cancelled in.
+    Sql::exec(db,
+              QStringLiteral("insert into TB_DAYEND_ORDERS (DAY_END, TAID, STATUS)\r\n"
+                             " select cast(:D2 as timestamp), t.TAID, t.STATUS from TB_TRANSACTIONS t\r\n"
+                             "  where t.STARTED <= :D2\r\n"
+                             "    and not exists(select 1 from TB_DAYEND_ORDERS f where f.TAID = t.TAID)\r\n"
+                             "    and not (%1)")
+                  .arg(QLatin1String(DayEndFile::kCarriedSql)),
+              {{"D2", dayEnd}});
 }
 
 QDate DayEndFile::tradingDate(const QDate& firstStart, const QDate& lastStart)
@@ -310,7 +305,7 @@ Composed compose(const QSqlDatabase& db, const QDateTime& dayEnd, const DayEndFi
     out.line(QStringLiteral("<OrvantaDayEnd>"));
     out.line(QStringLiteral("  <DayEndHeader>"));
     out.element(4, "TransactionDate", date.toString(QStringLiteral("yyyy-MM-dd")));
-    out.element(4, "PeriodStart", timestamp(h.firstStart));
+    out.element(4, "PeriodStart", timestamp(h.periodStart.isValid() ? h.periodStart : h.firstStart));
     out.element(4, "PeriodEnd", timestamp(h.lastStart));
     out.element(4, "Created", timestamp(runStamp));
     out.element(4, "TATotal", fileDecimal(h.total.toDouble(), 2));

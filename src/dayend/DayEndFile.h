@@ -11,12 +11,17 @@
 // its lines and payments, in a fixed XML layout written line by line.
 //
 // Which orders a file lists: every order started by the day's end that no earlier file listed,
-// and every order an earlier file listed whose stage has moved on since (unfinished, unpaid,
-// paid, cancelled: an order suspended before one day end and paid after it is listed again,
-// paid, by the next). The listing is recorded with the day end, so each order reaches head
-// office once per stage, the last file listing it shows where it ended, and a day end run again
-// writes the same file.
+// except a counter order still open (suspended, confirmed, taken, finished but unpaid): the site
+// takes its payment itself, so it is carried into the next day's file and listed once, by the
+// file of the day it is paid or cancelled (or swept) in, with its final status and payments.
+// Orders paid elsewhere (kiosk orders paid at the till, till files) are listed by the day they
+// started. The listing is recorded with the day end, so each order reaches head office in one
+// file, and a day end run again writes the same file.
 namespace DayEndFile {
+
+// The orders a day end carries to the next file, as SQL on TB_TRANSACTIONS t: counter orders
+// (origin 4) below status 30.
+inline constexpr const char* kCarriedSql = "t.ORIGIN = 4 and t.STATUS < 30";
 
 // Records the orders the file of the day ending at `dayEnd` lists, with their status now;
 // nothing changes when that day's listing was recorded already.
@@ -24,7 +29,8 @@ void listOrders(const QSqlDatabase& db, const QDateTime& dayEnd);
 
 // The figures of the listed orders; the period is that of the orders started after `dayStart`.
 struct Header {
-    QDateTime firstStart;
+    QDateTime periodStart; // the smallest start of the listed orders (a carried one's included)
+    QDateTime firstStart;  // the first and last start of the day's own orders: the trading date
     QDateTime lastStart;
     Currency total; // PRICE of the orders with a commit time
     int count = 0;

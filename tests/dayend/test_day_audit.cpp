@@ -112,19 +112,21 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
              return QString("Shift 1 (ended 2024-05-01T20:00:00): its reconciliation expects 44.45 in the drawer, "
                             "the cash rows give 44.35");
          }},
-        {"an order listed again unchanged",
+        {"an order in two day-end files",
          [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240501_240501210000.xml"); },
          [](BalancedDay& d) {
-             return QString("Order %1 is listed again by day-end file 240501_240501210000.xml, still at status 30")
-                 .arg(d.cash);
+             return QString("Order %1 is in 2 day-end files: %2, 240501_240501210000.xml")
+                 .arg(d.cash)
+                 .arg(QFileInfo(d.file).fileName());
          }},
-        {"a status changed before the day end and not in its file",
+        {"a counter order's status changed before the day end and not in its file",
          [](BalancedDay& d) {
-             Sql::exec(d.db(), "update TB_TRANSACTIONS set STATUS = 20, STATUS_CHANGED = :AT where TAID = :T",
+             Sql::exec(d.db(),
+                       "update TB_TRANSACTIONS set STATUS = 20, ORIGIN = 4, STATUS_CHANGED = :AT where TAID = :T",
                        {{"T", d.abandoned}, {"AT", at(19, 0)}});
          },
          [](BalancedDay& d) {
-             return QString("Order %1: day-end file %2 is the last to list it, at status 99; the database says 20")
+             return QString("Order %1: day-end file %2 lists it at status 99; the database says 20")
                  .arg(d.abandoned)
                  .arg(QFileInfo(d.file).fileName());
          }},
@@ -140,31 +142,44 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
     }
 }
 
-// An order left unpaid at one day end and paid after it: the books hold in between (the next
-// day end owes it), and the next day end lists it again, paid, while the first file stays as it
-// was written.
-TEST(DayAudit, AnOrderPaidAfterItsDayEndIsListedAgainByTheNext)
+// A counter order left open at one day end is carried: no file lists it until the day it is
+// paid in, whose file lists it once, paid, with its payments. A kiosk order still open is listed
+// by the day it started, once.
+TEST(DayAudit, ACounterOrderOpenAtADayEndIsListedOnceByTheFileOfTheDayItIsPaidIn)
 {
     BalancedDay first;
     const QSqlDatabase db = first.db();
     const int suspended = first.day.order(15, at(11, 0), QDateTime());
+    const int kiosk = first.day.order(10, at(11, 30), at(11, 35));
     first.day.line(suspended, 1001, 6.50);
-    // The first day's file was written before the suspended order existed: write it again as a
-    // day end of a later moment would, with the order unfinished.
+    first.day.line(kiosk, 1001, 2.00);
+    Sql::exec(db, "update TB_TRANSACTIONS set ORIGIN = 4 where TAID = :T", {{"T", suspended}});
+    // The first day's file was written before these orders existed: write it again as a day end
+    // of a later moment would.
     QFile::remove(first.file);
     Sql::exec(db, "delete from TB_DAYEND_ORDERS");
     Sql::exec(db, "delete from TB_DAYEND_FILES");
     first.file = DayEndFile::exportDay(db, at(7, 0), at(20, 0), at(20, 0), first.folder, 3600).file;
+    QFile firstFile(first.file);
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    const QByteArray firstContent = firstFile.readAll();
+    EXPECT_FALSE(firstContent.contains(QString("<TAID>%1</TAID>").arg(suspended).toLatin1())) << "carried";
+    EXPECT_TRUE(firstContent.contains(QString("<TAID>%1</TAID>").arg(kiosk).toLatin1()));
     ASSERT_EQ(first.audit(), QStringList());
 
-    // Paid the next morning, after the day end.
+    // Paid the next morning, after the day end; the kiosk order is paid at the till.
     Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = :AT, STATUS_CHANGED = :AT, PRICE = 6.50 "
                   "where TAID = :T",
               {{"T", suspended}, {"AT", DayFixture::at(8, 0, 2)}});
+    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 30, STATUS_CHANGED = :AT where TAID = :T",
+              {{"T", kiosk}, {"AT", DayFixture::at(8, 0, 2)}});
     first.day.payment(suspended, 1, 6.50);
-    EXPECT_EQ(first.audit(), QStringList()) << "the next day end reports it";
+    EXPECT_EQ(first.audit(), QStringList()) << "the next day end lists it";
 
     first.day.period(2, DayFixture::at(20, 0), DayFixture::at(20, 0, 2));
+    const int today = first.day.order(30, DayFixture::at(9, 0, 2), DayFixture::at(9, 5, 2));
+    first.day.line(today, 1001, 1.00);
+    first.day.payment(today, 1, 1.00);
     const QString second =
         DayEndFile::exportDay(db, at(20, 0), DayFixture::at(20, 0, 2), DayFixture::at(20, 0, 2), first.folder, 3600)
             .file;
@@ -172,19 +187,22 @@ TEST(DayAudit, AnOrderPaidAfterItsDayEndIsListedAgainByTheNext)
     QFile file(second);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
-    EXPECT_EQ(content.count("<Transaction>"), 1);
+    EXPECT_EQ(content.count("<Transaction>"), 2);
     EXPECT_TRUE(content.contains(QString("<TAID>%1</TAID>").arg(suspended).toLatin1()));
+    EXPECT_FALSE(content.contains(QString("<TAID>%1</TAID>").arg(kiosk).toLatin1())) << "listed once, by its day";
     EXPECT_TRUE(content.contains(R"(<Status Value="32")"));
     EXPECT_TRUE(content.contains("<TEN>6.50</TEN>"));
-    EXPECT_TRUE(content.contains("<TransactionDate>2024-05-01</TransactionDate>")) << "no order of its own day";
+    // The period starts with the carried order; the file is dated by its own day's orders.
+    EXPECT_TRUE(content.contains("<PeriodStart>" + DayEndFile::timestamp(at(11, 0)).toLatin1() + "</PeriodStart>"));
+    EXPECT_TRUE(content.contains("<TransactionDate>2024-05-02</TransactionDate>"));
     EXPECT_EQ(first.audit(), QStringList());
 
     // Had the second day end left it out, the audit names it.
     QFile::remove(second);
     const QStringList breaches = first.audit();
-    ASSERT_EQ(breaches.size(), 1) << breaches.join(" | ").toStdString();
-    EXPECT_TRUE(breaches[0].contains(QString("Order %1: day-end file %2 is the last to list it, at status 15")
-                                         .arg(suspended)
-                                         .arg(QFileInfo(first.file).fileName())))
-        << breaches[0].toStdString();
+    EXPECT_TRUE(std::any_of(breaches.begin(), breaches.end(),
+                            [&](const QString& b) {
+                                return b.startsWith(QString("Order %1 of the day closed at").arg(suspended));
+                            }))
+        << breaches.join(" | ").toStdString();
 }
