@@ -1,5 +1,7 @@
 #include "dayend/DayEndFile.h"
 
+#include "common/FailurePoint.h"
+
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
@@ -7,6 +9,7 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -374,13 +377,8 @@ QString archiveCopy(const QString& file, const QString& archiveFolder, QString& 
     return QString();
 }
 
-// Head office must not collect a file of a day end that did not finish: its files go.
-void removeFiles(const DayEndFile::Export& unfinished)
-{
-    for (const QString& file : {unfinished.file, unfinished.archived})
-        if (!file.isEmpty())
-            QFile::remove(file);
-}
+// The till a recorded file belongs to: this machine's folder it is written into.
+QString tillOf(const QString& folder) { return QSysInfo::machineHostName() + QLatin1Char(':') + folder; }
 
 // The file of the day ending at `dayEnd` as its first export wrote it: a day end run again
 // writes the same bytes, whatever changed since. nullopt when the day has not been exported.
@@ -396,44 +394,104 @@ std::optional<Composed> exportedBefore(const QSqlDatabase& db, const QDateTime& 
                     stored.value(QStringLiteral("CONTENT")).toByteArray()};
 }
 
-// The export inside the caller's transaction; the files of a failed attempt are removed.
-DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
-                                       const QDateTime& runStamp, const QString& folder, int staleAfterSeconds)
+// What a day end records in its transaction: the orders it lists and its file's content.
+struct Recorded {
+    int orders = 0;
+    std::optional<Composed> file;
+};
+
+// The sweep, the listing and the file's content, recorded inside the caller's transaction;
+// nothing reaches the disk here.
+Recorded recordInTransaction(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
+                             const QDateTime& runStamp, const QString& folder, int staleAfterSeconds)
 {
     using namespace DayEndFile;
-    Export result;
+    Recorded recorded;
+    recorded.file = exportedBefore(db, dayEnd);
+    if (recorded.file) {
+        recorded.orders = Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"),
+                                      {{"D2", dayEnd}})
+                              .toInt();
+        return recorded;
+    }
+    // The sweep comes first, so the file shows the state the day end leaves. It takes abandoned
+    // orders of earlier days too.
+    Sql::exec(db,
+              QStringLiteral("update TB_TRANSACTIONS set STATUS = 99\r\n"
+                             " where STATUS in (0,5) and STARTED <= :D2\r\n"
+                             "   and STARTED < dateadd(0 - cast(:AGE as integer) second to current_timestamp)"),
+              {{"D2", dayEnd}, {"AGE", staleAfterSeconds}});
+    listOrders(db, dayEnd);
+    const Header header = scan(db, dayStart, dayEnd);
+    recorded.orders = header.count;
+    if (header.count == 0)
+        return recorded;
+    recorded.file = compose(db, dayEnd, header, runStamp);
+    Sql::exec(db,
+              QStringLiteral("insert into TB_DAYEND_FILES (DAY_END, FILE_NAME, TRADING_DATE, CONTENT, WRITTEN, TILL_NAME)"
+                             "\r\n values (:D2, :NAME, :DATE, :CONTENT, 'N', :TILL)"),
+              {{"D2", dayEnd},
+               {"NAME", recorded.file->name},
+               {"DATE", recorded.file->tradingDate},
+               {"CONTENT", recorded.file->content},
+               {"TILL", tillOf(folder)}});
+    return recorded;
+}
+
+// A file is written beside its name first, in the day end's transaction: the day end commits
+// only once its file is whole on the disk, and head office never sees a file of a day end that
+// did not commit.
+QString partName(const QString& path) { return path + QStringLiteral(".part"); }
+
+// Puts the day's file on the disk under its final name with its archive copy, and records that
+// it was written.
+DayEndFile::Export writeRecorded(const QSqlDatabase& db, const QDateTime& dayEnd, const QString& folder,
+                                 const Composed& file)
+{
+    DayEndFile::Export result;
+    const QString path = folder + file.name;
+    // A day end run again writes its file over the one it wrote before.
+    QFile::remove(path);
+    if (!QFile::rename(partName(path), path))
+        saveInto(folder, file);
+    result.file = path;
+    result.archived = archiveCopy(result.file, folder + DayEndFile::archiveFolder(file.tradingDate), result.archiveError);
+    Sql::inTransaction(db, [&] {
+        Sql::exec(db, QStringLiteral("update TB_DAYEND_FILES set WRITTEN = 'Y' where DAY_END = :D2"), {{"D2", dayEnd}});
+    });
+    return result;
+}
+
+// The day end's transaction: the record, the file beside its name, then the commit. On any
+// failure before the commit the file beside its name goes and the error is thrown.
+template <typename Record>
+DayEndFile::Export commitAndWrite(const QSqlDatabase& db, const QString& folder, Record&& record)
+{
+    QDateTime dayEnd;
+    Recorded recorded;
+    QString part;
     try {
-        std::optional<Composed> file = exportedBefore(db, dayEnd);
-        if (file) {
-            result.orders = Sql::scalar(db, QStringLiteral("select count(*) from TB_DAYEND_ORDERS where DAY_END = :D2"),
-                                        {{"D2", dayEnd}})
-                                .toInt();
-        } else {
-            // The sweep comes first, so the file shows the state the day end leaves. It takes
-            // abandoned orders of earlier days too: they were listed as unfinished and are
-            // listed again as cancelled.
-            Sql::exec(db,
-                      QStringLiteral("update TB_TRANSACTIONS set STATUS = 99\r\n"
-                                     " where STATUS in (0,5) and STARTED <= :D2\r\n"
-                                     "   and STARTED < dateadd(0 - cast(:AGE as integer) second to current_timestamp)"),
-                      {{"D2", dayEnd}, {"AGE", staleAfterSeconds}});
-            listOrders(db, dayEnd);
-            const Header header = scan(db, dayStart, dayEnd);
-            result.orders = header.count;
-            if (header.count == 0)
-                return result;
-            file = compose(db, dayEnd, header, runStamp);
-            Sql::exec(db,
-                      QStringLiteral("insert into TB_DAYEND_FILES (DAY_END, FILE_NAME, TRADING_DATE, CONTENT)\r\n"
-                                     " values (:D2, :NAME, :DATE, :CONTENT)"),
-                      {{"D2", dayEnd}, {"NAME", file->name}, {"DATE", file->tradingDate}, {"CONTENT", file->content}});
-        }
-        result.file = saveInto(folder, *file);
-        result.archived = archiveCopy(result.file, folder + archiveFolder(file->tradingDate), result.archiveError);
+        Sql::inTransaction(db, [&] {
+            if (!part.isEmpty())
+                QFile::remove(part);
+            part.clear();
+            recorded = record(dayEnd);
+            if (recorded.file) {
+                QDir().mkpath(folder);
+                part = partName(folder + recorded.file->name);
+                saveWhole(part, recorded.file->content);
+            }
+            FailurePoint::reach("dayend-committing");
+        });
     } catch (...) {
-        removeFiles(result);
+        if (!part.isEmpty())
+            QFile::remove(part);
         throw;
     }
+    FailurePoint::reach("dayend-committed");
+    DayEndFile::Export result =
+        recorded.file ? writeRecorded(db, dayEnd, folder, *recorded.file) : DayEndFile::Export();
+    result.orders = recorded.orders;
     return result;
 }
 
@@ -442,37 +500,49 @@ DayEndFile::Export exportInTransaction(const QSqlDatabase& db, const QDateTime& 
 DayEndFile::Export DayEndFile::exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateTime& dayEnd,
                                          const QDateTime& runStamp, const QString& dayEndFolder, int staleAfterSeconds)
 {
-    Transaction transaction(db);
-    const Export result =
-        exportInTransaction(db, dayStart, dayEnd, runStamp, AppPaths::withSlash(dayEndFolder), staleAfterSeconds);
-    try {
-        transaction.commit();
-    } catch (...) {
-        removeFiles(result);
-        throw;
-    }
-    return result;
+    const QString folder = AppPaths::withSlash(dayEndFolder);
+    return commitAndWrite(db, folder, [&](QDateTime& ended) {
+        ended = dayEnd;
+        return recordInTransaction(db, dayStart, dayEnd, runStamp, folder, staleAfterSeconds);
+    });
 }
 
 DayEndFile::Export DayEndFile::closeAndExport(const QSqlDatabase& db, int dayKey, const QString& dayEndFolder,
                                               int staleAfterSeconds)
 {
-    Export result;
-    try {
-        Sql::inTransaction(db, [&] {
-            // An attempt whose commit lost to another till left its files: they go first.
-            removeFiles(result);
-            result = Export();
-            if (Periods::byKey(db, dayKey).isOpen())
-                Periods::close(db, dayKey);
-            // The day ends where it was closed; the file is stamped with that moment too.
-            const Period day = Periods::byKey(db, dayKey);
-            result = exportInTransaction(db, day.started, day.ended, day.ended, AppPaths::withSlash(dayEndFolder),
-                                         staleAfterSeconds);
-        });
-    } catch (...) {
-        removeFiles(result);
-        throw;
+    const QString folder = AppPaths::withSlash(dayEndFolder);
+    return commitAndWrite(db, folder, [&](QDateTime& ended) {
+        if (Periods::byKey(db, dayKey).isOpen())
+            Periods::close(db, dayKey);
+        // The day ends where it was closed; the file is stamped with that moment too.
+        const Period day = Periods::byKey(db, dayKey);
+        ended = day.ended;
+        return recordInTransaction(db, day.started, day.ended, day.ended, folder, staleAfterSeconds);
+    });
+}
+
+QStringList DayEndFile::writeUnwritten(const QSqlDatabase& db, const QString& dayEndFolder)
+{
+    const QString folder = AppPaths::withSlash(dayEndFolder);
+    QList<std::pair<QDateTime, Composed>> unwritten;
+    SqlCursor stored(Sql::exec(db,
+                               QStringLiteral("select DAY_END, FILE_NAME, TRADING_DATE, CONTENT from TB_DAYEND_FILES\r\n"
+                                              " where WRITTEN = 'N' and TILL_NAME = :TILL order by DAY_END"),
+                               {{"TILL", tillOf(folder)}}));
+    while (stored.next())
+        unwritten.append({stored.value(QStringLiteral("DAY_END")).toDateTime(),
+                          Composed{stored.text(QStringLiteral("FILE_NAME")),
+                                   stored.value(QStringLiteral("TRADING_DATE")).toDate(),
+                                   stored.value(QStringLiteral("CONTENT")).toByteArray()}});
+    QStringList written;
+    for (const auto& [dayEnd, file] : unwritten) {
+        written << writeRecorded(db, dayEnd, folder, file).file;
+        DebugOut(QStringLiteral("Day end of %1: its file %2, not written when the day end stopped, is written now")
+                     .arg(dayEnd.toString(Qt::ISODate), file.name),
+                 0);
     }
-    return result;
+    // What is still beside its name belongs to a day end that never committed.
+    for (const QString& part : QDir(folder).entryList({QStringLiteral("*.xml.part")}, QDir::Files))
+        QFile::remove(folder + part);
+    return written;
 }

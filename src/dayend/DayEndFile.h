@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The day-end file for head office: a header of day totals, then every order of the day with
 // its lines and payments, in a fixed XML layout written line by line.
@@ -62,14 +63,14 @@ QString write(const QSqlDatabase& db, const QDateTime& dayEnd, const Header& hea
               const QString& folder);
 
 // The day end's export: in one transaction, the orders never confirmed (status 0 and 5)
-// cancelled, the day's listing recorded, then the file written from that state into
-// `dayEndFolder` and its copy in the archive folder below it (a failed copy is logged and
-// reported in the result). Only orders no till is working on are swept: started by the day's
-// end and longer ago than `staleAfterSeconds`; an order a till is still taking is listed as
-// unfinished and listed again by the file of the day it is finished in. Nothing is
-// written when the day has no orders (`orders` 0). On failure the sweep is rolled back, no file
-// of this export is left, and the error is thrown. The file is kept in the database with the
-// day's listing: a day end run again writes it again byte for byte, whatever changed since.
+// cancelled, the day's listing and its file's content recorded; after the commit the file is
+// written into `dayEndFolder` and its copy into the archive folder below it (a failed copy is
+// logged and reported in the result). So a file appears under its name only for a day end that
+// committed; one a till stopped before writing is written at its next start (writeUnwritten).
+// Only orders no till is working on are swept: started by the day's end and longer ago than
+// `staleAfterSeconds`. Nothing is written when the day has no orders (`orders` 0). On failure
+// before the commit the sweep is rolled back, no file is left, and the error is thrown. A day
+// end run again writes its file again byte for byte, whatever changed since.
 struct Export {
     int orders = 0;
     QString file;
@@ -80,10 +81,15 @@ Export exportDay(const QSqlDatabase& db, const QDateTime& dayStart, const QDateT
                  const QString& dayEndFolder, int staleAfterSeconds);
 
 // The day end of the day period `dayKey`: its close (when it is still open), the sweep and the
-// file, all in one transaction, run again when another till changed the same rows first. The day
-// ends, and the file is stamped, where the day was closed, so a day end run again after an
-// interruption writes the same file. On failure nothing of it stays: the day is still open, no
-// order swept, no file left, and the error is thrown.
+// file's record, all in one transaction, run again when another till changed the same rows
+// first; then the file, as exportDay writes it. The day ends, and the file is stamped, where the
+// day was closed, so a day end run again after an interruption writes the same file. On failure
+// before the commit nothing of it stays: the day is still open, no order swept, no file left,
+// and the error is thrown.
 Export closeAndExport(const QSqlDatabase& db, int dayKey, const QString& dayEndFolder, int staleAfterSeconds);
+
+// Writes the files of day ends this till committed but did not write (it was stopped in
+// between) into `dayEndFolder`, with their archive copies; the paths written.
+QStringList writeUnwritten(const QSqlDatabase& db, const QString& dayEndFolder);
 
 } // namespace DayEndFile

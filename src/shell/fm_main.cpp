@@ -5,6 +5,7 @@
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
+#include "dayend/DayEndFile.h"
 #include "exchange/ImportWatch.h"
 #include "exchange/UpdateCheck.h"
 #include "exchange/fm_checkForUpdates.h"
@@ -182,6 +183,12 @@ void TfmMain::WMShowLogonMessage()
     finishPendingOutputs();
     // Card payments approved just before the program last ended, never recorded.
     ShowUnrecordedCardApprovals();
+    // A day end committed just before the program last ended, its file not yet written.
+    try {
+        DayEndFile::writeUnwritten(dm->conx(), dm->settings().localDataFolder + QStringLiteral("DAYEND/"));
+    } catch (const std::exception& error) {
+        DebugOut(QStringLiteral("Day-end files not written: ") + QString::fromStdString(error.what()), 0);
+    }
     TLogonType previous = ltNone;
     for (;;) {
         lb1->hide();

@@ -333,3 +333,72 @@ TEST_F(ServerSite, AConnectionBrokenUnderATillIsALostConnection)
     till = QSqlDatabase();
     QSqlDatabase::removeDatabase("proxied-till");
 }
+
+namespace {
+// The orders a day-end file lists.
+QList<int> listedIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<int> keys;
+    QRegularExpressionMatchIterator taid =
+        QRegularExpression("<TAID>(\\d+)</TAID>").globalMatch(QString::fromLatin1(file.readAll()));
+    while (taid.hasNext())
+        keys << taid.next().captured(1).toInt();
+    return keys;
+}
+} // namespace
+
+// A till killed at the exact moment of its day end's commit, or just after it: no file of a day
+// end that did not commit stays where head office collects, and the file of one that did is
+// written at the till's next start, once.
+TEST_F(ServerSite, ADayEndKilledJustBeforeOrAfterItsCommitLeavesEachOrderInOneFile)
+{
+    const int product = TillRace::addProduct(m_db);
+    QTemporaryDir lock;
+    for (const char* point : {"dayend-committing", "dayend-committed"}) {
+        const bool committed = QByteArray(point) == "dayend-committed";
+        QTemporaryDir dayEnd;
+        const QString folder = dayEnd.path() + "/";
+        QList<int> listed;
+        const QList<int> orders = TillRace::placeConfirmedOrders(m_db, 5, product);
+        const Period day = Periods::current(m_db, ptDay);
+        ASSERT_TRUE(day.isOpen()) << point;
+        QProcess till;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANTA_KILL_AT", point);
+        env.insert("FIREBIRD_LOCK", lock.path());
+        till.setProcessEnvironment(env);
+        till.start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
+                   {m_name, TestServer::password(), "dayend:" + folder, "3600"});
+        ASSERT_TRUE(till.waitForStarted(10000));
+        till.write("go 0\n");
+        ASSERT_TRUE(till.waitForFinished(60000)) << point;
+        EXPECT_EQ(till.exitStatus(), QProcess::CrashExit) << point << ": " << till.readAllStandardError().toStdString();
+        EXPECT_EQ(QDir(folder).entryList({"*.xml"}, QDir::Files), QStringList()) << point;
+        EXPECT_EQ(Periods::byKey(m_db, day.key).isOpen(), !committed) << point;
+
+        // The till's next start.
+        const QStringList written = DayEndFile::writeUnwritten(m_db, folder);
+        EXPECT_EQ(written.size(), committed ? 1 : 0) << point;
+        EXPECT_EQ(QDir(folder).entryList({"*.part"}, QDir::Files), QStringList()) << point;
+        if (!committed) {
+            // The day end is done again, and now finishes.
+            const DayEndFile::Export again = DayEndFile::closeAndExport(m_db, day.key, folder, 3600);
+            EXPECT_EQ(listedIn(again.file), orders) << point;
+            listed += listedIn(again.file);
+        } else {
+            ASSERT_EQ(written.size(), 1);
+            EXPECT_EQ(listedIn(written[0]), orders) << point;
+            listed += listedIn(written[0]);
+            EXPECT_TRUE(DayEndFile::writeUnwritten(m_db, folder).isEmpty()) << "written once";
+        }
+        // Each order of the day in exactly one file where head office collects.
+        QList<int> all;
+        for (const QString& name : QDir(folder).entryList({"*.xml"}, QDir::Files))
+            all += listedIn(folder + name);
+        EXPECT_EQ(all, orders) << point;
+        EXPECT_EQ(listed, orders) << point;
+    }
+}
