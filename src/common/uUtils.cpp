@@ -257,6 +257,19 @@ double fileNumber(const QString& text, double def)
     return ok ? value : def;
 }
 
+std::optional<double> exchangeNumber(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 QString its(int64_t value) { return QString::number(value); }
 
 int64_t sti(const QString& text, int64_t def)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 class QDomElement;
 
@@ -45,6 +46,10 @@ double stf(const QString& text, double def = 0.0);
 // "." before the decimals whatever the machine's language, no group separators. Unreadable or
 // empty text gives `def`.
 double fileNumber(const QString& text, double def = 0.0);
+// A number as an exchange file from head office or the till writes it: an optional sign,
+// digits, "." or "," before the decimals (never a thousands separator) and an optional exponent;
+// nullopt for a text that is not such a number (an empty one included) or not finite.
+std::optional<double> exchangeNumber(const QString& text);
 QString its(int64_t value);
 int64_t sti(const QString& text, int64_t def = 0);
 int64_t stiEx(const QString& text, bool stop = false, int64_t def = 0);

@@ -116,8 +116,8 @@ private:
             (field.column == QLatin1String("DREQ1") || field.column == QLatin1String("DREQ2")))
             return m_statements.scalar(
                 QStringLiteral("select DID from TB_DEPARTMENTS where BUTTON > 0 and BUTTON = :B1"),
-                {{"B1", field.value}});
-        return field.value;
+                {{"B1", ::fieldValue(field)}});
+        return ::fieldValue(field);
     }
 
     void addObject(const QDomElement& record, const RecordKind& kind, int key, const QVariant& parentKey)
@@ -170,7 +170,8 @@ private:
                                              " values (:PID, :IID, :XTR, :MDT)"),
                               {{"PID", product},
                                {"IID", ingredient},
-                               {"XTR", fileNumber(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}), 0)},
+                               {"XTR", importedNumber(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}),
+                                                      QStringLiteral("The ExtraPrice"), 0)},
                                {"MDT", int(sti(AttributeFromNode(i, {QStringLiteral("Mandatory")}), 0))}});
         }
     }

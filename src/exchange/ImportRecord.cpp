@@ -1,18 +1,23 @@
 #include "exchange/ImportRecord.h"
 
+#include "common/uUtils.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
 
 TableColumns::TableColumns(const QSqlDatabase& db, const QString& table) : m_table(table)
 {
+    // Field types 7, 8 and 16 are the integers (scaled too), 10 and 27 floating point.
     QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
-                                           "where RDB$RELATION_NAME = :TBL"),
+                            QStringLiteral("select trim(r.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS r\r\n"
+                                           "  join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE\r\n"
+                                           " where r.RDB$RELATION_NAME = :TBL"),
                             {{"TBL", table}});
     while (q.next()) {
         const QString name = q.value(0).toString();
         m_columns.insert(name.toUpper(), name);
+        if (QList<int>{7, 8, 16, 10, 27}.contains(q.value(1).toInt()))
+            m_numeric.insert(name);
     }
     if (m_columns.isEmpty())
         throw DbError(QStringLiteral("The table %1 does not exist.").arg(table));
@@ -35,7 +40,8 @@ QList<RecordField> simpleFields(const QDomElement& record, const TableColumns& c
         const QDomNodeList nodes = child.childNodes();
         const bool simple = nodes.isEmpty() || (nodes.size() == 1 && nodes.at(0).isText());
         if (simple)
-            fields << RecordField{columns.column(child.tagName()), child.text()};
+            fields << RecordField{columns.column(child.tagName()), child.text(),
+                                  columns.numeric(columns.column(child.tagName()))};
     }
     return fields;
 }
@@ -49,7 +55,7 @@ FieldStatement fieldStatement(const QList<RecordField>& fields,
         s.assignments << quotedColumn(fields[i].column) + QStringLiteral(" = :") + parameter;
         s.columns << quotedColumn(fields[i].column);
         s.parameters << QLatin1Char(':') + parameter;
-        s.values.append({parameter, value ? value(fields[i]) : QVariant(fields[i].value)});
+        s.values.append({parameter, value ? value(fields[i]) : fieldValue(fields[i])});
     }
     return s;
 }
@@ -57,4 +63,21 @@ FieldStatement fieldStatement(const QList<RecordField>& fields,
 QString quotedColumn(const QString& column)
 {
     return QLatin1Char('"') + QString(column).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+double importedNumber(const QString& text, const QString& what, std::optional<double> ifEmpty)
+{
+    if (ifEmpty && text.trimmed().isEmpty())
+        return *ifEmpty;
+    const std::optional<double> number = exchangeNumber(text);
+    if (!number)
+        throw DbError(QStringLiteral("%1 \"%2\" is not a number.").arg(what, text));
+    return *number;
+}
+
+QVariant fieldValue(const RecordField& field)
+{
+    if (!field.numeric)
+        return field.value;
+    return importedNumber(field.value, QStringLiteral("The element ") + field.column);
 }

@@ -4,11 +4,13 @@
 
 #include <QDomElement>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Head office sends records whose simple child elements are named after the columns of the
 // target table. Before any of those names reaches a statement it is looked up among the
@@ -24,18 +26,29 @@ public:
     // The column an element names (names are matched as unquoted SQL names are: ignoring
     // case); throws DbError naming the element and the table when there is none.
     QString column(const QString& elementName) const;
+    // Whether the column holds numbers (an integer, a scaled or a floating-point type).
+    bool numeric(const QString& column) const { return m_numeric.contains(column); }
 
 private:
     QString m_table;
     QHash<QString, QString> m_columns; // upper-cased name -> name in the catalogue
+    QSet<QString> m_numeric;           // names in the catalogue of the numeric columns
 };
 
-// One value of a record: the column it goes to and the text the file gives for it (converted
-// by the database).
+// One value of a record: the column it goes to and the text the file gives for it.
 struct RecordField {
     QString column;
     QString value;
+    bool numeric = false; // the column holds numbers
 };
+
+// A number of an import file: "," or "." before the decimals. Throws DbError naming `what` and
+// the text when it cannot be read; an empty text gives `ifEmpty` when one is given.
+double importedNumber(const QString& text, const QString& what, std::optional<double> ifEmpty = std::nullopt);
+
+// What a field stores: its number for a numeric column (read as importedNumber reads it, so a
+// text that is no number fails the file rather than becoming 0), else its text.
+QVariant fieldValue(const RecordField& field);
 
 // The simple children of `record` (elements with at most one child node, that node text or
 // nothing) as fields of `columns`' table, in document order, leaving out elements named in
@@ -55,6 +68,6 @@ struct FieldStatement {
     QStringList parameters;
     SqlParamList values;
 };
-// `value` gives a field's value (its text when not given).
+// `value` gives a field's value (fieldValue when not given).
 FieldStatement fieldStatement(const QList<RecordField>& fields,
                               const std::function<QVariant(const RecordField&)>& value = {});

@@ -4,6 +4,7 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
+#include "exchange/ImportRecord.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -14,7 +15,11 @@ QString lineText(const QDomElement& line, const char* name)
 {
     return line.firstChildElement(QLatin1String(name)).text();
 }
-double lineNumber(const QDomElement& line, const char* name) { return fileNumber(lineText(line, name), 0); }
+// A line's number: one that cannot be read fails the file, naming the element and its text.
+double lineNumber(const QDomElement& line, const char* name)
+{
+    return importedNumber(lineText(line, name), QStringLiteral("The %1 of line %2").arg(QLatin1String(name), lineText(line, "Name")));
+}
 // An empty text is stored as NULL: "no barcode" is not a barcode.
 QVariant orNull(const QString& text)
 {
@@ -87,7 +92,8 @@ void importOrder(PreparedStatements& sql, const QDomDocument& doc)
     const QDomElement header = root.firstChildElement(QStringLiteral("Header"));
     if (header.isNull())
         throw DbError(QStringLiteral("The file has no Header."));
-    const double created = fileNumber(header.firstChildElement(QStringLiteral("Created")).text(), 0);
+    const double created = importedNumber(header.firstChildElement(QStringLiteral("Created")).text(),
+                                          QStringLiteral("The Header's Created"), 0);
     if (!(created > 0))
         throw DbError(QStringLiteral("The file's Created time is missing or not above 0."));
     const bool paid = header.firstChildElement(QStringLiteral("Status")).text().toUpper() == QLatin1String("PAID");

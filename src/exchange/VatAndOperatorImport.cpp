@@ -42,7 +42,8 @@ void ImportVATCodesFile(const QSqlDatabase& db, const QDomDocument& doc)
             Sql::scalar(db, QStringLiteral("select VATID from TB_VAT_CODES where VCODE = :VC"), {{"VC", code}});
         if (key.isNull() || !key.isValid())
             key = Sql::scalar(db, QStringLiteral("select VATID from TB_VAT_CODES where VRATE = :RTE and VTYPE = :VTP"),
-                              {{"RTE", fileNumber(AttributeFromNode(record, {QStringLiteral("VRATE")}), 0)},
+                              {{"RTE", importedNumber(AttributeFromNode(record, {QStringLiteral("VRATE")}),
+                                                      QStringLiteral("The VRATE"), 0)},
                                {"VTP", int(sti(AttributeFromNode(record, {QStringLiteral("VTYPE")}), 0))}});
         const FieldStatement fields = fieldStatement(simpleFields(record, columns));
         SqlParamList values = fields.values;

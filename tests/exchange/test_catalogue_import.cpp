@@ -143,6 +143,10 @@ TEST_F(CatalogueTest, BadRecordsFailTheFileAndFileNamesStayInTheImportFolder)
          "The VAT code \"abc\" is not a number."},
         {"an element naming no column", "<Product SID=\"5\"><COLOUR>red</COLOUR></Product>",
          "The element COLOUR names no column of TB_PRODUCTS."},
+        {"a price that is no number", "<Product SID=\"5\"><PRICE>2,9x</PRICE></Product>",
+         "The element PRICE \"2,9x\" is not a number."},
+        {"a price with two separators", "<Product SID=\"5\"><PRICE>1.002,90</PRICE></Product>",
+         "The element PRICE \"1.002,90\" is not a number."},
         {"an element name carrying SQL",
          "<Product SID=\"5\"><PRICE_x0029__x003B_DROP>1</PRICE_x0029__x003B_DROP>"
          "</Product>",
@@ -171,4 +175,16 @@ TEST_F(CatalogueTest, BadRecordsFailTheFileAndFileNamesStayInTheImportFolder)
     EXPECT_TRUE(QFileInfo::exists(site.folder() + "elsewhere/secret.bmp"));
     EXPECT_FALSE(QFileInfo::exists(glyphFolder + "secret.bmp"));
     EXPECT_EQ(value("select GLYPH from TB_PRODUCTS where SID = 5").toString(), "../elsewhere/secret.bmp");
+}
+
+// A price written with a comma before its decimals is the same price as with a point.
+TEST_F(CatalogueTest, APriceIsReadWithEitherDecimalSeparator)
+{
+    for (const auto& [text, sid] : {std::pair{"2,90", 7}, std::pair{"2.90", 8}})
+        import("Update", QString("<Departments><Department DID=\"1\"><Product SID=\"%1\"><DESCRIPTION>Tea"
+                                 "</DESCRIPTION><PRICE>%2</PRICE></Product></Department></Departments>")
+                             .arg(sid)
+                             .arg(text));
+    EXPECT_DOUBLE_EQ(value("select PRICE from TB_PRODUCTS where SID = 7").toDouble(), 2.90);
+    EXPECT_DOUBLE_EQ(value("select PRICE from TB_PRODUCTS where SID = 8").toDouble(), 2.90);
 }

@@ -267,3 +267,42 @@ TEST_F(TillOrderTest, AGermanTillReadsTheFilesNumbersAsTheFileWritesThem)
     EXPECT_DOUBLE_EQ(row.value(0).toDouble(), 2.2);
     EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 4.4);
 }
+
+// Numbers in a till file are read with "," or "." before the decimals; one that cannot be read
+// fails the file, naming the element and its text, and is never taken for 0.
+TEST_F(TillOrderTest, NumbersAreReadWithEitherSeparatorAndAnUnreadableOneFailsTheFile)
+{
+    struct Case {
+        const char* name;
+        QString created, itemPrice;
+        TProcessedFileStatus status;
+        double price; // of the line, when processed
+    };
+    const Case cases[] = {
+        {"point", "46388.5", "2.90", fsProcessed, 2.90},
+        {"comma", "46388,5", "2,90", fsProcessed, 2.90},
+        {"not a number", "46388.5", "2,9x", fsInvalidFile, 0},
+        {"two separators", "46388.5", "1.002,90", fsInvalidFile, 0},
+        {"empty", "46388.5", "", fsInvalidFile, 0},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        const QString lines = QString("<Line><Name>Tea</Name><ItemPrice>%1</ItemPrice><Quantity>1</Quantity>"
+                                      "<LinePrice>2.90</LinePrice><Barcode></Barcode><SKU>0</SKU></Line>")
+                                  .arg(c.itemPrice);
+        const QString name = QString("TL_%1.XML").arg(++id);
+        EXPECT_EQ(import(header("paid", id, c.created), lines, name), c.status) << c.name;
+        if (c.status != fsProcessed) {
+            EXPECT_EQ(order, 0) << c.name << ": nothing imported";
+            EXPECT_TRUE(QFileInfo::exists(archived("Failed", name))) << c.name;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTION_LINES where TAID = :T and PID > 2",
+                                     {{"T", order}})
+                             .toDouble(),
+                         c.price)
+            << c.name;
+        // Day 46388.5 is noon on 1 January 2027.
+        EXPECT_EQ(orderValue("COMMITTED").toDateTime(), QDateTime(QDate(2027, 1, 1), QTime(12, 0))) << c.name;
+    }
+}
