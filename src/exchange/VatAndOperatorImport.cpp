@@ -96,18 +96,27 @@ void ImportOperatorFile(const QSqlDatabase& db, const QDomDocument& doc, const Q
                     return f.value.trimmed();
             return std::nullopt;
         };
+        // A record that may not be applied here is left out, and the rest of the list applies:
+        // head office lists every operator it keeps, the site's engineer too.
         const int type = int(sti(field("OP_TYPE").value_or(QString()), 0));
-        if (type == ltEngineer || type == ltPrepScreen)
-            throw DbError(
-                QStringLiteral("Operator %1: an operator file cannot make an engineer or display operator.").arg(tag));
+        if (type == ltEngineer || type == ltPrepScreen) {
+            DebugOut(QStringLiteral("Operator %1 skipped: an operator file cannot make an engineer or display operator")
+                         .arg(tag),
+                     0);
+            continue;
+        }
         const bool known =
             Sql::scalar(db, QStringLiteral("select OPTAG from TB_OPERATORS where OPTAG = :OPTAG and ") + headOffices,
                         {{"OPTAG", tag}})
                 .isValid();
         const std::optional<QString> pin = field("PASS");
-        if ((pin || !known) && pin.value_or(QString()).size() < kShortestPin)
-            throw DbError(
-                QStringLiteral("Operator %1: the PIN must have at least %2 characters.").arg(tag).arg(kShortestPin));
+        if ((pin || !known) && pin.value_or(QString()).size() < kShortestPin) {
+            DebugOut(QStringLiteral("Operator %1 skipped: the PIN must have at least %2 characters")
+                         .arg(tag)
+                         .arg(kShortestPin),
+                     0);
+            continue;
+        }
         const FieldStatement fields = fieldStatement(given, [&](const RecordField& f) {
             return QVariant(f.column == QLatin1String("PASS") ? storedPinText(f.value.trimmed(), pinSalt) : f.value);
         });

@@ -21,7 +21,6 @@ QStringList DatabaseClearing::tablesInOrder()
             QStringLiteral("TB_SUBGROUPS"),
             QStringLiteral("TB_GROUPS"),
             QStringLiteral("TB_DEPARTMENTS"),
-            QStringLiteral("TB_VAT_CODES"),
             QStringLiteral("TB_OPERATORS")};
 }
 
@@ -36,6 +35,9 @@ void DatabaseClearing::ClearData(const QSqlDatabase& db)
         db, QStringLiteral("select rdb$generator_name from rdb$generators where rdb$system_flag is distinct from 1"));
     while (names.next())
         generators << names.value(0).toString().trimmed();
+    // The VAT codes stay, and so does their generator: a catalogue imported afterwards maps its
+    // products to them.
+    generators.removeAll(QStringLiteral("GEN_VATID"));
     for (QString generator : generators)
         Sql::execDirect(db, QStringLiteral("alter sequence \"%1\" restart with 0")
                                 .arg(generator.replace(QLatin1Char('"'), QLatin1String("\"\""))));

@@ -10,7 +10,7 @@ namespace DatabaseClearing {
 
 // The tables emptied, in an order in which nothing is left pointing at a deleted row: what
 // hangs on orders, operators and products goes before them. Rows of every table whose key
-// counter restarts go, so no new key can meet an old one.
+// counter restarts go, so no new key can meet an old one. The VAT codes stay, with their counter.
 QStringList tablesInOrder();
 
 // Empties the tables and restarts the counters in one transaction: all of it or, on an error

@@ -174,34 +174,40 @@ TEST_F(ImportTest, AnOperatorFileNeverTouchesTheBuiltInOperators)
 }
 
 // A record that would make an engineer or a display operator, or gives a PIN too short to keep
-// anyone out, fails the whole file and names the record; nothing of the file stays.
-TEST_F(ImportTest, AnOperatorRecordWithoutAUsablePinOrWithABuiltInTypeFailsTheFile)
+// anyone out, is left out; the rest of the file applies, so staff missing from it are switched
+// off, and the site's built-in engineer and display operators stay as they are.
+TEST_F(ImportTest, AnOperatorRecordThatCannotBeAppliedIsSkippedAndTheRestOfTheFileApplies)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"<Operator OPTAG=\"31\"><OPNAME>Pat</OPNAME><PASS></PASS><OP_TYPE>3</OP_TYPE></Operator>",
-         "Operator 31: the PIN must have at least 4 characters."},
-        {"<Operator OPTAG=\"32\"><OPNAME>Pat</OPNAME><PASS>12</PASS><OP_TYPE>2</OP_TYPE></Operator>",
-         "Operator 32: the PIN must have at least 4 characters."},
-        {"<Operator OPTAG=\"33\"><OPNAME>Pat</OPNAME><OP_TYPE>2</OP_TYPE></Operator>",
-         "Operator 33: the PIN must have at least 4 characters."},
-        {"<Operator OPTAG=\"34\"><OPNAME>Pat</OPNAME><PASS>9999</PASS><OP_TYPE>4</OP_TYPE></Operator>",
-         "Operator 34: an operator file cannot make an engineer or display operator."},
+    const std::pair<const char*, int> cases[] = {
+        {"<Operator OPTAG=\"31\"><OPNAME>Pat</OPNAME><PASS></PASS><OP_TYPE>3</OP_TYPE></Operator>", 31},
+        {"<Operator OPTAG=\"32\"><OPNAME>Pat</OPNAME><PASS>12</PASS><OP_TYPE>2</OP_TYPE></Operator>", 32},
+        {"<Operator OPTAG=\"33\"><OPNAME>Pat</OPNAME><OP_TYPE>2</OP_TYPE></Operator>", 33},
+        {"<Operator OPTAG=\"34\"><OPNAME>Pat</OPNAME><PASS>9999</PASS><OP_TYPE>4</OP_TYPE></Operator>", 34},
+        {"<Operator OPTAG=\"1\"><OPNAME>Engineer</OPNAME><PASS>9999</PASS><OP_TYPE>4</OP_TYPE></Operator>", 1},
     };
-    for (const auto& [record, message] : cases) {
-        const int before = value("select count(*) from TB_OPERATORS").toInt();
-        try {
-            inTransaction([&] {
-                ImportOperatorFile(site.db(),
-                                   xml(QString("<Body><Operator OPTAG=\"30\"><OPNAME>Ok</OPNAME><PASS>5555</PASS>"
-                                               "<OP_TYPE>2</OP_TYPE></Operator>") +
-                                       record + "</Body>"),
-                                   site.dm().pinSalt());
-            });
-            ADD_FAILURE() << record << ": imported";
-        } catch (const DbError& refused) {
-            EXPECT_EQ(refused.message(), message);
+    const QString engineerPin = site.dm().settings().engineerPin;
+    for (const auto& [record, tag] : cases) {
+        // Someone head office dismissed: in the site's list, not in the file.
+        Sql::exec(site.db(), "delete from TB_OPERATORS where OPTAG = 40");
+        Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
+                             "values (40, 'Gone', 'x', 2, 'Y')");
+        inTransaction([&] {
+            ImportOperatorFile(site.db(),
+                               xml(QString("<Body><Operator OPTAG=\"30\"><OPNAME>Ok</OPNAME><PASS>5555</PASS>"
+                                           "<OP_TYPE>2</OP_TYPE></Operator>") +
+                                   record + "</Body>"),
+                               site.dm().pinSalt());
+        });
+        EXPECT_EQ(findOperatorByPin(site.db(), "5555").name, "Ok") << record;
+        EXPECT_EQ(value("select IS_ACTIVE from TB_OPERATORS where OPTAG = 40").toString(), "N") << record;
+        if (tag != 1) {
+            EXPECT_EQ(value(QString("select count(*) from TB_OPERATORS where OPTAG = %1").arg(tag)).toInt(), 0)
+                << record;
         }
-        EXPECT_EQ(value("select count(*) from TB_OPERATORS").toInt(), before) << record;
+        EXPECT_EQ(findOperatorByPin(site.db(), "9999").opId, 0) << record;
         EXPECT_EQ(findOperatorByPin(site.db(), "").opId, 0) << record;
+        EXPECT_EQ(findOperatorByPin(site.db(), engineerPin).name, "Engineer") << record;
+        EXPECT_EQ(value("select count(*) from TB_OPERATORS where OP_TYPE = 5 and IS_ACTIVE = 'Y'").toInt(), 1)
+            << record;
     }
 }

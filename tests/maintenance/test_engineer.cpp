@@ -188,6 +188,7 @@ TEST_F(EngineerTest, ClearDatabaseEmptiesABusyDatabaseAndTheStartUpRowsComeBack)
     QTemporaryDir elsewhere;
     QFile(elsewhere.path() + "/keep.txt").open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::link(elsewhere.path(), exported + "linked"));
+    const int vatCodes = day.count("TB_VAT_CODES");
     dialogs.answers = {6, 6};
     UiScript script;
     pickTool(script, "miClearDatabase");
@@ -197,6 +198,9 @@ TEST_F(EngineerTest, ClearDatabaseEmptiesABusyDatabaseAndTheStartUpRowsComeBack)
     for (const QString& table : DatabaseClearing::tablesInOrder())
         EXPECT_EQ(day.count(table), 0) << table.toStdString();
     EXPECT_EQ(day.count("TB_SETUP"), 1);
+    // The VAT codes stay, so a catalogue imported afterwards sells at the right rates.
+    EXPECT_EQ(day.count("TB_VAT_CODES"), vatCodes);
+    EXPECT_GT(vatCodes, 0);
     EXPECT_TRUE(QDir(exported).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(elsewhere.path() + "/keep.txt"));
 
