@@ -5,7 +5,9 @@
 // NAME:PIN:TYPE each, unless one of that name exists (the PIN is stored hashed like every
 // other); FILE is "-" for standard input, or a file only its owner can read, so that no PIN
 // shows on a command line or in a readable file; with --audit proves the site's books
-// (DayAudit): one line per breach and exit status 1, or none.
+// (DayAudit): one line per breach and exit status 1, or none. --help lists the options; an
+// unknown option or a missing value is a usage error (exit status 2), and nothing is made
+// without --site (or ORVANTA_SITE).
 #include "common/IniFile.h"
 #include "data/SiteDatabases.h"
 #include "data/SiteSettings.h"
@@ -16,6 +18,7 @@
 #include "platform/FileModes.h"
 #include "platform/ProductFamily.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
@@ -80,32 +83,68 @@ bool readOperators(const QString& source, QStringList& operators, QString& probl
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     FileModes::keepSiteFilesPrivate();
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral(
+        "Prepares an Orvanta site: creates its databases, loads a catalogue script, adds operators, "
+        "audits its books."));
+    options.addHelpOption();
+    options.addVersionOption();
+    const QCommandLineOption siteOption(QStringLiteral("site"),
+                                        QStringLiteral("The site's folder (else ORVANTA_SITE)."), QStringLiteral("DIR"));
+    const QCommandLineOption createOption(
+        QStringLiteral("create"), QStringLiteral("Create the site's databases where they are missing, also in a "
+                                                 "configured folder or on a server."));
+    const QCommandLineOption loadOption(QStringLiteral("load"),
+                                        QStringLiteral("Run a ^-separated SQL script (such as the demo catalogue) into "
+                                                       "a site whose catalogue is still empty."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption operatorsOption(
+        QStringLiteral("operators"),
+        QStringLiteral("Add the operators listed in FILE, a line NAME:PIN:TYPE each; - for standard input. The "
+                       "file must be readable by its owner only."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption auditOption(QStringLiteral("audit"),
+                                         QStringLiteral("Prove the site's books: one line per breach, exit status 1."));
+    options.addOptions({siteOption, createOption, loadOption, operatorsOption, auditOption});
+    if (app.arguments().contains(QStringLiteral("--operator"))) {
+        std::fprintf(stderr, "PINs are not taken on the command line, where every user of the machine can read "
+                             "them: list the operators with --operators FILE (or - for standard input), a line "
+                             "NAME:PIN:TYPE each.\n");
+        return 2;
+    }
+    // Every problem with the command line is a usage error (status 2); --help and --version end here.
+    if (!options.parse(app.arguments())) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(options.errorText()), qPrintable(options.helpText()));
+        return 2;
+    }
+    if (options.isSet(QStringLiteral("help")))
+        options.showHelp(0);
+    if (options.isSet(QStringLiteral("version")))
+        options.showVersion();
+    if (!options.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "Unexpected argument: %s\n%s", qPrintable(options.positionalArguments().first()),
+                     qPrintable(options.helpText()));
+        return 2;
+    }
+    // Nothing is made in the program's own folder by accident.
+    if (!options.isSet(siteOption) && qEnvironmentVariable("ORVANTA_SITE").isEmpty()) {
+        std::fprintf(stderr, "No site: give --site DIR (or set ORVANTA_SITE).\n");
+        return 2;
+    }
     AppPaths::initialise(argc, argv);
     AppPaths::setProgramName(QStringLiteral("Orvanta")); // the site's own settings file
     ProductFamily::InitUUtils();
-    QString script;
+    const QString script = options.value(loadOption);
+    const bool create = options.isSet(createOption), audit = options.isSet(auditOption);
     QStringList operators;
-    bool create = false, audit = false;
-    for (int i = 1; i < argc; ++i) {
-        create = create || QLatin1String(argv[i]) == QLatin1String("--create");
-        audit = audit || QLatin1String(argv[i]) == QLatin1String("--audit");
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (QLatin1String(argv[i]) == QLatin1String("--operator")) {
-            std::fprintf(stderr, "PINs are not taken on the command line, where every user of the machine can "
-                                 "read them: list the operators with --operators FILE (or - for standard input), "
-                                 "a line NAME:PIN:TYPE each.\n");
+    if (options.isSet(operatorsOption)) {
+        QString problem;
+        if (!readOperators(options.value(operatorsOption), operators, problem)) {
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
             return 2;
-        }
-        if (i + 1 < argc && QLatin1String(argv[i]) == QLatin1String("--load"))
-            script = QString::fromLocal8Bit(argv[i + 1]);
-        if (i + 1 < argc && QLatin1String(argv[i]) == QLatin1String("--operators")) {
-            QString problem;
-            if (!readOperators(QString::fromLocal8Bit(argv[i + 1]), operators, problem)) {
-                std::fprintf(stderr, "%s\n", qPrintable(problem));
-                return 2;
-            }
         }
     }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -169,4 +170,40 @@ TEST(SiteTool, OperatorsComeFromStandardInputOrAPrivateFileOnly)
     while (rows.next())
         names << rows.value(0).toString();
     EXPECT_EQ(names, (QStringList{"Bob", "Cyd"}));
+}
+
+// The site tool's command line: help and version answer and end; an unknown option, a missing
+// value or no site at all is a usage error (status 2), and none of them makes a site anywhere.
+TEST(SiteTool, ItsCommandLineIsCheckedBeforeAnythingIsMade)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+        const char* says; // on standard output or error
+    } cases[] = {
+        {"help", {"--help"}, 0, "--operators <FILE>"},
+        {"version", {"--version"}, 0, "orvanta-site 0."},
+        {"an unknown option", {"--site", folder.path() + "/a", "--colour"}, 2, "Unknown option 'colour'"},
+        {"a missing value", {"--site", folder.path() + "/b", "--load"}, 2, "Missing value after '--load'"},
+        {"no site", {"--audit"}, 2, "No site: give --site DIR"},
+        {"a stray argument", {"--site", folder.path() + "/c", "extra"}, 2, "Unexpected argument: extra"},
+    };
+    for (const auto& c : cases) {
+        QProcess tool;
+        QProcessEnvironment env = siteToolEnvironment(folder.path());
+        env.remove("ORVANTA_SITE");
+        tool.setProcessEnvironment(env);
+        tool.setWorkingDirectory(folder.path());
+        tool.start(siteTool(), c.arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000)) << c.what;
+        EXPECT_EQ(tool.exitCode(), c.exitCode) << c.what;
+        const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
+        EXPECT_TRUE(said.contains(c.says)) << c.what << ": " << said.toStdString();
+    }
+    // Nothing was made: no site folder, and no site beside the program.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).filter(QRegularExpression("^[abc]$")),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral(ORVANTA_BINARY_DIR "/bin/Data")));
 }
