@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -176,6 +177,25 @@ void SiteDatabases::removeCutOffRestores(const QString& localDatabase)
         DebugOut(QStringLiteral("Removing a copy left by a restore that was cut off: ") + leftover, 0);
         QFile::remove(live.dir().filePath(leftover));
     }
+}
+
+bool SiteDatabases::sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString SiteDatabases::keptCopyNotice(const QString& localDatabase)
+{
+    const QString previous = localDatabase + QStringLiteral(".previous");
+    if (!QFileInfo::exists(localDatabase) || !QFileInfo::exists(previous) || sameFile(previous, localDatabase))
+        return {};
+    return QStringLiteral("A restore was cut off after it put the backup in place. The database it replaced is kept "
+                          "as %1: orders newer than the backup are in that copy, not in the database in use. Keep "
+                          "it until they are dealt with, then move it away.")
+        .arg(previous);
 }
 
 void SiteDatabases::createMain(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,

@@ -37,6 +37,13 @@ void ensureMain(const SiteSettings& settings, const QList<ShippedScript>& script
 // The copies a restore makes beside the live file `localDatabase` while it works
 // (<name>.restoring-<random>): the ones a restore that was cut off left behind are removed.
 void removeCutOffRestores(const QString& localDatabase);
+// Whether two paths name one file (a link to it included).
+bool sameFile(const QString& a, const QString& b);
+// What the engineer must know at start when a restore was cut off after it put the backup in
+// place: the database it replaced lies beside the live one as <name>.previous, with whatever
+// was newer than the backup. Empty when there is no such copy (a link to the live file, left
+// before the swap, is none).
+QString keptCopyNotice(const QString& localDatabase);
 // Creates the main database `databaseName` (a local path, or "host:/path" on a server): the
 // baseline schema plus every shipped script, its TB_SETUP row recording the version reached.
 // A local database appears under its name only when complete.

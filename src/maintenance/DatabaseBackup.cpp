@@ -99,13 +99,6 @@ void removeCutOffBackups(const QString& folder)
     }
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat sa {
-    }, sb{};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 } // namespace
 
@@ -167,7 +160,7 @@ void DatabaseBackup::restore(const QString& file, const QString& localDatabase,
     if (QFileInfo::exists(previous)) {
         // A link to the live file made by a restore cut off before its swap holds nothing of its
         // own; any other kept copy may be the last of some data and is not ours to delete.
-        if (!sameFile(previous, localDatabase))
+        if (!SiteDatabases::sameFile(previous, localDatabase))
             fail(QStringLiteral("A kept copy of the database, %1, lies beside it (left by a restore that was cut off). "
                                 "Move it away or delete it, then restore again.")
                      .arg(previous));
@@ -242,4 +235,15 @@ QList<DatabaseBackup::BackupFile> DatabaseBackup::backupsOf(const QString& local
         return a.taken != b.taken ? a.taken > b.taken : a.path > b.path;
     });
     return found;
+}
+
+QString DatabaseBackup::serverRestoreRefusal(const QString& mainDatabase)
+{
+    const QString host = FirebirdAdmin::splitDatabaseName(mainDatabase).host;
+    if (host.isEmpty())
+        return {};
+    return QStringLiteral("This till works on the database %1 on the server %2: a restore from this till would "
+                          "not change it. Restore the backup on the server itself, with every till closed. Nothing "
+                          "was changed.")
+        .arg(mainDatabase, host);
 }

@@ -57,4 +57,8 @@ struct BackupFile {
 // The backups kept beside `localDatabase` (the engineer's and the schema updates'), newest first.
 QList<BackupFile> backupsOf(const QString& localDatabase);
 
+// Why a restore cannot be made from this till, empty when it can: a database on a server is
+// restored on the server, with every till closed, never through a till's own file.
+QString serverRestoreRefusal(const QString& mainDatabase);
+
 } // namespace DatabaseBackup

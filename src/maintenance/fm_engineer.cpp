@@ -7,6 +7,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "exchange/fm_checkForUpdates.h"
+#include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseClearing.h"
 #include "maintenance/ReviewTransfer.h"
 #include "maintenance/uBackup.h"
@@ -209,6 +210,13 @@ void TfmEngineer::cmBackupClick()
 
 void TfmEngineer::cmRestoreClick()
 {
+    // A restore here replaces a file on this till; the database of a server site is the
+    // server's, and other tills work on it.
+    if (const QString refusal = DatabaseBackup::serverRestoreRefusal(remoteDataFile()); !refusal.isEmpty()) {
+        DebugOut(refusal, 0);
+        DlgWarning(refusal);
+        return;
+    }
     QString file;
     const bool restored =
         withDatabaseClosed([&](TBackup& backup) { return backup.Restore(bcOrvanta, localDataFile(), file, false); });

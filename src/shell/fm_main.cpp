@@ -1,9 +1,11 @@
 #include "shell/fm_main.h"
 
 #include "common/Clock.h"
+#include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
+#include "data/SiteDatabases.h"
 #include "data/dm_main.h"
 #include "dayend/DayEndFile.h"
 #include "exchange/ImportWatch.h"
@@ -183,6 +185,11 @@ void TfmMain::WMShowLogonMessage()
     finishPendingOutputs();
     // Card payments approved just before the program last ended, never recorded.
     ShowUnrecordedCardApprovals();
+    // A restore cut off after its swap: the engineer must know where the newer orders are.
+    if (const QString notice = SiteDatabases::keptCopyNotice(dm->settings().localMainDatabase()); !notice.isEmpty()) {
+        DebugOut(notice, 0);
+        DlgWarning(notice);
+    }
     // A day end committed just before the program last ended, its file not yet written.
     try {
         DayEndFile::writeUnwritten(dm->conx(), dm->settings().localDataFolder + QStringLiteral("DAYEND/"));

@@ -300,6 +300,13 @@ TEST(DatabaseBackup, ARestoreKilledAtAnyStepLeavesOneWholeDatabase)
         site.start(); // never a new, empty database
         EXPECT_EQ(siteNumber(site.db()), c.siteAfter);
         EXPECT_EQ(besideTheDatabase(live), c.beside);
+        // At the start the engineer is told of a database kept after the swap, with where it is.
+        const QString notice = SiteDatabases::keptCopyNotice(live);
+        EXPECT_EQ(notice.isEmpty(), !c.nextRestoreRefused) << notice.toStdString();
+        if (c.nextRestoreRefused) {
+            EXPECT_TRUE(notice.contains(live + ".previous")) << notice.toStdString();
+            EXPECT_TRUE(notice.contains("orders newer than the backup")) << notice.toStdString();
+        }
         site.stop();
 
         try {
@@ -419,4 +426,21 @@ TEST(DatabaseBackup, ABackupCarryingCodeTheSchemaNeverHadIsRefusedAndNamed)
     }
     // The site's own backup still restores.
     DatabaseBackup::restore(real, live, credentials, {});
+}
+
+TEST(DatabaseBackup, ARestoreOnAServerSiteIsRefusedBeforeAnythingHappens)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"/srv/orvanta/Orvanta.gdb", false},
+        {"localhost/3051:/srv/orvanta/Orvanta.gdb", true},
+        {"dbhost:/srv/orvanta/Orvanta.gdb", true},
+    };
+    for (const auto& [database, refused] : cases) {
+        const QString refusal = DatabaseBackup::serverRestoreRefusal(database);
+        EXPECT_EQ(!refusal.isEmpty(), refused) << database;
+        if (refused) {
+            EXPECT_TRUE(refusal.contains(database)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("Nothing was changed.")) << refusal.toStdString();
+        }
+    }
 }
