@@ -119,8 +119,11 @@ bool CloseDay(int operatorKey)
         failed(error);
         return false;
     }
-    if (day.key <= 0)
+    if (day.key <= 0) {
+        // No day was ever opened: nothing was sold.
+        showMessage(QStringLiteral("No transactions recorded. Cannot complete Day End procedure"));
         return false;
+    }
     const bool result = day.isOpen();
     // The day's close, the sweep and the file stand or fall together: a day end that fails
     // leaves the day open, so the next one closes this day and not the one after.

@@ -3,6 +3,7 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
+#include "platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -111,7 +112,11 @@ void UpdateCheck::run(UpdateProgress& progress, bool showImports)
     running = true;
     // The exchange folders as they are spelt on disk now (a till may have made them meanwhile).
     m_importFolder = existingEntry(m_localDataFolder, QStringLiteral("IMPORT")) + QLatin1Char('/');
-    m_exportFolder = existingEntry(m_localDataFolder, QStringLiteral("Export")) + QLatin1Char('/');
+    // The till may spell its folder "Export" or "EXPORT"; notices in every spelling are taken.
+    m_exportFolders.clear();
+    for (const QString& entry : QDir(m_localDataFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.compare(QLatin1String("Export"), Qt::CaseInsensitive) == 0)
+            m_exportFolders << AppPaths::withSlash(m_localDataFolder) + entry + QLatin1Char('/');
     try {
         importFiles(progress, showImports);
         movePictures();
@@ -266,8 +271,8 @@ void UpdateCheck::movePictures()
 void UpdateCheck::applyPaidNotices(UpdateProgress& progress)
 {
     QStringList notices;
-    if (QFileInfo(m_exportFolder).isDir())
-        GetFilesIn(m_exportFolder, QStringLiteral("*.PAID"), false, notices, true, 0);
+    for (const QString& folder : std::as_const(m_exportFolders))
+        GetFilesIn(folder, QStringLiteral("*.PAID"), false, notices, false, 0);
     if (notices.isEmpty())
         return;
     progress.open(true);
@@ -297,7 +302,7 @@ void UpdateCheck::applyPaidNotice(const QString& file, UpdateProgress& progress)
         return; // tried again at the next check
     }
     for (int attempt = 1; attempt <= 5; ++attempt) {
-        if (!uu_fileInUse(file) && moveFileInto(file, m_exportFolder + QStringLiteral("PAID/")))
+        if (!uu_fileInUse(file) && moveFileInto(file, QFileInfo(file).absolutePath() + QStringLiteral("/PAID/")))
             return;
         progress.pause(1000);
     }

@@ -79,7 +79,7 @@ private:
     QSqlDatabase m_db;
     QString m_localDataFolder;
     QString m_importFolder;
-    QString m_exportFolder;
+    QStringList m_exportFolders; // every spelling of Export/ on disk
     QString m_glyphFolder;
     QHash<QString, Importer> m_importers;
     QList<std::function<void()>> m_afterCommit;

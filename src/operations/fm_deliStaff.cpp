@@ -324,7 +324,7 @@ void TfmDeliStaff::DayEnd()
 
 void TfmDeliStaff::ShiftEnd()
 {
-    if (AskDialog(this, QStringLiteral("Do you wish to close the shift now?")) == 6 && CloseShift(fOpID, true))
+    if (AskDialog(this, QStringLiteral("Do you wish to start the close the shift now?")) == 6 && CloseShift(fOpID, true))
         logOff();
 }
 

@@ -186,6 +186,18 @@ TEST_F(ShiftAndDayTest, ANormalDayFromTheFloatToTheDayEndFile)
     EXPECT_EQ(files(archiveFolder, "*.xml"), exported);
 }
 
+TEST_F(ShiftAndDayTest, ADayEndWithNoDayAtAllSaysNoTransactionsWereRecorded)
+{
+    ASSERT_LE(Periods::current(day.site.db(), ptDay).key, 0); // a site that never traded
+    QString said;
+    UiScript script;
+    script.with("fmDialog", [&](QWidget* d) { said = d->findChild<QLabel*>("lbMain")->text(); });
+    script.click("fmDialog", "cmOk");
+    EXPECT_FALSE(runModal(script, [&] { return CloseDay(op); }));
+    EXPECT_EQ(said, "No transactions recorded. Cannot complete Day End procedure");
+    EXPECT_TRUE(files("DAYEND", "*.xml").isEmpty());
+}
+
 TEST_F(ShiftAndDayTest, ADayWithoutOrdersWritesNoFile)
 {
     UiScript script;

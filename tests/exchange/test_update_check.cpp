@@ -234,6 +234,32 @@ TEST_F(UpdateCheckTest, APaidNoticeBesideItsOrderFileIsApplied)
     EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", order}}).toInt(), 30);
 }
 
+// With both spellings of the export folder on disk, the notices in each are applied and
+// archived beside them.
+TEST_F(UpdateCheckTest, PaidNoticesInEverySpellingOfTheExportFolderAreApplied)
+{
+    const QStringList folders = {dataFolder + "Export/", dataFolder + "EXPORT/"};
+    QList<int> orders;
+    for (int i = 0; i < folders.size(); ++i) {
+        orders << OrderStorage::createOrder(site.db());
+        const QString barcode = QString("200000012345%1").arg(i);
+        Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 10, TA_BARCODE = :B where TAID = :T",
+                  {{"B", barcode}, {"T", orders.last()}});
+        QDir().mkpath(folders[i]);
+        QFile(folders[i] + barcode + ".PAID").open(QIODevice::WriteOnly);
+    }
+    RecordedProgress progress;
+    check->run(progress, false);
+    for (int i = 0; i < folders.size(); ++i) {
+        EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orders[i]}})
+                      .toInt(),
+                  30)
+            << folders[i].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folders[i] + QString("PAID/200000012345%1.PAID").arg(i)))
+            << folders[i].toStdString();
+    }
+}
+
 TEST_F(UpdateCheckTest, ACheckStartedWhileOneRunsDoesNothing)
 {
     int imports = 0;

@@ -121,7 +121,7 @@ TEST(ManagerMenu, DayEndAndShiftEndOnTheStaffBoardAskTheBoardsQuestions)
     site.start();
     UiScript script;
     for (const auto& [button, question] : {std::pair{"cmDayEnd", "Do you wish to start the Day End procedure now?"},
-                                           std::pair{"cmShiftEnd", "Do you wish to close the shift now?"}}) {
+                                           std::pair{"cmShiftEnd", "Do you wish to start the close the shift now?"}}) {
         // The manager menu opened over the board, as the display companion's button opens it.
         script.with("fmDeliStaff",
                     [](QWidget*) { QTimer::singleShot(0, [] { ShowManagerScreen(ltManager, nullptr); }); });
