@@ -18,6 +18,14 @@ inline void useOffscreenScreensUnlessSet()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// How much work a benchmark does: `full`, or a hundredth of it (at least one) when
+// ORVANTA_BENCH_SMALL is set, as the test suite runs every benchmark so that one that crashes
+// cannot land. Figures of a small run are no measurement.
+inline int benchSize(int full)
+{
+    return qEnvironmentVariableIsSet("ORVANTA_BENCH_SMALL") ? std::max(1, full / 100) : full;
+}
+
 // Milliseconds since the clock was started.
 inline double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
 

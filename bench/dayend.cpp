@@ -11,6 +11,7 @@
 #include "dayend/DayAudit.h"
 #include "dayend/DayEndFile.h"
 #include "dayend/PeriodReports.h"
+#include "dayend/ShiftAndDay.h"
 #include "dayend/Periods.h"
 #include "dayend/fm_cashBreakdown.h"
 #include "dayend/fm_printDayEnd.h"
@@ -39,10 +40,14 @@ int sellUntil(const std::atomic<bool>& stop, const SiteSettings& settings, int p
         const QSqlDatabase db = SiteDatabases::open(QStringLiteral("other-till"), settings.mainDatabase(),
                                                     settings.databaseUser, settings.databasePassword);
         while (!stop) {
-            const int order = OrderStorage::createOrder(db);
-            OrderStorage::addProductLine(db, order, product, psRegularProduct);
-            OrderReview::confirmOrder(db, order, soTakeaway, -1);
-            ++placed;
+            // An order the day end closed under the till is refused; the till starts the next.
+            try {
+                const int order = OrderStorage::createOrder(db);
+                OrderStorage::addProductLine(db, order, product, psRegularProduct);
+                OrderReview::confirmOrder(db, order, soTakeaway, -1);
+                ++placed;
+            } catch (const DbError&) {
+            }
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other-till"));
@@ -57,7 +62,7 @@ int main(int argc, char** argv)
     Tdm& dm = program.dm();
     const QSqlDatabase db = dm.conx();
     const int product = addBenchProduct(db);
-    addBenchOrders(db, product, 10000, 3, 30, true);
+    addBenchOrders(db, product, benchSize(10000), 3, 30, true);
     {
         Transaction t(db);
         Periods::close(db, Periods::current(db, ptDay).key);
@@ -68,7 +73,8 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     const DayEndFile::Export exported =
-        DayEndFile::exportDay(db, day.started, day.ended, day.ended, dm.settings().localDataFolder + "DAYEND/", 0);
+        DayEndFile::exportDay(db, day.started, day.ended, day.ended, dm.settings().localDataFolder + "DAYEND/",
+                              staleOrderAge());
     printDayEnd(exported.archived);
     const double dayEnd = msSince(clock);
 
@@ -89,7 +95,7 @@ int main(int argc, char** argv)
         forms.push_back(msSince(clock));
     }
     // A second day, ended while another till sells.
-    addBenchOrders(db, product, 10000, 3, 30, true);
+    addBenchOrders(db, product, benchSize(10000), 3, 30, true);
     const Period secondDay = Periods::current(db, ptDay);
     std::atomic<bool> stop = false;
     int soldMeanwhile = 0;
@@ -97,7 +103,7 @@ int main(int argc, char** argv)
     QThread::msleep(200);
     clock.restart();
     const DayEndFile::Export whileSelling =
-        DayEndFile::closeAndExport(db, secondDay.key, dm.settings().localDataFolder + "DAYEND/", 0);
+        DayEndFile::closeAndExport(db, secondDay.key, dm.settings().localDataFolder + "DAYEND/", staleOrderAge());
     const double dayEndWhileSelling = msSince(clock);
     stop = true;
     otherTill.join();

@@ -13,6 +13,7 @@
 #include "exchange/UpdateCheck.h"
 #include "operations/fm_prepScreen.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -52,7 +53,7 @@ QString fullCatalogue()
         xml += QString("<Ingredient SID=\"%1\" SKU=\"%1\"><Description>Ingredient %1</Description></Ingredient>")
                    .arg(50000 + i);
     xml += "</Ingredients><Departments>";
-    for (int d = 1; d <= 40; ++d) {
+    for (int d = 1; d <= std::max(1, benchSize(4000) / 100); ++d) {
         xml += QString("<Department DID=\"%1\"><DESCRIPTION>Department %1</DESCRIPTION><BUTTON>%1</BUTTON>").arg(d);
         for (int p = 1; p <= 50; ++p) {
             const int sid = d * 1000 + p;
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
     const int products = Sql::scalar(db, "select count(*) from TB_PRODUCTS where IS_ACTIVE = 'Y'").toInt();
     const int links = Sql::scalar(db, "select count(*) from TB_PRODUCT_INGREDIENTS").toInt();
 
-    for (int n = 1; n <= 500; ++n) {
+    for (int n = 1; n <= benchSize(500); ++n) {
         const QString barcode = QString("2%1").arg(n, 12, 10, QChar('0'));
         Sql::exec(db, "insert into TB_TRANSACTIONS (TAID, STATUS, TA_BARCODE) values (next value for GEN_TAID, 10, :B)",
                   {{"B", barcode}});
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     const double notices = clock.nsecsElapsed() / 1e9;
     const int paid = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS where STATUS = 30").toInt();
 
-    for (int n = 1; n <= 200; ++n)
+    for (int n = 1; n <= benchSize(200); ++n)
         write(data + QString("IMPORT/TL_%1.XML").arg(n),
               QString("<T><Header><FileType>TilloraTransaction</FileType><Created>46005.5</Created><ID>%1</ID>"
                       "<Status>PAID</Status></Header><Products><L><Name>Take Out</Name></L><L><Name>Coffee</Name>"

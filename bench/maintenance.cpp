@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qint64 kDatabaseBytes = 50 * 1024 * 1024;
+const qint64 kDatabaseBytes = qint64(benchSize(50)) * 1024 * 1024;
 constexpr int kRuns = 3;
 
 double timed(const std::function<void()>& work)
@@ -41,7 +41,7 @@ void backupAndRestore(BenchProgram& program)
     const int product = addBenchProduct(db);
     const QString live = program.dm().settings().localMainDatabase();
     while (QFileInfo(live).size() < kDatabaseBytes)
-        addBenchOrders(db, product, 20000, 3, 32, true);
+        addBenchOrders(db, product, benchSize(20000), 3, 32, true);
     const qint64 size = QFileInfo(live).size();
     const FirebirdAdmin::Credentials account{program.dm().settings().databaseUser,
                                              program.dm().settings().databasePassword};

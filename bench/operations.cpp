@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     {
         Transaction t(db);
         PreparedStatements statements(db);
-        for (int i = 0; i < 10000; ++i)
+        for (int i = 0; i < benchSize(10000); ++i)
             statements.exec(
                 "insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (:T, 20, 1, 'Sandwich')",
                 {{"T", i}});

@@ -43,17 +43,15 @@ void printReports(const QStringList& reports, bool blankAfterLast)
     }
 }
 
-// How long an order must have been left alone before the day end takes it for abandoned: the
-// stale-order age of the cleanup, an hour when the cleanup is off.
+void showMessage(const QString& message) { ShowDialog(QApplication::activeWindow(), message); }
+
+} // namespace
+
 int staleOrderAge()
 {
     const int seconds = cancelTransactionAfterSeconds();
     return seconds > 0 ? seconds : 3600;
 }
-
-void showMessage(const QString& message) { ShowDialog(QApplication::activeWindow(), message); }
-
-} // namespace
 
 bool OpenShift(int operatorKey)
 {

@@ -17,3 +17,7 @@ bool CloseShift(int operatorKey, bool doReports);
 // reports printed, the day-end file for head office written and archived, abandoned orders
 // cancelled, and the day-end summary printed. True only when an open day was closed.
 bool CloseDay(int operatorKey);
+
+// How long an order must have been left alone before the day end takes it for abandoned: the
+// stale-order age of the cleanup, an hour when the cleanup is off.
+int staleOrderAge();
