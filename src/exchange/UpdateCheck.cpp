@@ -5,11 +5,13 @@
 #include "data/Sql.h"
 #include "platform/AppPaths.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -68,6 +70,20 @@ QString parsedOffScreen(const QByteArray& content, int maxDepth, QDomDocument& d
 // A file whose import failed is marked with its size and time then; it is tried again only
 // when it changes (head office wrote more of it, or wrote it again).
 QString failureMark(const QString& marked) { return marked + QStringLiteral(".failed"); }
+// What a committed import remembers a file by: the SHA-256 of its name (without the marks the
+// check adds), its time and its bytes. The same list sent again later is a new file.
+QString contentFingerprint(const QString& file, const QByteArray& bytes)
+{
+    QString name = QFileInfo(file).fileName();
+    if (name.endsWith(QLatin1String(".1")))
+        name.chop(2);
+    name.remove(QRegularExpression(QStringLiteral("~\\d+(?=\\.[^.]*$)")));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(name.toUpper().toUtf8() + '\n' +
+                 QByteArray::number(QFileInfo(file).lastModified().toMSecsSinceEpoch()) + '\n');
+    hash.addData(bytes);
+    return QString::fromLatin1(hash.result().toHex());
+}
 QByteArray fingerprint(const QString& file)
 {
     const QFileInfo info(file);
@@ -177,6 +193,13 @@ void UpdateCheck::importFiles(UpdateProgress& progress, bool showImports)
             // Marked as being processed. A new file of a name whose earlier file failed takes
             // its place; one whose earlier import was cut short waits for the next check.
             marked = path + QStringLiteral(".1");
+            if (QFileInfo::exists(marked) && importedBefore(marked)) {
+                // A committed file that could not be moved away keeps its name: the newer one
+                // is marked beside it.
+                const QString base = path.left(path.size() - 4);
+                for (int n = 2; QFileInfo::exists(marked); ++n)
+                    marked = base + QStringLiteral("~%1").arg(n) + path.right(4) + QStringLiteral(".1");
+            }
             if (QFileInfo::exists(marked)) {
                 if (!failedAsItIs(marked))
                     continue;
@@ -209,6 +232,7 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
     QFile source;
     QDomDocument doc;
     QString openError;
+    QByteArray bytes;
     if (!openPlainFile(source, file, openError)) {
         fail(QStringLiteral("%1 cannot be read: %2").arg(name, openError));
     } else if (source.size() > maxFileBytes) {
@@ -217,7 +241,10 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
                  .arg(name)
                  .arg(maxFileBytes)
                  .arg(source.size()));
-    } else if (const QString parseError = parsedOffScreen(source.readAll(), maxDepth, doc); !parseError.isEmpty()) {
+    } else if (bytes = source.readAll(); isImported(contentFingerprint(file, bytes))) {
+        // Its import committed before; only its move into the archive is left to do.
+        DebugOut(QStringLiteral("Imported before, not applied again: ") + name, 1);
+    } else if (const QString parseError = parsedOffScreen(bytes, maxDepth, doc); !parseError.isEmpty()) {
         // Not well-formed, or nested deeper than any real file: this file fails, the others are
         // still imported.
         fail(name + QStringLiteral(" ") + parseError);
@@ -236,6 +263,9 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
                     Sql::inTransaction(m_db, [&] {
                         m_afterCommit.clear();
                         importer(doc, file);
+                        Sql::exec(m_db,
+                                  QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
+                                  {{"F", contentFingerprint(file, bytes)}, {"N", name.left(250)}});
                     });
                     for (const auto& work : std::exchange(m_afterCommit, {}))
                         work();
@@ -252,10 +282,24 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
     else
         QFile::remove(failureMark(file));
     // (A till file has been archived by its importer already.)
-    if (!failed && QFileInfo::exists(file) && !moveFileInto(file, m_importFolder + QStringLiteral("Updates/")))
-        DebugOut(QStringLiteral("Cannot move the imported file to Updates: ") + file, 0);
+    if (!failed && QFileInfo::exists(file) && !moveFileInto(file, m_importFolder + QStringLiteral("Updates/")) &&
+        !std::exchange(m_unarchivedLogged[file], true))
+        DebugOut(QStringLiteral("Cannot move the imported file to Updates (it is not applied again): ") + file, 0);
     progress.addLine(QString());
     progress.pause(pauseMs);
+}
+
+bool UpdateCheck::isImported(const QString& fingerprint) const
+{
+    return Sql::scalar(m_db, QStringLiteral("select count(*) from TB_IMPORTED_FILES where FINGERPRINT = :F"),
+                       {{"F", fingerprint}})
+               .toInt() > 0;
+}
+
+bool UpdateCheck::importedBefore(const QString& file) const
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && isImported(contentFingerprint(file, f.readAll()));
 }
 
 void UpdateCheck::movePictures()

@@ -33,7 +33,9 @@ public:
 
 // The exchange with head office and the till through folders under the local data folder:
 // XML files waiting in IMPORT/ are imported oldest first, each in one database transaction,
-// and moved to IMPORT/Updates/ (a failed one stays as NAME.XML.1); button pictures in IMPORT/
+// and moved to IMPORT/Updates/ (a failed one stays as NAME.XML.1). A file whose import committed
+// is remembered (the SHA-256 of its name, time and bytes) and never applied again, even when it could not be
+// moved away (a newer file of its name is then imported beside it); button pictures in IMPORT/
 // move to the glyph folder; paid notices (BARCODE.PAID) in Export/ (the folder of the order
 // files, however the till spells it) mark their orders paid and move to Export/PAID/.
 inline constexpr int kImportFileLimitMB = 16;
@@ -73,6 +75,9 @@ private:
     void importFiles(UpdateProgress& progress, bool showImports);
     void importFile(const QString& file, UpdateProgress& progress);
     void movePictures();
+    // Whether the file with this fingerprint was imported and committed before.
+    bool isImported(const QString& fingerprint) const;
+    bool importedBefore(const QString& file) const;
     void applyPaidNotices(UpdateProgress& progress);
     void applyPaidNotice(const QString& file, UpdateProgress& progress);
 
@@ -83,4 +88,5 @@ private:
     QString m_glyphFolder;
     QHash<QString, Importer> m_importers;
     QList<std::function<void()>> m_afterCommit;
+    QHash<QString, bool> m_unarchivedLogged; // committed files whose move failed, told once
 };

@@ -364,3 +364,25 @@ TEST(ImportWatchTest, ACheckIsDueOnceADroppedFileHasSettled)
     ASSERT_FALSE(due.isEmpty()) << "no check became due";
     EXPECT_GE(due.first(), lastWrite + 400 - 20) << "due before the file had settled";
 }
+
+// A file whose import committed but which cannot be moved away (a link stands where Updates/
+// should be) is never applied again, and a newer file of the same name is still imported.
+TEST_F(UpdateCheckTest, ACommittedFileThatCannotBeMovedIsNeverAppliedAgain)
+{
+    QStringList imported;
+    check->addImporter("Operators", [&](const QDomDocument& doc, const QString&) {
+        imported << doc.documentElement().firstChildElement("Body").text();
+    });
+    ASSERT_TRUE(QFile::link("/proc/no-such-folder", importFolder + "Updates"));
+    drop("OPERATORS.XML", typed("Operators", "<Body>first</Body>"));
+    RecordedProgress progress;
+    for (int i = 0; i < 3; ++i)
+        check->run(progress, false);
+    EXPECT_EQ(imported, QStringList{"first"});
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_IMPORTED_FILES").toInt(), 1);
+
+    drop("OPERATORS.XML", typed("Operators", "<Body>second</Body>"));
+    for (int i = 0; i < 2; ++i)
+        check->run(progress, false);
+    EXPECT_EQ(imported, (QStringList{"first", "second"}));
+}
