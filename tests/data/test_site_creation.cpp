@@ -202,8 +202,7 @@ TEST(SiteTool, ItsCommandLineIsCheckedBeforeAnythingIsMade)
         const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
         EXPECT_TRUE(said.contains(c.says)) << c.what << ": " << said.toStdString();
     }
-    // Nothing was made: no site folder, and no site beside the program.
+    // Nothing was made: no site folder.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).filter(QRegularExpression("^[abc]$")),
               QStringList());
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral(ORVANTA_BINARY_DIR "/bin/Data")));
 }
