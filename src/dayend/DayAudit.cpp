@@ -12,6 +12,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -23,32 +24,61 @@ QString money(double value) { return QString::number(value, 'f', 2); }
 
 void auditPayments(const QSqlDatabase& db, QStringList& breaches)
 {
-    SqlCursor order(
-        Sql::exec(db, QStringLiteral("select t.TAID, t.STATUS, t.PRICE, count(p.PAYID) as ROWS_,\r\n"
-                                     "  coalesce(sum(%1), 0) as NET\r\n"
-                                     " from TB_TRANSACTIONS t left join TB_PAYMENTS p on p.TAID = t.TAID\r\n"
-                                     " group by t.TAID, t.STATUS, t.PRICE order by t.TAID")
-                          .arg(QLatin1String(kNetTenderedSql))));
+    SqlCursor order(Sql::exec(
+        db, QStringLiteral("select t.TAID, t.STATUS, t.PRICE, t.ORIGIN, count(p.PAYID) as ROWS_,\r\n"
+                           "  coalesce(sum(%1), 0) as NET,\r\n"
+                           "  (select count(*) from TB_PAID_NOTICES n where n.BARCODE = t.TA_BARCODE) as NOTICES\r\n"
+                           " from TB_TRANSACTIONS t left join TB_PAYMENTS p on p.TAID = t.TAID\r\n"
+                           " group by t.TAID, t.STATUS, t.PRICE, t.ORIGIN, t.TA_BARCODE order by t.TAID")
+                .arg(QLatin1String(kNetTenderedSql))));
     while (order.next()) {
         const int key = order.integer(QStringLiteral("TAID"));
         const int status = order.integer(QStringLiteral("STATUS"));
         const int rows = order.integer(QStringLiteral("ROWS_"));
         const double net = order.number(QStringLiteral("NET"));
         const double price = order.number(QStringLiteral("PRICE"));
+        const bool fromTheTill = order.integer(QStringLiteral("ORIGIN")) == toTilloraPaid;
         const bool paid = status >= 30 && status <= 32;
         if (paid && rows > 0 && std::abs(net - price) > kCent)
             breaches << QStringLiteral("Order %1 (status %2): its payments net %3, its price is %4")
                             .arg(key)
                             .arg(status)
                             .arg(money(net), money(price));
+        // A paid status needs its evidence: payments here, a till file, or an applied notice.
         if (status == 32 && rows == 0)
             breaches << QStringLiteral("Order %1 is paid here (status 32) without payment rows").arg(key);
+        if (status == 31 && !fromTheTill)
+            breaches << QStringLiteral("Order %1 is paid at the till (status 31) without a till file").arg(key);
+        if (status == 30 && rows == 0 && !fromTheTill && order.integer(QStringLiteral("NOTICES")) == 0)
+            breaches << QStringLiteral("Order %1 is paid (status 30) without payment rows, a till file or an applied "
+                                       "paid notice")
+                            .arg(key);
         if (!paid && std::abs(net) > kCent)
             breaches << QStringLiteral("Order %1 (status %2) is not paid but holds payments of %3")
                             .arg(key)
                             .arg(status)
                             .arg(money(net));
     }
+}
+
+// A sold line's price and quantity are those of a café: never below 0, never absurd.
+void auditSoldLines(const QSqlDatabase& db, QStringList& breaches)
+{
+    SqlCursor line(Sql::exec(
+        db, QStringLiteral("select l.TAID, l.TALID, l.PRICE, l.QTY from TB_TRANSACTION_LINES l\r\n"
+                           "  join TB_TRANSACTIONS t on t.TAID = l.TAID\r\n"
+                           " where t.STATUS between 30 and 32 and l.PID > 2\r\n"
+                           "   and (l.PRICE < 0 or l.PRICE > :MAXPRICE or l.QTY < 1 or l.QTY > :MAXQTY)\r\n"
+                           " order by l.TAID, l.TALID"),
+        {{"MAXPRICE", DayAudit::kHighestPrice}, {"MAXQTY", DayAudit::kHighestQuantity}}));
+    while (line.next())
+        breaches << QStringLiteral("Order %1, line %2: a sold line at %3 x %4 (a price from 0 to %5 and a quantity "
+                                   "from 1 to %6 are sold)")
+                        .arg(line.integer(QStringLiteral("TAID")))
+                        .arg(line.integer(QStringLiteral("TALID")))
+                        .arg(QString::number(line.number(QStringLiteral("QTY")), 'g', 15),
+                             money(line.number(QStringLiteral("PRICE"))), money(DayAudit::kHighestPrice))
+                        .arg(DayAudit::kHighestQuantity);
 }
 
 struct Listing {
@@ -78,11 +108,17 @@ QStringList filesInRunOrder(const QDir& folder)
 
 // Reads every day-end file of the folder: its header is checked against its body, and the
 // listings of each order are collected, oldest file first.
-QMap<int, QList<Listing>> auditFiles(const QString& dayEndFolder, QStringList& breaches)
+QMap<int, QList<Listing>> auditFiles(const QSqlDatabase& db, const QString& dayEndFolder, QStringList& breaches)
 {
     QMap<int, QList<Listing>> listed;
     const QDir folder(dayEndFolder);
+    QSet<QString> recorded;
+    SqlCursor file(Sql::exec(db, QStringLiteral("select FILE_NAME from TB_DAYEND_FILES")));
+    while (file.next())
+        recorded.insert(file.text(QStringLiteral("FILE_NAME")));
     for (const QString& name : filesInRunOrder(folder)) {
+        if (!recorded.contains(name))
+            breaches << QStringLiteral("Day-end file %1 was written by no committed day end").arg(name);
         QFile file(folder.filePath(name));
         QDomDocument document;
         if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
@@ -223,7 +259,8 @@ QStringList DayAudit::breaches(const QSqlDatabase& db, const QString& dayEndFold
 {
     QStringList found;
     auditPayments(db, found);
-    auditClosedDays(db, auditFiles(dayEndFolder, found), found);
+    auditSoldLines(db, found);
+    auditClosedDays(db, auditFiles(db, dayEndFolder, found), found);
     auditShifts(db, found);
     return found;
 }

@@ -337,6 +337,9 @@ void UpdateCheck::applyPaidNotice(const QString& file, UpdateProgress& progress)
         Transaction transaction(m_db);
         Sql::exec(m_db, QStringLiteral("update TB_TRANSACTIONS set STATUS = :ST where TA_BARCODE = :BC"),
                   {{"ST", 30}, {"BC", barcode}});
+        // The day audit's evidence that the order was paid at the till.
+        Sql::exec(m_db, QStringLiteral("insert into TB_PAID_NOTICES (BARCODE) values (:BC)"),
+                  {{"BC", barcode.left(40)}});
         transaction.commit();
     } catch (const std::exception& error) {
         const QString message = QString::fromStdString(error.what());

@@ -112,6 +112,37 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
              return QString("Shift 1 (ended 2024-05-01T20:00:00): its reconciliation expects 44.45 in the drawer, "
                             "the cash rows give 44.35");
          }},
+        {"a paid order without evidence",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_TRANSACTIONS set STATUS = 30, TA_BARCODE = '2000000000099' where TAID = :T",
+                       {{"T", d.abandoned}});
+         },
+         [](BalancedDay& d) {
+             return QString("Order %1 is paid (status 30) without payment rows, a till file or an applied paid "
+                            "notice")
+                 .arg(d.abandoned);
+         }},
+        {"an order paid at the till without a till file",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_TRANSACTIONS set STATUS = 31 where TAID = :T", {{"T", d.abandoned}});
+         },
+         [](BalancedDay& d) {
+             return QString("Order %1 is paid at the till (status 31) without a till file").arg(d.abandoned);
+         }},
+        {"a negative price on a sold line",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_TRANSACTION_LINES set PRICE = -1000 where TAID = :T",
+                       {{"T", d.cash}});
+         },
+         [](BalancedDay& d) { return QString("Order %1, line ").arg(d.cash); }},
+        {"an absurd quantity on a sold line",
+         [](BalancedDay& d) {
+             Sql::exec(d.db(), "update TB_TRANSACTION_LINES set QTY = 99999 where TAID = :T", {{"T", d.card}});
+         },
+         [](BalancedDay& d) { return QString("Order %1, line ").arg(d.card); }},
+        {"a day-end file no committed day end wrote",
+         [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240502_240502210000.xml"); },
+         [](BalancedDay&) { return QString("Day-end file 240502_240502210000.xml was written by no committed day end"); }},
         {"an order in two day-end files",
          [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240501_240501210000.xml"); },
          [](BalancedDay& d) {
@@ -171,8 +202,10 @@ TEST(DayAudit, ACounterOrderOpenAtADayEndIsListedOnceByTheFileOfTheDayItIsPaidIn
     Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = :AT, STATUS_CHANGED = :AT, PRICE = 6.50 "
                   "where TAID = :T",
               {{"T", suspended}, {"AT", DayFixture::at(8, 0, 2)}});
-    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 30, STATUS_CHANGED = :AT where TAID = :T",
+    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 30, STATUS_CHANGED = :AT, TA_BARCODE = '2000000000042' "
+                  "where TAID = :T",
               {{"T", kiosk}, {"AT", DayFixture::at(8, 0, 2)}});
+    Sql::exec(db, "insert into TB_PAID_NOTICES (BARCODE) values ('2000000000042')"); // the till's notice applied
     first.day.payment(suspended, 1, 6.50);
     EXPECT_EQ(first.audit(), QStringList()) << "the next day end lists it";
 

@@ -10,3 +10,14 @@ begin
                          FILE_NAME   varchar(250),
                          IMPORTED    timestamp default current_timestamp)';
 end {{immediate}} ^
+
+/* The paid notices from the till applied here, by barcode, each recorded in the transaction
+   that marks its order paid: the evidence the day audit finds for an order paid at the till
+   and finished (status 30), whichever till applied it. */
+execute block as
+begin
+  if (not exists(select 1 from rdb$relations where rdb$relation_name = 'TB_PAID_NOTICES')) then
+    execute statement 'create table TB_PAID_NOTICES (
+                         BARCODE varchar(40) not null,
+                         APPLIED timestamp default current_timestamp)';
+end {{immediate}} ^
