@@ -22,6 +22,7 @@
 #include "BenchSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
@@ -108,6 +109,35 @@ int main(int argc, char** argv)
     stop = true;
     otherTill.join();
 
+    // The audit of a site with a long history: days of ten orders, each with its day-end file,
+    // a day apart so that each file has a name of its own.
+    const int days = benchSize(1000) - 2;
+    QDateTime dayStart = QDateTime::currentDateTime().addDays(1);
+    QElapsedTimer history;
+    history.start();
+    for (int d = 0; d < days; ++d) {
+        addBenchOrders(db, product, 10, 3, 30, true);
+        const QDateTime dayEndAt = dayStart.addSecs(12 * 3600);
+        // The orders just placed (started now) belong to that day.
+        const QDateTime now = QDateTime::currentDateTime();
+        Sql::exec(db, "update TB_TRANSACTIONS set STARTED = :S where STARTED between :FROM and :TO",
+                  {{"S", dayStart.addSecs(3600)}, {"FROM", now.addSecs(-600)}, {"TO", now.addSecs(600)}});
+        DayEndFile::exportDay(db, dayStart, dayEndAt, dayEndAt, dm.settings().localDataFolder + "DAYEND/",
+                              staleOrderAge());
+        dayStart = dayStart.addDays(1);
+    }
+    const double historyMs = msSince(history);
+    std::vector<double> audits;
+    qsizetype historyBreaches = 0;
+    for (int i = 0; i < 3; ++i) {
+        clock.restart();
+        historyBreaches = DayAudit::breaches(db, dm.settings().localDataFolder + "DAYEND/").size();
+        audits.push_back(msSince(clock));
+    }
+    const int allOrders = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS").toInt();
+    const int allFiles =
+        int(QDir(dm.settings().localDataFolder + "DAYEND/").entryList({"*.xml"}, QDir::Files).size());
+
     std::printf("day end of %d orders (file, archive, sweep, printout): %7.0f ms (target < 5000)\n", exported.orders,
                 dayEnd);
     std::printf("day end of %d orders while another till sells (%d sold): %7.0f ms (target < 5000)\n",
@@ -117,5 +147,9 @@ int main(int argc, char** argv)
     std::printf("day audit of that day (%lld breaches):         %7.0f ms (target < 2000)\n",
                 static_cast<long long>(breaches.size()), audit);
     std::printf("cash declaration form shown:                %7.1f ms (median of 7, target < 50)\n", medianMs(forms));
+    std::printf("day audit of %d orders and %d day-end files (%lld breaches): %7.0f ms (median of 3, target < 2000)\n",
+                allOrders, allFiles, static_cast<long long>(historyBreaches), medianMs(audits));
+    std::printf("day end of a day of 10 orders after %d days:  %7.1f ms each (target < 100)\n", days,
+                days > 0 ? historyMs / days : 0.0);
     return 0;
 }
