@@ -1,5 +1,7 @@
 #include "data/SiteSettings.h"
 
+#include <algorithm>
+
 #include "common/uUtils.h"
 #include "platform/AppPaths.h"
 
@@ -83,6 +85,7 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
     s.printIndividualLabels = readExactY(ini, "Setup", "PrintIndividualLabels");
     s.printTicketAsLabel = readExactY(ini, "Setup", "PrintTicketAsLabel");
     s.numberOfFavourites = readInt(ini, "Setup", "NumberOfFavourites", 15);
+    s.tapGuardMs = std::clamp(readInt(ini, "Setup", "TapGuardMs", 350), 0, 2000);
     s.setMenuOnly = readExactY(ini, "SetMenu", "Active");
 
     s.productButtons.height = readInt(ini, "ProductButtons", "ButtonHeight", 150);

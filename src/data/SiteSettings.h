@@ -49,6 +49,7 @@ struct SiteSettings {
     bool printIndividualLabels = false;
     bool printTicketAsLabel = false;
     int numberOfFavourites = 15;
+    int tapGuardMs = 350; // [Setup] TapGuardMs: how long a changed screen takes no tap on another control
     bool setMenuOnly = false;
     ButtonLook productButtons;
     bool productButtonShowPrice = true;

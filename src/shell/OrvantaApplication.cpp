@@ -9,6 +9,7 @@ OrvantaApplication::OrvantaApplication(int& argc, char** argv) : QApplication(ar
 {
     setStyle(new TouchStyle);
     TouchInput::countEveryTap(*this);
+    TouchInput::guardTaps(*this);
 }
 
 bool OrvantaApplication::notify(QObject* receiver, QEvent* event)

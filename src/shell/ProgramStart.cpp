@@ -1,5 +1,7 @@
 #include "shell/ProgramStart.h"
 
+#include "widgets/TouchInput.h"
+
 #include "common/IniFile.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
@@ -15,6 +17,7 @@
 #include "shell/fm_main.h"
 #include "widgets/AdvDialogs.h"
 #include "widgets/ProgramFonts.h"
+#include "widgets/TouchInput.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -67,6 +70,7 @@ int runOrvanta(int argc, char** argv)
     std::future<void> fonts = std::async(std::launch::async, ProgramFonts::registerFonts);
     Tdm data;
     data.setSchemaUpdateRunner(ApplyDBUpdates);
+    TouchInput::setTapGuardMs(data.settings().tapGuardMs);
     TfmMain mainWindow;
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&](int signalNumber) {

@@ -22,6 +22,19 @@ void closeOnlyThroughButtons(QDialog& dialog);
 // between the two taps of a quick double tap, short enough that nobody notices.
 inline constexpr int kDoubleTapMs = 400;
 
+// How long after the screen changed under the finger a tap on another control is not taken.
+inline constexpr int kTapGuardMs = 350;
+
+// One guard for every tap of the program: when a window opens or closes, or a screen shows,
+// hides, adds, removes or moves controls (a tile removed, a list reloaded, a page changed), a
+// press that comes within the guard time on a control other than the one the finger last
+// pressed is not delivered, nor its release: the second tap of a hurried double tap never lands
+// on whatever the first one uncovered. A deliberate tap after the guard time works as usual, and
+// keys are never held back. Installed once, on the application.
+void guardTaps(QApplication& application, int guardMs = kTapGuardMs);
+// The guard time of the guard installed on the application ([Setup] TapGuardMs); 0 turns it off.
+void setTapGuardMs(int guardMs);
+
 // A newly shown window (a dialog, or a menu opened by a tap) takes no touch for kDoubleTapMs, so
 // the second tap of the double tap that opened it does not also press, or close, what lies under
 // the finger.

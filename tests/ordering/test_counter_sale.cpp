@@ -12,6 +12,8 @@
 #include "ordering/fm_selectIngredients.h"
 #include "shell/fm_main.h"
 
+#include "widgets/TouchInput.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -142,6 +144,7 @@ protected:
             if (grid->item(row, 2)->text() != text)
                 continue;
             const QPoint at = grid->visualItemRect(grid->item(row, 2)).center();
+            waitFor(TouchInput::kTapGuardMs + 50); // a moment after the list changed
             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);

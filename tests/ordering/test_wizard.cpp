@@ -9,6 +9,8 @@
 #include "ordering/fm_productWizard.h"
 #include "widgets/TouchButton.h"
 
+#include "widgets/TouchInput.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +110,7 @@ TEST(Wizard, TapsLandOnThePageTheyWereMeantForAndChoicesShowWhenGoingBack)
 
         // A double tap on a bread: the page moves on to the sauces, and the second tap, which
         // lands on a sauce button there, chooses nothing.
+        waitFor(TouchInput::kTapGuardMs + 50); // the wizard has just opened
         tapRepeatedly(bread, tap, 2, 120);
         ASSERT_EQ(wizard->pcMain->currentIndex(), 1);
         QWidget* saucePage = wizard->pcMain->currentWidget();

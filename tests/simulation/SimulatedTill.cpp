@@ -46,6 +46,8 @@ SimulatedTill::SimulatedTill(QSqlDatabase db, QString localDataFolder, QString d
     : m_db(std::move(db)), m_localData(std::move(localDataFolder)), m_dayEndFolder(std::move(dayEndFolder)),
       m_cardSettings(std::move(cardSettings))
 {
+    // As the program does at its start: a day-end file this till committed but did not write.
+    DayEndFile::writeUnwritten(m_db, m_dayEndFolder);
     SqlCursor product(Sql::exec(m_db, "select PID, PRICE_OPTION_1, PRICE_OPTION_2 from TB_PRODUCTS\r\n"
                                       " where IS_ACTIVE = 'Y' and PID > 2 and PRICE > 0 order by PID"));
     while (product.next())

@@ -213,7 +213,11 @@ private:
             m_rerunDay = Sql::scalar(m_db, "select max(TAPID) from TB_TRANSACTION_PERIODS "
                                            "where PTYPE = 2 and ENDED is not null")
                              .toInt(); // the day it closed
-            m_rerunBytes = newestDayEndFile();
+            // What that day end committed for head office (nothing for a day without orders).
+            m_rerunBytes = Sql::scalar(m_db, "select f.CONTENT from TB_DAYEND_FILES f join TB_TRANSACTION_PERIODS d "
+                                             "on d.ENDED = f.DAY_END where d.TAPID = :D",
+                                       {{"D", m_rerunDay}})
+                               .toByteArray();
         } else if (words.value(1) != "counter") {
             m_faults << "a till ended during step " + till.busyWith + ": " + till.process->readAllStandardError();
         }
@@ -321,19 +325,13 @@ private:
             ++m_dayEnds;
         } else if (what == "file") {
             QFile file(words.value(3));
-            if (!file.open(QIODevice::ReadOnly) || file.readAll() != m_rerunBytes)
+            const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (written != m_rerunBytes)
                 m_faults << "a day end run again after a kill wrote another file: " + words.value(3);
         }
     }
 
     void forget(const QString& step) { m_inUse.remove(step.split(' ').value(2).toInt()); }
-
-    QByteArray newestDayEndFile() const
-    {
-        const QStringList files = QDir(m_dayEnd).entryList({"*.xml"}, QDir::Files, QDir::Time);
-        QFile file(m_dayEnd + files.value(0));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     // The books hold, and everything a till answered as paid is paid at its price; a payment
     // killed before its commit left nothing.

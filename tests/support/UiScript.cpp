@@ -1,5 +1,8 @@
 #include "UiScript.h"
 
+#include "Taps.h"
+#include "widgets/TouchInput.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,6 +61,8 @@ UiScript& UiScript::doubleClick(const QString& window, const QString& control)
         QWidget* target = w->findChild<QWidget*>(control);
         if (!target)
             qFatal("No control %s", qPrintable(control));
+        // As a person does it: a while after the screen appeared, past the tap guard.
+        waitFor(TouchInput::kTapGuardMs + 50);
         const QPointF centre = QRectF(target->rect()).center();
         QMouseEvent event(QEvent::MouseButtonDblClick, centre, target->mapToGlobal(centre), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
