@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -476,6 +477,13 @@ bool openPlainFile(QFile& file, const QString& path, QString& error)
         error = errno == ELOOP ? QStringLiteral("it is a link") : QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    // A second hard link may lead to a file from outside: only a file with one link is read.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        error = QStringLiteral("it is not a plain file with one link");
+        return false;
+    }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         error = file.errorString();
@@ -496,6 +504,8 @@ bool moveFileInto(const QString& file, const QString& folder)
         return false;
     if (!QFile::copy(file, target))
         return false;
+    // Whatever mode the sender gave it, a moved file is the site's own: readable by its group only.
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     QFile::remove(file);
     return true;
 }

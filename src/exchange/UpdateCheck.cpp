@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
+#include <sys/stat.h>
 #include <QThread>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -26,12 +27,12 @@ const QString kImportFailure = QStringLiteral("##### Import Failure #####\r\n");
 bool running = false; // one check at a time, whoever starts it
 
 // Only plain files are taken from the exchange folders: a link is never followed, whatever it
-// points to.
+// points to, and a file with a second hard link (made to a file outside the site) is left too.
 bool plainFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile()) {
-        DebugOut(QStringLiteral("Not a plain file, left alone: ") + path, 0);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        DebugOut(QStringLiteral("Not a plain file with one link, left alone: ") + path, 0);
         return false;
     }
     return true;

@@ -312,7 +312,11 @@ void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
         if (newCompanion)
             tellCompanionOperatorType(dm->LogonType());
     } else if (name == QLatin1String(OvMessages::SwitchDisplay)) {
-        SetDisplayLeft(!fDisplayLeft);
+        // Only a site that allows the switch has it, whoever asks.
+        if (readIniString(QStringLiteral("Setup"), QStringLiteral("AllowDisplaySwitch"), QStringLiteral("0")).toInt() > 0)
+            SetDisplayLeft(!fDisplayLeft);
+        else
+            DebugOut(QStringLiteral("Switch Displays refused: AllowDisplaySwitch is 0"), 0);
     } else if (name == QLatin1String(OvMessages::ManagerScreen) || name == QLatin1String(OvMessages::OperatorScreen)) {
         // The menu follows who is logged on here, whatever the message asked for: Day End only
         // for a manager, and nothing while no member of staff is.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <unistd.h>
 #include <QTimer>
 #include <QFileInfo>
 #include <functional>
@@ -385,4 +386,30 @@ TEST_F(UpdateCheckTest, ACommittedFileThatCannotBeMovedIsNeverAppliedAgain)
     for (int i = 0; i < 2; ++i)
         check->run(progress, false);
     EXPECT_EQ(imported, (QStringList{"first", "second"}));
+}
+
+// A file hard-linked into IMPORT/ from outside the site is left alone, and a file head office
+// gave an open mode is the site's own, private, once moved.
+TEST_F(UpdateCheckTest, AHardLinkedFileIsLeftAloneAndMovedFilesArePrivate)
+{
+    int imports = 0;
+    check->addImporter("Operators", [&](const QDomDocument&, const QString&) { ++imports; });
+    QTemporaryDir outside;
+    QFile secret(outside.path() + "/OPERATORS.XML");
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write(typed("Operators").toUtf8());
+    secret.close();
+    secret.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime);
+    ASSERT_EQ(::link(QFile::encodeName(secret.fileName()).constData(),
+                     QFile::encodeName(importFolder + "LINKED.XML").constData()),
+              0);
+    const QString open = drop("OPEN.XML", typed("Operators"));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::Permissions(0x6644)));
+    RecordedProgress progress;
+    check->run(progress, false);
+    EXPECT_EQ(imports, 1);
+    EXPECT_TRUE(inImport("LINKED.XML")); // left as it was
+    ASSERT_TRUE(inUpdates("OPEN.XML.1"));
+    EXPECT_EQ(QFileInfo(importFolder + "Updates/OPEN.XML.1").permissions() & QFileDevice::Permissions(0x0777),
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup); // 0640
 }

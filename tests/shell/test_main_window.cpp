@@ -193,6 +193,9 @@ TEST_F(MainWindowTest, TheCompanionIsToldTheWindowsRightEdgeWhereverItStands)
 
 TEST_F(MainWindowTest, SwitchingDisplaysTwiceReturnsEveryWindow)
 {
+    site.stop();
+    site.writeSettings("[Setup]\nAllowDisplaySwitch=1\n");
+    site.start();
     TfmMain main;
     main.move(0, 0);
     QWidget dialog;
@@ -280,5 +283,29 @@ TEST(MainWindowEnd, AKioskAskedToEndWithinAnOrderLeavesNoWindowOpen)
             if (w->isVisible())
                 open << w->objectName();
         EXPECT_TRUE(open.isEmpty()) << where << ": " << open.join(", ").toStdString();
+    }
+}
+
+// The companion's "Switch Displays" only swaps the displays where the site allows it, whoever
+// sends the message.
+TEST_F(MainWindowTest, SwitchDisplaysIsRefusedUnlessTheSiteAllowsIt)
+{
+    for (const int allowed : {0, 1}) {
+        site.writeSettings(QString("[Setup]\nAllowDisplaySwitch=%1\n").arg(allowed));
+        site.stop(); // a program run of its own, with these settings
+        site.start();
+        TfmMain main;
+        MessageBus sender;
+        bool leftBefore = false, leftAfter = false;
+        UiScript script;
+        script.with("fmLogon", [&](QWidget*) {
+            leftBefore = main.DisplayLeft();
+            sender.broadcast("WM_OVSWITCHDISPLAY", sender.handle(), 0);
+            UiScript().runUntil([] { return false; }, 300);
+            leftAfter = main.DisplayLeft();
+        });
+        script.click("fmLogon", "cmBack");
+        runToEnd(main, script);
+        EXPECT_EQ(leftAfter != leftBefore, allowed == 1) << "AllowDisplaySwitch=" << allowed;
     }
 }
