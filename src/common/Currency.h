@@ -12,6 +12,7 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t raw) { return Currency(raw); }
+    // Throws std::out_of_range for a value the type cannot hold (or one that is not a number).
     static Currency fromDouble(double units);
     static constexpr Currency fromUnits(int64_t units) { return Currency(units * Scale); }
 

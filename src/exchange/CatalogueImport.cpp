@@ -136,8 +136,13 @@ private:
         const QList<RecordField> fields =
             simpleFields(record, columnsOf(table),
                          {QStringLiteral("Subgroup"), QStringLiteral("Product"), QStringLiteral("Ingredients")});
-        const FieldStatement fieldParts =
-            fieldStatement(fields, [&](const RecordField& field) { return fieldValue(table, field); });
+        FieldStatement fieldParts;
+        try {
+            fieldParts = fieldStatement(fields, [&](const RecordField& field) { return fieldValue(table, field); });
+        } catch (const DbError& error) {
+            // The file fails naming the record as well as the field.
+            throw DbError(QStringLiteral("%1 %2: %3").arg(record.tagName()).arg(key).arg(error.message()));
+        }
         columns << fieldParts.columns;
         parameters << fieldParts.parameters;
         values << fieldParts.values;
@@ -170,8 +175,9 @@ private:
                                              " values (:PID, :IID, :XTR, :MDT)"),
                               {{"PID", product},
                                {"IID", ingredient},
-                               {"XTR", importedNumber(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}),
-                                                      QStringLiteral("The ExtraPrice"), 0)},
+                               {"XTR", withinLimits(importedNumber(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}),
+                                                                   QStringLiteral("The ExtraPrice"), 0),
+                                                    0, importLimits().highestPrice, QStringLiteral("The ExtraPrice"))},
                                {"MDT", int(sti(AttributeFromNode(i, {QStringLiteral("Mandatory")}), 0))}});
         }
     }

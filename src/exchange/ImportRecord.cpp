@@ -1,6 +1,7 @@
 #include "exchange/ImportRecord.h"
 
 #include "common/uUtils.h"
+#include "data/SiteSettings.h"
 #include "data/Sql.h"
 
 #include <QSqlQuery>
@@ -75,9 +76,34 @@ double importedNumber(const QString& text, const QString& what, std::optional<do
     return *number;
 }
 
+ImportLimits importLimits()
+{
+    const auto read = [](const char* key, double fallback) {
+        const std::optional<double> value =
+            exchangeNumber(readIniString(QStringLiteral("Import"), QLatin1String(key), QString()));
+        return value && *value > 0 ? *value : fallback;
+    };
+    const ImportLimits defaults;
+    return {read("HighestPrice", defaults.highestPrice), read("HighestQuantity", defaults.highestQuantity),
+            read("HighestTotal", defaults.highestTotal)};
+}
+
+double withinLimits(double value, double lowest, double highest, const QString& what)
+{
+    if (value < lowest || value > highest)
+        throw DbError(QStringLiteral("%1 is %2, outside %3 to %4.")
+                          .arg(what, QString::number(value, 'g', 15), QString::number(lowest, 'f', 2),
+                               QString::number(highest, 'f', 2)));
+    return value;
+}
+
 QVariant fieldValue(const RecordField& field)
 {
     if (!field.numeric)
         return field.value;
-    return importedNumber(field.value, QStringLiteral("The element ") + field.column);
+    const QString what = QStringLiteral("The element ") + field.column;
+    const double number = importedNumber(field.value, what);
+    if (field.column.contains(QLatin1String("PRICE"), Qt::CaseInsensitive))
+        return withinLimits(number, 0, importLimits().highestPrice, what);
+    return number;
 }

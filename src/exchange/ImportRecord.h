@@ -46,8 +46,21 @@ struct RecordField {
 // the text when it cannot be read; an empty text gives `ifEmpty` when one is given.
 double importedNumber(const QString& text, const QString& what, std::optional<double> ifEmpty = std::nullopt);
 
+// The most an imported price, quantity and order total may be ([Import] HighestPrice,
+// HighestQuantity, HighestTotal; defaults 9,999.99, 999 and 99,999.99). A price below 0 or a
+// quantity below 1 is refused too.
+struct ImportLimits {
+    double highestPrice = 9999.99;
+    double highestQuantity = 999;
+    double highestTotal = 99999.99;
+};
+ImportLimits importLimits();
+// `value` of `what` when it lies from `lowest` to `highest`; else throws DbError naming both.
+double withinLimits(double value, double lowest, double highest, const QString& what);
+
 // What a field stores: its number for a numeric column (read as importedNumber reads it, so a
-// text that is no number fails the file rather than becoming 0), else its text.
+// text that is no number fails the file rather than becoming 0; a price column's number outside
+// 0 to the highest price fails it too), else its text.
 QVariant fieldValue(const RecordField& field);
 
 // The simple children of `record` (elements with at most one child node, that node text or

@@ -73,6 +73,15 @@ int productFor(PreparedStatements& sql, const QDomElement& line)
     return product;
 }
 
+// A till line's price, quantity and total as a café sells them; anything else fails the file.
+void checkLine(const QDomElement& line, const ImportLimits& limits)
+{
+    const QString name = lineText(line, "Name");
+    withinLimits(lineNumber(line, "ItemPrice"), 0, limits.highestPrice, QStringLiteral("The ItemPrice of line ") + name);
+    withinLimits(lineNumber(line, "Quantity"), 1, limits.highestQuantity, QStringLiteral("The Quantity of line ") + name);
+    withinLimits(lineNumber(line, "LinePrice"), 0, limits.highestTotal, QStringLiteral("The LinePrice of line ") + name);
+}
+
 void addProduct(PreparedStatements& sql, const QDomElement& line, int order)
 {
     sql.exec(QStringLiteral("insert into TB_TRANSACTION_LINES\r\n"
@@ -115,6 +124,16 @@ void importOrder(PreparedStatements& sql, const QDomDocument& doc)
                             "  :TAID, :DON, 'now', :D2, :LOC, :ORG)"),
              {{"TAID", order}, {"DON", dayNumber}, {"D2", rungUp}, {"LOC", 0}, {"ORG", origin}});
     const QDomElement products = root.firstChildElement(QStringLiteral("Products"));
+    const ImportLimits limits = importLimits();
+    double total = 0;
+    for (QDomElement line = products.firstChildElement(); !line.isNull(); line = line.nextSiblingElement()) {
+        const QString kind = lineText(line, "Name").toUpper();
+        if (kind != QLatin1String("TAKE OUT") && kind != QLatin1String("SIT IN")) {
+            checkLine(line, limits);
+            total += lineNumber(line, "LinePrice");
+        }
+    }
+    withinLimits(total, 0, limits.highestTotal, QStringLiteral("The order's total"));
     for (QDomElement line = products.firstChildElement(); !line.isNull(); line = line.nextSiblingElement()) {
         const QString name = lineText(line, "Name").toUpper();
         if (name == QLatin1String("TAKE OUT"))

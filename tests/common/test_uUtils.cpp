@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <fcntl.h>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +39,13 @@ TEST(Currency, FtsFormatsWithRoundingThousandsAndBrackets)
     for (const Case& c : cases)
         EXPECT_EQ(fts(Currency::fromDouble(c.value), c.decimals, c.thousands, c.brackets), c.expected)
             << c.value << " " << c.decimals;
+}
+
+TEST(Currency, AValueTheTypeCannotHoldIsRefusedNeverWrapped)
+{
+    for (const double units : {1e308, -1e308, 1e15, std::nan("")})
+        EXPECT_THROW(Currency::fromDouble(units), std::out_of_range) << units;
+    EXPECT_EQ(Currency::fromDouble(123456789.1234).raw(), 1234567891234); // a large amount it holds
 }
 
 TEST(Currency, StfReadsWhatFtsWritesAndDefaults)

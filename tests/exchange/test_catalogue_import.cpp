@@ -138,15 +138,19 @@ TEST_F(CatalogueTest, BadRecordsFailTheFileAndFileNamesStayInTheImportFolder)
         QString message;
     };
     const Case cases[] = {
-        {"an empty VAT code", "<Product SID=\"5\"><VATID></VATID></Product>", "The VAT code \"\" is not a number."},
+        {"an empty VAT code", "<Product SID=\"5\"><VATID></VATID></Product>", "Product 5: The VAT code \"\" is not a number."},
         {"a VAT code that is no number", "<Product SID=\"5\"><VATID>abc</VATID></Product>",
-         "The VAT code \"abc\" is not a number."},
+         "Product 5: The VAT code \"abc\" is not a number."},
         {"an element naming no column", "<Product SID=\"5\"><COLOUR>red</COLOUR></Product>",
          "The element COLOUR names no column of TB_PRODUCTS."},
         {"a price that is no number", "<Product SID=\"5\"><PRICE>2,9x</PRICE></Product>",
-         "The element PRICE \"2,9x\" is not a number."},
+         "Product 5: The element PRICE \"2,9x\" is not a number."},
         {"a price with two separators", "<Product SID=\"5\"><PRICE>1.002,90</PRICE></Product>",
-         "The element PRICE \"1.002,90\" is not a number."},
+         "Product 5: The element PRICE \"1.002,90\" is not a number."},
+        {"a price too large for money", "<Product SID=\"5\"><PRICE>1e308</PRICE></Product>",
+         "Product 5: The element PRICE is 1e+308, outside 0.00 to 9999.99."},
+        {"a negative price", "<Product SID=\"5\"><PRICE>-0.50</PRICE></Product>",
+         "Product 5: The element PRICE is -0.5, outside 0.00 to 9999.99."},
         {"an element name carrying SQL",
          "<Product SID=\"5\"><PRICE_x0029__x003B_DROP>1</PRICE_x0029__x003B_DROP>"
          "</Product>",

@@ -306,3 +306,27 @@ TEST_F(TillOrderTest, NumbersAreReadWithEitherSeparatorAndAnUnreadableOneFailsTh
         EXPECT_EQ(orderValue("COMMITTED").toDateTime(), QDateTime(QDate(2027, 1, 1), QTime(12, 0))) << c.name;
     }
 }
+
+// A till order with a price, quantity or total no café sells fails the file, naming the line
+// and the field; nothing of it is imported.
+TEST_F(TillOrderTest, AbsurdPricesQuantitiesAndTotalsFailTheFile)
+{
+    struct Case {
+        const char* name;
+        double price;
+        int quantity;
+    };
+    const Case cases[] = {
+        {"a negative price", -100, 1},        {"a price over the limit", 10000, 1},
+        {"a quantity over the limit", 2.9, 999999999}, {"a quantity of none", 2.9, 0},
+        {"a total over the limit", 9000, 20},
+    };
+    int id = 200;
+    for (const Case& c : cases) {
+        const QString name = QString("TL_%1.XML").arg(++id);
+        EXPECT_EQ(import(header("paid", id), line("Tea", QString(), 0, c.price, c.quantity), name), fsInvalidFile)
+            << c.name;
+        EXPECT_EQ(order, 0) << c.name;
+    }
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_TRANSACTIONS").toInt(), 0);
+}
