@@ -185,9 +185,18 @@ bool Tdm::PerformDBChecks()
         DlgError(QString::fromStdString(error.what()));
         return false;
     }
-    if (!updatesWaiting)
-        return true;
-    return m_runSchemaUpdates ? m_runSchemaUpdates() : true;
+    const bool ready = !updatesWaiting || !m_runSchemaUpdates || m_runSchemaUpdates();
+    if (ready) {
+        // The PIN pad's count of wrong PINs at this till, as the database keeps it.
+        try {
+            m_pinThrottle.attach(db, m_settings.tillName, Clock::now());
+        } catch (const std::exception& error) {
+            DebugOut(QStringLiteral("The count of wrong PINs could not be read: ") +
+                         QString::fromStdString(error.what()),
+                     0);
+        }
+    }
+    return ready;
 }
 
 void Tdm::Timer1Timer()

@@ -145,7 +145,6 @@ void TfmLogon::cmButtonClick(int tag, const QString& caption)
         refuse();
         return;
     }
-    dm->pinThrottle().accepted();
     if (m_closing) {
         reject(); // a member of staff closes the program
         return;

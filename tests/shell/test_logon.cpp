@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,54 @@ TEST(PinThrottleRule, ThreeFreeTriesThenADoublingWaitOfAtMostThirtySeconds)
     const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {3, 0}, {4, 1}, {5, 2}, {6, 4}, {8, 16}, {9, 30}, {40, 30}};
     for (const auto& [wrong, seconds] : cases)
         EXPECT_EQ(PinThrottle::waitAfter(wrong), seconds) << wrong;
+}
+
+// An operator who knows their own PIN cannot undo the slowdown by signing on between guesses,
+// nor by restarting the program: wrong PINs count at this till for the window.
+TEST_F(LogonTest, WrongPinsCountOverTheWindowWhateverPinIsRightAndSurviveARestart)
+{
+    addOperator("Sam", "2468", ltOperator, "Y");
+    QDateTime now(QDate(2026, 12, 15), QTime(9, 0));
+    Clock::setSource([&] { return now; });
+    site.stop();
+    site.start(); // the count is read at the start
+    std::vector<int> waits;
+    // The guesser waits as long as the pad makes them, until its keys take taps again.
+    const auto waitOut = [&](UiScript& script) {
+        script.with("fmLogon", [&](QWidget*) { now = now.addSecs(site.dm().pinThrottle().secondsLeft(now)); });
+        script.waitUntil(
+            [] {
+                QWidget* pad = UiScript::visibleWindow("fmLogon");
+                return pad && pad->findChild<QPushButton*>("cmOk")->isEnabled();
+            },
+            "the wait to end");
+    };
+    for (int round = 0; round < 3; ++round) {
+        UiScript script;
+        for (int i = 0; i < 3; ++i) {
+            waitOut(script);
+            script.clickAll("fmLogon", {"cm1", "cm3", "cm5", "cm7", "cmOk"});
+            script.with("fmLogon", [&](QWidget*) { waits.push_back(site.dm().pinThrottle().secondsLeft(now)); });
+        }
+        waitOut(script);
+        script.clickAll("fmLogon", {"cm2", "cm4", "cm6", "cm8", "cmOk"}); // the guesser's own PIN
+        int key = 0;
+        EXPECT_EQ(runPad(script, key), ltOperator) << "round " << round;
+    }
+    // The wait grew though the right PIN was typed between the rounds.
+    EXPECT_EQ(waits, (std::vector<int>{0, 0, 0, 1, 2, 4, 8, 16, 30}));
+
+    // A restart keeps the count; once the window has passed, the pad is free again.
+    site.stop();
+    site.start();
+    site.dm().pinThrottle().refused(now);
+    EXPECT_EQ(site.dm().pinThrottle().secondsLeft(now), 30);
+    now = now.addSecs(60 * PinThrottle::kWindowMinutes + 1);
+    site.stop();
+    site.start();
+    site.dm().pinThrottle().refused(now);
+    EXPECT_EQ(site.dm().pinThrottle().secondsLeft(now), 0);
+    Clock::setSource({});
 }
 
 // Four wrong PINs make the pad wait a second (shown on Ok, the keys off); each is journalled
