@@ -239,19 +239,16 @@ void DayEndFile::listOrders(const QSqlDatabase& db, const QDateTime& dayEnd)
         return;
     // Each order reaches head office in one file only. A counter order still open (the site
     // takes its payment itself) is carried to the file of the day it is paid or cancelled in.
-    // Only orders started since the last day end, and counter orders it may have carried, can
-    // be unlisted: the day end never reads the whole history.
-    const QVariant lastDayEnd = Sql::scalar(
-        db, QStringLiteral("select max(DAY_END) from TB_DAYEND_ORDERS where DAY_END < :D2"), {{"D2", dayEnd}});
+    // Every order not yet listed, however old: one a till committed while an earlier day end
+    // read its day is listed by this one.
     Sql::exec(db,
               QStringLiteral("insert into TB_DAYEND_ORDERS (DAY_END, TAID, STATUS)\r\n"
                              " select cast(:D2 as timestamp), t.TAID, t.STATUS from TB_TRANSACTIONS t\r\n"
-                             "  where t.STARTED <= :D2 and (t.STARTED > :D1 or t.ORIGIN = 4)\r\n"
+                             "  where t.STARTED <= :D2\r\n"
                              "    and not exists(select 1 from TB_DAYEND_ORDERS f where f.TAID = t.TAID)\r\n"
                              "    and not (%1)")
                   .arg(QLatin1String(DayEndFile::kCarriedSql)),
-              {{"D2", dayEnd},
-               {"D1", lastDayEnd.isNull() ? QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0))) : lastDayEnd}});
+              {{"D2", dayEnd}});
 }
 
 QDate DayEndFile::tradingDate(const QDate& firstStart, const QDate& lastStart)
