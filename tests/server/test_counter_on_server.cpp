@@ -30,16 +30,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QFile::setPermissions(m_dir.path(), QFileDevice::Permissions(0x7777));
-        m_name = TestServer::on(m_dir.path() + QStringLiteral("/Orvanta.gdb"));
         try {
-            SiteDatabases::createMain(m_name, {QStringLiteral("SYSDBA"), TestServer::password()},
-                                      SiteDatabases::shippedScripts());
-            SiteDatabases::createAdmin(TestServer::on(m_dir.path() + QStringLiteral("/OVAdmin.gdb")),
-                                       {QStringLiteral("SYSDBA"), TestServer::password()});
+            m_name = TestServer::createSite(m_dir.path(), true);
         } catch (const std::exception& error) {
-            FAIL() << "No Firebird server for the multi-till tests on " << TestServer::host().toStdString()
-                   << " (start it with scripts/firebird-server.sh start): " << error.what();
+            FAIL() << TestServer::missingServer(error);
         }
         m_site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=%1/\n[Database]\nPassword=%2\n"
                                             "[CardTerminal]\nLibrary=%3/OrvantaCardSimulator.so\nTimeoutSeconds=30\n"

@@ -38,18 +38,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QFile::setPermissions(m_dir.path(), QFileDevice::Permissions(0x7777));
-        m_name = TestServer::on(m_dir.path() + QStringLiteral("/Orvanta.gdb"));
         try {
-            SiteDatabases::createMain(m_name, {QStringLiteral("SYSDBA"), TestServer::password()},
-                                      SiteDatabases::shippedScripts());
+            m_name = TestServer::createSite(m_dir.path());
             m_db = SiteDatabases::open(QStringLiteral("server-test"), m_name, QStringLiteral("SYSDBA"),
                                        TestServer::password());
         } catch (const std::exception& error) {
-            FAIL() << "No Firebird server for the multi-till tests on " << TestServer::host().toStdString()
-                   << " (start it with "
-                      "scripts/firebird-server.sh start): "
-                   << error.what();
+            FAIL() << TestServer::missingServer(error);
         }
     }
     void TearDown() override
