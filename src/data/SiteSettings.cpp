@@ -86,6 +86,11 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
     s.printTicketAsLabel = readExactY(ini, "Setup", "PrintTicketAsLabel");
     s.numberOfFavourites = readInt(ini, "Setup", "NumberOfFavourites", 15);
     s.tapGuardMs = std::clamp(readInt(ini, "Setup", "TapGuardMs", 350), 0, 2000);
+    {
+        bool number = false;
+        const double minutes = readText(ini, "Setup", "StaffIdleMinutes", QStringLiteral("5")).toDouble(&number);
+        s.staffIdleMinutes = number && minutes > 0 ? minutes : 5;
+    }
     s.setMenuOnly = readExactY(ini, "SetMenu", "Active");
 
     s.productButtons.height = readInt(ini, "ProductButtons", "ButtonHeight", 150);

@@ -5,6 +5,7 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
+#include "data/StaffJournal.h"
 #include "data/dm_main.h"
 #include "exchange/fm_checkForUpdates.h"
 #include "maintenance/DatabaseBackup.h"
@@ -282,6 +283,10 @@ void TfmEngineer::endProgram()
 EngineerOutcome ShowEngineerScreen(QWidget* mainWindow)
 {
     TfmEngineer screen(mainWindow);
+    // An engineer screen left open at the till signs off by itself.
+    const double minutes = dm->settings().staffIdleMinutes;
+    TouchInput::closeWhenIdle(screen, qint64(minutes * 60000),
+                              [minutes] { StaffJournal::signedOffWhenIdle(dm->conx(), QStringLiteral("The engineer screen"), minutes); });
     screen.exec();
     return screen.outcome();
 }

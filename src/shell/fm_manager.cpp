@@ -1,6 +1,9 @@
 #include "shell/fm_manager.h"
 
 #include "common/uDialogs.h"
+#include "data/SiteSettings.h"
+#include "data/StaffJournal.h"
+#include "data/dm_main.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TouchInput.h"
 #include "widgets/dm_branding.h"
@@ -76,5 +79,9 @@ void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow)
     if (!active)
         active = QApplication::activeWindow();
     TfmManager menu(logonType, active, mainWindow);
+    // A manager menu left open at the till signs off by itself.
+    const double minutes = dm->settings().staffIdleMinutes;
+    TouchInput::closeWhenIdle(menu, qint64(minutes * 60000),
+                              [minutes] { StaffJournal::signedOffWhenIdle(dm->conx(), QStringLiteral("The manager menu"), minutes); });
     menu.exec();
 }

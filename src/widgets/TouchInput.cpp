@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -92,6 +93,16 @@ private:
     QElapsedTimer m_shown;
 };
 
+QElapsedTimer& lastInput()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
+
 // The application-wide tap guard (see TouchInput::guardTaps).
 class TapGuard : public QObject {
 public:
@@ -105,6 +116,9 @@ protected:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
+        case QEvent::KeyPress:
+            lastInput().restart();
+            return false;
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::Move:
@@ -114,6 +128,7 @@ protected:
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            lastInput().restart();
             return pressed(widget);
         case QEvent::MouseButtonRelease: {
             // The release of a press that was not delivered goes the same way.
@@ -189,6 +204,22 @@ void TouchInput::setTapGuardMs(int guardMs)
 {
     if (installedGuard())
         installedGuard()->setGuardMs(guardMs);
+}
+
+qint64 TouchInput::msSinceLastInput() { return lastInput().elapsed(); }
+
+void TouchInput::closeWhenIdle(QDialog& screen, qint64 idleMs, std::function<void()> beforeClosing)
+{
+    auto* check = new QTimer(&screen);
+    QObject::connect(check, &QTimer::timeout, &screen, [&screen, idleMs, beforeClosing = std::move(beforeClosing)] {
+        if (!screen.isVisible() || QApplication::activeModalWidget() != &screen || msSinceLastInput() < idleMs)
+            return;
+        if (beforeClosing)
+            beforeClosing();
+        screen.reject();
+    });
+    check->start(int(std::clamp<qint64>(idleMs / 4, 50, 1000)));
+    lastInput().restart(); // the screen has just been opened by someone
 }
 
 void TouchInput::settleWhenShown(QWidget& window) { window.installEventFilter(new ShowSettler(&window)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <functional>
 
 class QApplication;
 class QDialog;
@@ -34,6 +35,14 @@ inline constexpr int kTapGuardMs = 350;
 void guardTaps(QApplication& application, int guardMs = kTapGuardMs);
 // The guard time of the guard installed on the application ([Setup] TapGuardMs); 0 turns it off.
 void setTapGuardMs(int guardMs);
+
+// Milliseconds since the last touch or key anywhere in the program (the tap guard watches them).
+qint64 msSinceLastInput();
+
+// Closes `screen` (rejected) once nobody has touched the program for `idleMs` while it is the
+// screen in front, after calling `beforeClosing`: a screen of staff tools left open at an
+// unattended till signs off by itself.
+void closeWhenIdle(QDialog& screen, qint64 idleMs, std::function<void()> beforeClosing);
 
 // A newly shown window (a dialog, or a menu opened by a tap) takes no touch for kDoubleTapMs, so
 // the second tap of the double tap that opened it does not also press, or close, what lies under

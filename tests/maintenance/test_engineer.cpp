@@ -15,7 +15,10 @@
 #include "widgets/dm_branding.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
@@ -419,4 +422,33 @@ TEST_F(EngineerTest, JournalAndImportUpdatesOpenFromTheScreen)
     EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
     EXPECT_FALSE(QFile::exists(import + "VATCODES.XML")); // taken in and filed away
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
+}
+
+// An engineer screen left open at the till signs off by itself once nobody has touched it for
+// the site's time (here 0.6 s), and the journal says so; while it is used it stays.
+TEST_F(EngineerTest, AnUnattendedEngineerScreenSignsOffByItself)
+{
+    day.site.stop();
+    day.site.writeSettings("[Setup]\nStaffIdleMinutes=0.01\n");
+    day.site.start();
+    QElapsedTimer open;
+    bool stillOpenWhileUsed = false;
+    UiScript script;
+    script.with("fmEngineer", [&](QWidget* screen) {
+        open.start();
+        // Someone keeps typing for a while: the screen stays.
+        for (int i = 0; i < 8; ++i) {
+            waitFor(150);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+            QApplication::sendEvent(screen, &key);
+        }
+        stillOpenWhileUsed = screen->isVisible();
+    });
+    EXPECT_EQ(runEngineer(script), EngineerOutcome::Continue);
+    EXPECT_TRUE(stillOpenWhileUsed);
+    EXPECT_GE(open.elapsed(), 1200 + 500);
+    EXPECT_EQ(Sql::scalar(day.site.db(), "select count(*) from TB_JOURNAL where DESCRIPTION = "
+                                         "'The engineer screen signed off after 0.01 minutes without a touch'")
+                  .toInt(),
+              1);
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Entries of the journal about who used the staff tools.
+namespace StaffJournal {
+
+// `screen` (the engineer screen, the manager menu) closed by itself after `minutes` without a
+// touch, back to the PIN pad.
+void signedOffWhenIdle(const QSqlDatabase& db, const QString& screen, double minutes);
+
+} // namespace StaffJournal
