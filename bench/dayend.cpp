@@ -5,17 +5,17 @@
 // placing orders. Targets: day end under 5 s (also while another till sells), report under
 // 200 ms, audit under 2 s, form under 50 ms.
 #include "common/Clock.h"
+#include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/u_const.h"
 #include "dayend/DayAudit.h"
 #include "dayend/DayEndFile.h"
 #include "dayend/PeriodReports.h"
-#include "dayend/ShiftAndDay.h"
 #include "dayend/Periods.h"
+#include "dayend/ShiftAndDay.h"
 #include "dayend/fm_cashBreakdown.h"
 #include "dayend/fm_printDayEnd.h"
-#include "data/SiteDatabases.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
 
@@ -73,9 +73,8 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    const DayEndFile::Export exported =
-        DayEndFile::exportDay(db, day.started, day.ended, day.ended, dm.settings().localDataFolder + "DAYEND/",
-                              staleOrderAge());
+    const DayEndFile::Export exported = DayEndFile::exportDay(
+        db, day.started, day.ended, day.ended, dm.settings().localDataFolder + "DAYEND/", staleOrderAge());
     printDayEnd(exported.archived);
     const double dayEnd = msSince(clock);
 
@@ -135,8 +134,7 @@ int main(int argc, char** argv)
         audits.push_back(msSince(clock));
     }
     const int allOrders = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS").toInt();
-    const int allFiles =
-        int(QDir(dm.settings().localDataFolder + "DAYEND/").entryList({"*.xml"}, QDir::Files).size());
+    const int allFiles = int(QDir(dm.settings().localDataFolder + "DAYEND/").entryList({"*.xml"}, QDir::Files).size());
 
     std::printf("day end of %d orders (file, archive, sweep, printout): %7.0f ms (target < 5000)\n", exported.orders,
                 dayEnd);

@@ -13,13 +13,13 @@
 #include "exchange/UpdateCheck.h"
 #include "operations/fm_prepScreen.h"
 
-#include <algorithm>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace {

@@ -87,13 +87,13 @@ int main(int argc, char** argv)
     FileModes::keepSiteFilesPrivate();
 
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral(
-        "Prepares an Orvanta site: creates its databases, loads a catalogue script, adds operators, "
-        "audits its books."));
+    options.setApplicationDescription(
+        QStringLiteral("Prepares an Orvanta site: creates its databases, loads a catalogue script, adds operators, "
+                       "audits its books."));
     options.addHelpOption();
     options.addVersionOption();
-    const QCommandLineOption siteOption(QStringLiteral("site"),
-                                        QStringLiteral("The site's folder (else ORVANTA_SITE)."), QStringLiteral("DIR"));
+    const QCommandLineOption siteOption(
+        QStringLiteral("site"), QStringLiteral("The site's folder (else ORVANTA_SITE)."), QStringLiteral("DIR"));
     const QCommandLineOption createOption(
         QStringLiteral("create"), QStringLiteral("Create the site's databases where they are missing, also in a "
                                                  "configured folder or on a server."));

@@ -23,10 +23,11 @@ void PinThrottle::attach(const QSqlDatabase& db, const QString& tillName, const 
     m_db = db;
     m_till = tillName;
     m_wrong.clear();
-    SqlCursor wrong(Sql::exec(db,
-                              QStringLiteral("select FAILED_AT from TB_PIN_FAILURES where TILL_NAME = :T and FAILED_AT > :SINCE "
-                                             "and FAILED_AT <= :NOW order by FAILED_AT"),
-                              {{"T", tillName}, {"SINCE", now.addSecs(-60 * kWindowMinutes)}, {"NOW", now}}));
+    SqlCursor wrong(
+        Sql::exec(db,
+                  QStringLiteral("select FAILED_AT from TB_PIN_FAILURES where TILL_NAME = :T and FAILED_AT > :SINCE "
+                                 "and FAILED_AT <= :NOW order by FAILED_AT"),
+                  {{"T", tillName}, {"SINCE", now.addSecs(-60 * kWindowMinutes)}, {"NOW", now}}));
     while (wrong.next())
         m_wrong << wrong.value(QStringLiteral("FAILED_AT")).toDateTime();
     m_waitUntil = m_wrong.isEmpty() ? QDateTime() : m_wrong.constLast().addSecs(waitAfter(int(m_wrong.size())));
@@ -35,8 +36,9 @@ void PinThrottle::attach(const QSqlDatabase& db, const QString& tillName, const 
 void PinThrottle::refused(const QDateTime& now)
 {
     const QDateTime windowStart = now.addSecs(-60 * kWindowMinutes);
-    m_wrong.erase(std::remove_if(m_wrong.begin(), m_wrong.end(), [&](const QDateTime& at) { return at <= windowStart; }),
-                  m_wrong.end());
+    m_wrong.erase(
+        std::remove_if(m_wrong.begin(), m_wrong.end(), [&](const QDateTime& at) { return at <= windowStart; }),
+        m_wrong.end());
     m_wrong << now;
     m_waitUntil = now.addSecs(waitAfter(int(m_wrong.size())));
     if (!m_db.isValid())

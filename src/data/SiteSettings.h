@@ -50,7 +50,7 @@ struct SiteSettings {
     bool printTicketAsLabel = false;
     int numberOfFavourites = 15;
     double staffIdleMinutes = 5; // [Setup] StaffIdleMinutes: the staff tools sign off after this long untouched
-    int tapGuardMs = 350; // [Setup] TapGuardMs: how long a changed screen takes no tap on another control
+    int tapGuardMs = 350;        // [Setup] TapGuardMs: how long a changed screen takes no tap on another control
     bool setMenuOnly = false;
     ButtonLook productButtons;
     bool productButtonShowPrice = true;

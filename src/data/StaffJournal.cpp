@@ -10,9 +10,10 @@ void StaffJournal::signedOffWhenIdle(const QSqlDatabase& db, const QString& scre
     DebugOut(text, 0);
     try {
         Sql::inTransaction(db, [&] {
-            Sql::exec(db,
-                      QStringLiteral("insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (0, 4, 0, :DSC)"),
-                      {{"DSC", text}});
+            Sql::exec(
+                db,
+                QStringLiteral("insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (0, 4, 0, :DSC)"),
+                {{"DSC", text}});
         });
     } catch (const DbError& error) {
         DebugOut(QStringLiteral("The sign-off could not be journalled: ") + error.message(), 0);

@@ -154,12 +154,11 @@ bool Tdm::PerformDBChecks()
                                           StartupOperator{ltPrepScreen, -1, "DISPLAY", m_settings.displayPin}}) {
             // Each built-in operator is looked for by its own identity: another operator of its
             // type (one a file or a restored copy brought) never stands in for it.
-            const int present =
-                Sql::scalar(db,
-                            QStringLiteral("select count(*) from TB_OPERATORS\r\n"
-                                           " where OP_TYPE = :T and OPTAG = :TAG and OPNAME = :NAME"),
-                            {{"T", op.type}, {"TAG", op.tag}, {"NAME", QString::fromLatin1(op.name)}})
-                    .toInt();
+            const int present = Sql::scalar(db,
+                                            QStringLiteral("select count(*) from TB_OPERATORS\r\n"
+                                                           " where OP_TYPE = :T and OPTAG = :TAG and OPNAME = :NAME"),
+                                            {{"T", op.type}, {"TAG", op.tag}, {"NAME", QString::fromLatin1(op.name)}})
+                                    .toInt();
             if (present == 0)
                 Sql::exec(db, insertOperator,
                           {{"TAG", op.tag},

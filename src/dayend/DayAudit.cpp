@@ -64,13 +64,14 @@ void auditPayments(const QSqlDatabase& db, QStringList& breaches)
 // A sold line's price and quantity are those of a café: never below 0, never absurd.
 void auditSoldLines(const QSqlDatabase& db, QStringList& breaches)
 {
-    SqlCursor line(Sql::exec(
-        db, QStringLiteral("select l.TAID, l.TALID, l.PRICE, l.QTY from TB_TRANSACTION_LINES l\r\n"
-                           "  join TB_TRANSACTIONS t on t.TAID = l.TAID\r\n"
-                           " where t.STATUS between 30 and 32 and l.PID > 2\r\n"
-                           "   and (l.PRICE < 0 or l.PRICE > :MAXPRICE or l.QTY < 1 or l.QTY > :MAXQTY)\r\n"
-                           " order by l.TAID, l.TALID"),
-        {{"MAXPRICE", DayAudit::kHighestPrice}, {"MAXQTY", DayAudit::kHighestQuantity}}));
+    SqlCursor line(
+        Sql::exec(db,
+                  QStringLiteral("select l.TAID, l.TALID, l.PRICE, l.QTY from TB_TRANSACTION_LINES l\r\n"
+                                 "  join TB_TRANSACTIONS t on t.TAID = l.TAID\r\n"
+                                 " where t.STATUS between 30 and 32 and l.PID > 2\r\n"
+                                 "   and (l.PRICE < 0 or l.PRICE > :MAXPRICE or l.QTY < 1 or l.QTY > :MAXQTY)\r\n"
+                                 " order by l.TAID, l.TALID"),
+                  {{"MAXPRICE", DayAudit::kHighestPrice}, {"MAXQTY", DayAudit::kHighestQuantity}}));
     while (line.next())
         breaches << QStringLiteral("Order %1, line %2: a sold line at %3 x %4 (a price from 0 to %5 and a quantity "
                                    "from 1 to %6 are sold)")
@@ -197,8 +198,8 @@ void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& li
         if (order.integer(QStringLiteral("ORIGIN")) != toOrvantaPaid)
             continue;
         const Listing& last = listings.constLast();
-        const bool onItsWay = order.value(QStringLiteral("STATUS_CHANGED")).toDateTime() >
-                              newest.addSecs(-kChangeInFlightSeconds);
+        const bool onItsWay =
+            order.value(QStringLiteral("STATUS_CHANGED")).toDateTime() > newest.addSecs(-kChangeInFlightSeconds);
         if (stageOf(last.status) != stageOf(status) && !onItsWay)
             breaches << QStringLiteral("Order %1: day-end file %2 lists it at status %3; the database says %4")
                             .arg(key)
@@ -215,16 +216,17 @@ Currency cashFromRows(const QSqlDatabase& db, const Period& shift)
     const auto sum = [&](const QString& statement) {
         return Sql::scalar(db, statement, {{"D1", shift.started}, {"D2", shift.ended}}).toDouble();
     };
-    const double openingFloat = sum(QStringLiteral("select first 1 DENVTOTAL from TB_CASH_BREAKDOWN\r\n"
-                                                   " where CBTYPE = 2 and CREATED between :D1 and :D2 order by CREATED"));
-    const double drawn = sum(
-        QStringLiteral("select sum(case p.PMODE when %1 then p.TENDERED when %2 then -p.TENDERED else 0 end)\r\n"
-                       " from TB_TRANSACTIONS t join TB_PAYMENTS p on p.TAID = t.TAID\r\n"
-                       " where t.STATUS between 30 and 32 and t.COMMITTED between :D1 and :D2")
-            .arg(mopCash)
-            .arg(mopChange));
-    const double drops =
-        sum(QStringLiteral("select sum(DENVTOTAL) from TB_CASH_BREAKDOWN where CBTYPE = 1 and CREATED between :D1 and :D2"));
+    const double openingFloat =
+        sum(QStringLiteral("select first 1 DENVTOTAL from TB_CASH_BREAKDOWN\r\n"
+                           " where CBTYPE = 2 and CREATED between :D1 and :D2 order by CREATED"));
+    const double drawn =
+        sum(QStringLiteral("select sum(case p.PMODE when %1 then p.TENDERED when %2 then -p.TENDERED else 0 end)\r\n"
+                           " from TB_TRANSACTIONS t join TB_PAYMENTS p on p.TAID = t.TAID\r\n"
+                           " where t.STATUS between 30 and 32 and t.COMMITTED between :D1 and :D2")
+                .arg(mopCash)
+                .arg(mopChange));
+    const double drops = sum(QStringLiteral(
+        "select sum(DENVTOTAL) from TB_CASH_BREAKDOWN where CBTYPE = 1 and CREATED between :D1 and :D2"));
     return Currency::fromDouble(openingFloat + drawn - drops);
 }
 
@@ -234,15 +236,16 @@ void auditShifts(const QSqlDatabase& db, QStringList& breaches)
     static const QString expectedLabel = QStringLiteral("EXPECTED IN DRAWER");
     QList<int> shifts;
     SqlCursor shift(Sql::exec(
-        db, QStringLiteral("select TAPID from TB_TRANSACTION_PERIODS where PTYPE = 1 and ENDED is not null order by TAPID")));
+        db, QStringLiteral(
+                "select TAPID from TB_TRANSACTION_PERIODS where PTYPE = 1 and ENDED is not null order by TAPID")));
     while (shift.next())
         shifts << shift.integer(QStringLiteral("TAPID"));
     for (const int key : shifts) {
         const Period period = Periods::byKey(db, key);
-        const QStringList report =
-            PeriodReports::CreateReconciliationReport(db, key, QDateTime::currentDateTime()).split(QStringLiteral("\r\n"));
-        const auto line = std::find_if(report.begin(), report.end(),
-                                       [](const QString& l) { return l.startsWith(expectedLabel); });
+        const QStringList report = PeriodReports::CreateReconciliationReport(db, key, QDateTime::currentDateTime())
+                                       .split(QStringLiteral("\r\n"));
+        const auto line =
+            std::find_if(report.begin(), report.end(), [](const QString& l) { return l.startsWith(expectedLabel); });
         const QString reported = line == report.end() ? QString() : line->mid(expectedLabel.size()).trimmed();
         const QString fromRows = fts(cashFromRows(db, period), 2, true);
         if (reported != fromRows)

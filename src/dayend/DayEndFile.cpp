@@ -9,10 +9,10 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
-#include <QSysInfo>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -28,7 +28,6 @@ const char* const kOrdersOfTheDay = "select ta.*, f.STATUS as LISTED_STATUS, o.O
                                     "  from TB_DAYEND_ORDERS f join TB_TRANSACTIONS ta on ta.TAID = f.TAID\r\n"
                                     "  left join TB_OPERATORS o on o.OPID = ta.OPID\r\n"
                                     " where f.DAY_END = :D2 order by ta.TAID";
-
 
 // The file declares ISO-8859-1: characters beyond it are written as character references.
 QByteArray latin1(const QString& text)
@@ -429,14 +428,15 @@ Recorded recordInTransaction(const QSqlDatabase& db, const QDateTime& dayStart, 
     if (header.count == 0)
         return recorded;
     recorded.file = compose(db, dayEnd, header, runStamp);
-    Sql::exec(db,
-              QStringLiteral("insert into TB_DAYEND_FILES (DAY_END, FILE_NAME, TRADING_DATE, CONTENT, WRITTEN, TILL_NAME)"
-                             "\r\n values (:D2, :NAME, :DATE, :CONTENT, 'N', :TILL)"),
-              {{"D2", dayEnd},
-               {"NAME", recorded.file->name},
-               {"DATE", recorded.file->tradingDate},
-               {"CONTENT", recorded.file->content},
-               {"TILL", tillOf(folder)}});
+    Sql::exec(
+        db,
+        QStringLiteral("insert into TB_DAYEND_FILES (DAY_END, FILE_NAME, TRADING_DATE, CONTENT, WRITTEN, TILL_NAME)"
+                       "\r\n values (:D2, :NAME, :DATE, :CONTENT, 'N', :TILL)"),
+        {{"D2", dayEnd},
+         {"NAME", recorded.file->name},
+         {"DATE", recorded.file->tradingDate},
+         {"CONTENT", recorded.file->content},
+         {"TILL", tillOf(folder)}});
     return recorded;
 }
 
@@ -457,7 +457,8 @@ DayEndFile::Export writeRecorded(const QSqlDatabase& db, const QDateTime& dayEnd
     if (!QFile::rename(partName(path), path))
         saveInto(folder, file);
     result.file = path;
-    result.archived = archiveCopy(result.file, folder + DayEndFile::archiveFolder(file.tradingDate), result.archiveError);
+    result.archived =
+        archiveCopy(result.file, folder + DayEndFile::archiveFolder(file.tradingDate), result.archiveError);
     Sql::inTransaction(db, [&] {
         Sql::exec(db, QStringLiteral("update TB_DAYEND_FILES set WRITTEN = 'Y' where DAY_END = :D2"), {{"D2", dayEnd}});
     });
@@ -527,15 +528,16 @@ QStringList DayEndFile::writeUnwritten(const QSqlDatabase& db, const QString& da
 {
     const QString folder = AppPaths::withSlash(dayEndFolder);
     QList<std::pair<QDateTime, Composed>> unwritten;
-    SqlCursor stored(Sql::exec(db,
-                               QStringLiteral("select DAY_END, FILE_NAME, TRADING_DATE, CONTENT from TB_DAYEND_FILES\r\n"
-                                              " where WRITTEN = 'N' and TILL_NAME = :TILL order by DAY_END"),
-                               {{"TILL", tillOf(folder)}}));
+    SqlCursor stored(
+        Sql::exec(db,
+                  QStringLiteral("select DAY_END, FILE_NAME, TRADING_DATE, CONTENT from TB_DAYEND_FILES\r\n"
+                                 " where WRITTEN = 'N' and TILL_NAME = :TILL order by DAY_END"),
+                  {{"TILL", tillOf(folder)}}));
     while (stored.next())
-        unwritten.append({stored.value(QStringLiteral("DAY_END")).toDateTime(),
-                          Composed{stored.text(QStringLiteral("FILE_NAME")),
-                                   stored.value(QStringLiteral("TRADING_DATE")).toDate(),
-                                   stored.value(QStringLiteral("CONTENT")).toByteArray()}});
+        unwritten.append(
+            {stored.value(QStringLiteral("DAY_END")).toDateTime(),
+             Composed{stored.text(QStringLiteral("FILE_NAME")), stored.value(QStringLiteral("TRADING_DATE")).toDate(),
+                      stored.value(QStringLiteral("CONTENT")).toByteArray()}});
     QStringList written;
     for (const auto& [dayEnd, file] : unwritten) {
         written << writeRecorded(db, dayEnd, folder, file).file;

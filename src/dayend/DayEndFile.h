@@ -56,9 +56,8 @@ QString shortestNumber(double value);     // up to 15 significant digits, no tra
 QString statusDescription(int status);    // "Unfinished", "Unpaid", "Paid", "Cancelled", "Unknown"
 
 // Writes the file of the listed orders of the day ending at `dayEnd` (with the figures scanned
-// from them) into `folder` (made when missing) and returns its path. The file appears under its name only when complete: it is
-// written aside and then renamed, and nothing is left behind when writing fails (the error is
-// thrown).
+// from them) into `folder` (made when missing) and returns its path. The file appears under its name only when
+// complete: it is written aside and then renamed, and nothing is left behind when writing fails (the error is thrown).
 QString write(const QSqlDatabase& db, const QDateTime& dayEnd, const Header& header, const QDateTime& runStamp,
               const QString& folder);
 

@@ -9,11 +9,12 @@
 TableColumns::TableColumns(const QSqlDatabase& db, const QString& table) : m_table(table)
 {
     // Field types 7, 8 and 16 are the integers (scaled too), 10 and 27 floating point.
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("select trim(r.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS r\r\n"
-                                           "  join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE\r\n"
-                                           " where r.RDB$RELATION_NAME = :TBL"),
-                            {{"TBL", table}});
+    QSqlQuery q =
+        Sql::exec(db,
+                  QStringLiteral("select trim(r.RDB$FIELD_NAME), f.RDB$FIELD_TYPE from RDB$RELATION_FIELDS r\r\n"
+                                 "  join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE\r\n"
+                                 " where r.RDB$RELATION_NAME = :TBL"),
+                  {{"TBL", table}});
     while (q.next()) {
         const QString name = q.value(0).toString();
         m_columns.insert(name.toUpper(), name);

@@ -18,7 +18,8 @@ QString lineText(const QDomElement& line, const char* name)
 // A line's number: one that cannot be read fails the file, naming the element and its text.
 double lineNumber(const QDomElement& line, const char* name)
 {
-    return importedNumber(lineText(line, name), QStringLiteral("The %1 of line %2").arg(QLatin1String(name), lineText(line, "Name")));
+    return importedNumber(lineText(line, name),
+                          QStringLiteral("The %1 of line %2").arg(QLatin1String(name), lineText(line, "Name")));
 }
 // An empty text is stored as NULL: "no barcode" is not a barcode.
 QVariant orNull(const QString& text)
@@ -77,9 +78,12 @@ int productFor(PreparedStatements& sql, const QDomElement& line)
 void checkLine(const QDomElement& line, const ImportLimits& limits)
 {
     const QString name = lineText(line, "Name");
-    withinLimits(lineNumber(line, "ItemPrice"), 0, limits.highestPrice, QStringLiteral("The ItemPrice of line ") + name);
-    withinLimits(lineNumber(line, "Quantity"), 1, limits.highestQuantity, QStringLiteral("The Quantity of line ") + name);
-    withinLimits(lineNumber(line, "LinePrice"), 0, limits.highestTotal, QStringLiteral("The LinePrice of line ") + name);
+    withinLimits(lineNumber(line, "ItemPrice"), 0, limits.highestPrice,
+                 QStringLiteral("The ItemPrice of line ") + name);
+    withinLimits(lineNumber(line, "Quantity"), 1, limits.highestQuantity,
+                 QStringLiteral("The Quantity of line ") + name);
+    withinLimits(lineNumber(line, "LinePrice"), 0, limits.highestTotal,
+                 QStringLiteral("The LinePrice of line ") + name);
 }
 
 void addProduct(PreparedStatements& sql, const QDomElement& line, int order)

@@ -12,12 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTimer>
-#include <sys/stat.h>
 #include <QThread>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -264,9 +264,10 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
                     Sql::inTransaction(m_db, [&] {
                         m_afterCommit.clear();
                         importer(doc, file);
-                        Sql::exec(m_db,
-                                  QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
-                                  {{"F", contentFingerprint(file, bytes)}, {"N", name.left(250)}});
+                        Sql::exec(
+                            m_db,
+                            QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
+                            {{"F", contentFingerprint(file, bytes)}, {"N", name.left(250)}});
                     });
                     for (const auto& work : std::exchange(m_afterCommit, {}))
                         work();

@@ -64,7 +64,7 @@ public:
     // imported (paid notices always show it). A run started while one is running does nothing.
     void run(UpdateProgress& progress, bool showImports);
 
-    int pauseMs = 1000;  // after each imported file
+    int pauseMs = 1000;             // after each imported file
     int settleMs = kImportSettleMs; // a file written more recently than this is left for the next run
     // Limits no real file comes near: a file beyond them fails with a log line ([Setup]
     // ImportFileLimitMB sets the size).

@@ -99,7 +99,6 @@ void removeCutOffBackups(const QString& folder)
     }
 }
 
-
 } // namespace
 
 QString DatabaseBackup::logFile() { return AppPaths::programFolder() + QStringLiteral("logs/Arkivo64.log"); }

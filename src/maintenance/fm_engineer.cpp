@@ -285,8 +285,9 @@ EngineerOutcome ShowEngineerScreen(QWidget* mainWindow)
     TfmEngineer screen(mainWindow);
     // An engineer screen left open at the till signs off by itself.
     const double minutes = dm->settings().staffIdleMinutes;
-    TouchInput::closeWhenIdle(screen, qint64(minutes * 60000),
-                              [minutes] { StaffJournal::signedOffWhenIdle(dm->conx(), QStringLiteral("The engineer screen"), minutes); });
+    TouchInput::closeWhenIdle(screen, qint64(minutes * 60000), [minutes] {
+        StaffJournal::signedOffWhenIdle(dm->conx(), QStringLiteral("The engineer screen"), minutes);
+    });
     screen.exec();
     return screen.outcome();
 }

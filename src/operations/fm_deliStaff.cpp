@@ -7,8 +7,8 @@
 #include "data/OrderEvents.h"
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
-#include "data/u_const.h"
 #include "data/dm_main.h"
+#include "data/u_const.h"
 #include "dayend/ShiftAndDay.h"
 #include "dayend/fm_cashBreakdown.h"
 #include "exchange/fm_checkForUpdates.h"
@@ -324,7 +324,8 @@ void TfmDeliStaff::DayEnd()
 
 void TfmDeliStaff::ShiftEnd()
 {
-    if (AskDialog(this, QStringLiteral("Do you wish to start the close the shift now?")) == 6 && CloseShift(fOpID, true))
+    if (AskDialog(this, QStringLiteral("Do you wish to start the close the shift now?")) == 6 &&
+        CloseShift(fOpID, true))
         logOff();
 }
 

@@ -186,8 +186,8 @@ void SetMenuOrder::setStatus(const QSqlDatabase& db, int orderKey, int status)
 {
     const QString update = QStringLiteral("update TB_TRANSACTIONS set COMMITTED = 'now', STATUS = :STS\r\n"
                                           " where TAID = :TAID and STATUS = :WAS");
-    const QVariant stored = Sql::scalar(db, QStringLiteral("select STATUS from TB_TRANSACTIONS where TAID = :TAID"),
-                                        {{"TAID", orderKey}});
+    const QVariant stored =
+        Sql::scalar(db, QStringLiteral("select STATUS from TB_TRANSACTIONS where TAID = :TAID"), {{"TAID", orderKey}});
     const int was = stored.toInt();
     // An order the kitchen has made stays made: paid it is paid and finished (30), suspended it
     // stays finished, and it never returns to the preparation display.

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QSet>
 #include <QUuid>
-#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <stdexcept>
 #include <unistd.h>
 

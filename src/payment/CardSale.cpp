@@ -220,6 +220,10 @@ std::chrono::milliseconds CardSale::configuredTimeout()
 
 TPaymentRecord CardSale::tenderOf(int mop, Currency charged, const TEFTTrxInfo& info)
 {
-    return {mop, charged, info.strAuthorisationCode, info.strMerchantNo,
-            TenderRules::maskedPan(info.strPanLast4Digits), info.strTerminalId};
+    return {mop,
+            charged,
+            info.strAuthorisationCode,
+            info.strMerchantNo,
+            TenderRules::maskedPan(info.strPanLast4Digits),
+            info.strTerminalId};
 }

@@ -27,9 +27,8 @@ bool PaymentStore::orderOpen(const QSqlDatabase& db, int orderKey)
 
 int PaymentStore::orderNumber(const QSqlDatabase& db, int orderKey)
 {
-    const QVariant number =
-        Sql::scalar(db, QStringLiteral("select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :TAID"),
-                    {{"TAID", orderKey}});
+    const QVariant number = Sql::scalar(
+        db, QStringLiteral("select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :TAID"), {{"TAID", orderKey}});
     return number.isNull() || number.toInt() == 0 ? orderKey : number.toInt();
 }
 

@@ -346,8 +346,7 @@ void TfmMethodOfPayment::orderClosedMeanwhile()
                                             "the terminal")
                                  .arg(TenderRules::shownAmount(t.value))
                                  .arg(number);
-        DebugOut(QStringLiteral("MOP Screen: ") + told + QStringLiteral(" (auth code ") + t.AuthCode +
-                     QLatin1Char(')'),
+        DebugOut(QStringLiteral("MOP Screen: ") + told + QStringLiteral(" (auth code ") + t.AuthCode + QLatin1Char(')'),
                  0);
         DlgWarning(told);
     }

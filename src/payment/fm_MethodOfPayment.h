@@ -68,9 +68,9 @@ private:
     Currency fPaid;
     TEFTTrxInfo fTrxInfo;
     QList<TPaymentRecord> fPaymentList;
-    QString m_typed;               // the typed amount, always written with "." (lbInBuffer shows it localised)
-    Currency m_cashBack;           // cash handed over with card sales, settled by the terminal on the card
-    QStringList m_approvalRecords; // the card approval journal's entries of the card tenders
+    QString m_typed;                   // the typed amount, always written with "." (lbInBuffer shows it localised)
+    Currency m_cashBack;               // cash handed over with card sales, settled by the terminal on the card
+    QStringList m_approvalRecords;     // the card approval journal's entries of the card tenders
     bool m_cardSaleUnanswered = false; // a card sale of this order the terminal has not answered yet
     PaymentStore::Settlement m_settle;
     TouchInput::SingleTap m_quickCashTap;

@@ -12,9 +12,9 @@ QString OrderPlace::tableText(int deliveryLocation, int tableNo)
 
 QString OrderPlace::tableOf(const QSqlDatabase& db, int orderKey)
 {
-    SqlCursor order(Sql::exec(
-        db, QStringLiteral("select DELIVERY_LOCATION, TABLE_NO from TB_TRANSACTIONS where TAID = :TAID"),
-        {{"TAID", orderKey}}));
+    SqlCursor order(
+        Sql::exec(db, QStringLiteral("select DELIVERY_LOCATION, TABLE_NO from TB_TRANSACTIONS where TAID = :TAID"),
+                  {{"TAID", orderKey}}));
     if (!order.next())
         return {};
     return tableText(order.integer(QStringLiteral("DELIVERY_LOCATION")), order.integer(QStringLiteral("TABLE_NO")));

@@ -72,10 +72,9 @@ OrderTicketReport::OrderTicketReport(OrderTicketData data, TPrintType type, QStr
             drawReportText(p, QRect(band.right() - 70, band.y(), 70, 18), priceText(r.linePrice, true), tahoma(8, true),
                            Qt::AlignRight);
         if (!r.allergens.isEmpty())
-            drawReportText(p,
-                           QRect(band.x() + 32, band.y() + productHeight, band.width() - 32,
-                                 band.height() - productHeight),
-                           r.allergens, tahoma(7), Qt::AlignLeft);
+            drawReportText(
+                p, QRect(band.x() + 32, band.y() + productHeight, band.width() - 32, band.height() - productHeight),
+                r.allergens, tahoma(7), Qt::AlignLeft);
     };
     detail.height = [this](int row) {
         const QString& ingredient = m_data.rows[row].ingredient;

@@ -117,8 +117,8 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
           << kEmpty;
 
     QStringList cardLines;
-    SqlCursor payments(
-        Sql::exec(db, QStringLiteral("select * from TB_PAYMENTS where TAID = :TAID order by PAYID"), {{"TAID", orderKey}}));
+    SqlCursor payments(Sql::exec(db, QStringLiteral("select * from TB_PAYMENTS where TAID = :TAID order by PAYID"),
+                                 {{"TAID", orderKey}}));
     while (payments.next()) {
         lines << rpad(QStringLiteral("Tendered: ") + GetMoPName(payments.integer(QStringLiteral("PMODE"))), 28) +
                      lpad(money(payments.number(QStringLiteral("TENDERED"))), 10);

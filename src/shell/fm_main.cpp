@@ -4,8 +4,8 @@
 #include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
-#include "data/SiteSettings.h"
 #include "data/SiteDatabases.h"
+#include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "dayend/DayEndFile.h"
 #include "exchange/ImportWatch.h"
@@ -313,7 +313,8 @@ void TfmMain::DefaultHandler(const QString& name, qint64 wParam, qint64)
             tellCompanionOperatorType(dm->LogonType());
     } else if (name == QLatin1String(OvMessages::SwitchDisplay)) {
         // Only a site that allows the switch has it, whoever asks.
-        if (readIniString(QStringLiteral("Setup"), QStringLiteral("AllowDisplaySwitch"), QStringLiteral("0")).toInt() > 0)
+        if (readIniString(QStringLiteral("Setup"), QStringLiteral("AllowDisplaySwitch"), QStringLiteral("0")).toInt() >
+            0)
             SetDisplayLeft(!fDisplayLeft);
         else
             DebugOut(QStringLiteral("Switch Displays refused: AllowDisplaySwitch is 0"), 0);

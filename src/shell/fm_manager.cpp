@@ -81,7 +81,8 @@ void ShowManagerScreen(TLogonType logonType, QWidget* mainWindow)
     TfmManager menu(logonType, active, mainWindow);
     // A manager menu left open at the till signs off by itself.
     const double minutes = dm->settings().staffIdleMinutes;
-    TouchInput::closeWhenIdle(menu, qint64(minutes * 60000),
-                              [minutes] { StaffJournal::signedOffWhenIdle(dm->conx(), QStringLiteral("The manager menu"), minutes); });
+    TouchInput::closeWhenIdle(menu, qint64(minutes * 60000), [minutes] {
+        StaffJournal::signedOffWhenIdle(dm->conx(), QStringLiteral("The manager menu"), minutes);
+    });
     menu.exec();
 }

@@ -2,8 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHash>
@@ -116,28 +116,21 @@ protected:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
-        case QEvent::KeyPress:
-            lastInput().restart();
-            return false;
+        case QEvent::KeyPress: lastInput().restart(); return false;
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::Move:
         case QEvent::ChildAdded:
-        case QEvent::ChildRemoved:
-            changed(widget, event);
-            return false;
+        case QEvent::ChildRemoved: changed(widget, event); return false;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            lastInput().restart();
-            return pressed(widget);
+        case QEvent::MouseButtonDblClick: lastInput().restart(); return pressed(widget);
         case QEvent::MouseButtonRelease: {
             // The release of a press that was not delivered goes the same way.
             const bool held = m_holding;
             m_holding = false;
             return held;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -161,8 +154,7 @@ private:
         const qint64 now = m_clock.elapsed();
         const auto within = [&](std::optional<qint64> at) { return at && now - *at < m_guardMs; };
         const auto inWindow = m_changedAt.constFind(widget->window());
-        const bool justChanged =
-            within(m_windowChangedAt) || (inWindow != m_changedAt.constEnd() && within(*inWindow));
+        const bool justChanged = within(m_windowChangedAt) || (inWindow != m_changedAt.constEnd() && within(*inWindow));
         // A press counts for the widget it is delivered to, and for the widgets it passes through.
         const bool sameControl = m_lastPressed && (m_lastPressed == widget || m_lastPressed->isAncestorOf(widget) ||
                                                    widget->isAncestorOf(m_lastPressed));

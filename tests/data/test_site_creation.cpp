@@ -203,6 +203,7 @@ TEST(SiteTool, ItsCommandLineIsCheckedBeforeAnythingIsMade)
         EXPECT_TRUE(said.contains(c.says)) << c.what << ": " << said.toStdString();
     }
     // Nothing was made: no site folder.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).filter(QRegularExpression("^[abc]$")),
-              QStringList());
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).filter(QRegularExpression("^[abc]$")),
+        QStringList());
 }

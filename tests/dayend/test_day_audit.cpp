@@ -131,8 +131,7 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
          }},
         {"a negative price on a sold line",
          [](BalancedDay& d) {
-             Sql::exec(d.db(), "update TB_TRANSACTION_LINES set PRICE = -1000 where TAID = :T",
-                       {{"T", d.cash}});
+             Sql::exec(d.db(), "update TB_TRANSACTION_LINES set PRICE = -1000 where TAID = :T", {{"T", d.cash}});
          },
          [](BalancedDay& d) { return QString("Order %1, line ").arg(d.cash); }},
         {"an absurd quantity on a sold line",
@@ -142,7 +141,9 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
          [](BalancedDay& d) { return QString("Order %1, line ").arg(d.card); }},
         {"a day-end file no committed day end wrote",
          [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240502_240502210000.xml"); },
-         [](BalancedDay&) { return QString("Day-end file 240502_240502210000.xml was written by no committed day end"); }},
+         [](BalancedDay&) {
+             return QString("Day-end file 240502_240502210000.xml was written by no committed day end");
+         }},
         {"an order in two day-end files",
          [](BalancedDay& d) { QFile::copy(d.file, d.folder + "240501_240501210000.xml"); },
          [](BalancedDay& d) {
@@ -199,11 +200,13 @@ TEST(DayAudit, ACounterOrderOpenAtADayEndIsListedOnceByTheFileOfTheDayItIsPaidIn
     ASSERT_EQ(first.audit(), QStringList());
 
     // Paid the next morning, after the day end; the kiosk order is paid at the till.
-    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = :AT, STATUS_CHANGED = :AT, PRICE = 6.50 "
-                  "where TAID = :T",
+    Sql::exec(db,
+              "update TB_TRANSACTIONS set STATUS = 32, COMMITTED = :AT, STATUS_CHANGED = :AT, PRICE = 6.50 "
+              "where TAID = :T",
               {{"T", suspended}, {"AT", DayFixture::at(8, 0, 2)}});
-    Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 30, STATUS_CHANGED = :AT, TA_BARCODE = '2000000000042' "
-                  "where TAID = :T",
+    Sql::exec(db,
+              "update TB_TRANSACTIONS set STATUS = 30, STATUS_CHANGED = :AT, TA_BARCODE = '2000000000042' "
+              "where TAID = :T",
               {{"T", kiosk}, {"AT", DayFixture::at(8, 0, 2)}});
     Sql::exec(db, "insert into TB_PAID_NOTICES (BARCODE) values ('2000000000042')"); // the till's notice applied
     first.day.payment(suspended, 1, 6.50);
@@ -233,9 +236,7 @@ TEST(DayAudit, ACounterOrderOpenAtADayEndIsListedOnceByTheFileOfTheDayItIsPaidIn
     // Had the second day end left it out, the audit names it.
     QFile::remove(second);
     const QStringList breaches = first.audit();
-    EXPECT_TRUE(std::any_of(breaches.begin(), breaches.end(),
-                            [&](const QString& b) {
-                                return b.startsWith(QString("Order %1 of the day closed at").arg(suspended));
-                            }))
-        << breaches.join(" | ").toStdString();
+    EXPECT_TRUE(std::any_of(breaches.begin(), breaches.end(), [&](const QString& b) {
+        return b.startsWith(QString("Order %1 of the day closed at").arg(suspended));
+    })) << breaches.join(" | ").toStdString();
 }

@@ -1,7 +1,7 @@
 // The day-end file for head office, byte for byte, its trading date and value formats, and the
 // printout read back from it.
-#include "../support/PrintoutImages.h"
 #include "../support/LocaleOfTheTill.h"
+#include "../support/PrintoutImages.h"
 
 #include "DayFixture.h"
 

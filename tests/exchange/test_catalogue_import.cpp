@@ -138,7 +138,8 @@ TEST_F(CatalogueTest, BadRecordsFailTheFileAndFileNamesStayInTheImportFolder)
         QString message;
     };
     const Case cases[] = {
-        {"an empty VAT code", "<Product SID=\"5\"><VATID></VATID></Product>", "Product 5: The VAT code \"\" is not a number."},
+        {"an empty VAT code", "<Product SID=\"5\"><VATID></VATID></Product>",
+         "Product 5: The VAT code \"\" is not a number."},
         {"a VAT code that is no number", "<Product SID=\"5\"><VATID>abc</VATID></Product>",
          "Product 5: The VAT code \"abc\" is not a number."},
         {"an element naming no column", "<Product SID=\"5\"><COLOUR>red</COLOUR></Product>",

@@ -297,10 +297,10 @@ TEST_F(TillOrderTest, NumbersAreReadWithEitherSeparatorAndAnUnreadableOneFailsTh
             EXPECT_TRUE(QFileInfo::exists(archived("Failed", name))) << c.name;
             continue;
         }
-        EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select PRICE from TB_TRANSACTION_LINES where TAID = :T and PID > 2",
-                                     {{"T", order}})
-                             .toDouble(),
-                         c.price)
+        EXPECT_DOUBLE_EQ(
+            Sql::scalar(site.db(), "select PRICE from TB_TRANSACTION_LINES where TAID = :T and PID > 2", {{"T", order}})
+                .toDouble(),
+            c.price)
             << c.name;
         // Day 46388.5 is noon on 1 January 2027.
         EXPECT_EQ(orderValue("COMMITTED").toDateTime(), QDateTime(QDate(2027, 1, 1), QTime(12, 0))) << c.name;
@@ -317,8 +317,10 @@ TEST_F(TillOrderTest, AbsurdPricesQuantitiesAndTotalsFailTheFile)
         int quantity;
     };
     const Case cases[] = {
-        {"a negative price", -100, 1},        {"a price over the limit", 10000, 1},
-        {"a quantity over the limit", 2.9, 999999999}, {"a quantity of none", 2.9, 0},
+        {"a negative price", -100, 1},
+        {"a price over the limit", 10000, 1},
+        {"a quantity over the limit", 2.9, 999999999},
+        {"a quantity of none", 2.9, 0},
         {"a total over the limit", 9000, 20},
     };
     int id = 200;

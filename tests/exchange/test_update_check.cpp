@@ -13,14 +13,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <unistd.h>
-#include <QTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,9 +252,9 @@ TEST_F(UpdateCheckTest, PaidNoticesInEverySpellingOfTheExportFolderAreApplied)
     RecordedProgress progress;
     check->run(progress, false);
     for (int i = 0; i < folders.size(); ++i) {
-        EXPECT_EQ(Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orders[i]}})
-                      .toInt(),
-                  30)
+        EXPECT_EQ(
+            Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", orders[i]}}).toInt(),
+            30)
             << folders[i].toStdString();
         EXPECT_TRUE(QFileInfo::exists(folders[i] + QString("PAID/200000012345%1.PAID").arg(i)))
             << folders[i].toStdString();
@@ -325,8 +325,9 @@ TEST_F(UpdateCheckTest, LargeAndDeepFilesNeitherStallTheScreenNorRunAway)
     check->run(progress, false);
     EXPECT_EQ(imports, 1);
     EXPECT_TRUE(inImport("BIG.XML.1"));
-    EXPECT_TRUE(std::any_of(progress.lines.cbegin(), progress.lines.cend(),
-                            [](const QString& l) { return l.contains("BIG.XML.1 is larger than the limit of 4096 bytes"); }));
+    EXPECT_TRUE(std::any_of(progress.lines.cbegin(), progress.lines.cend(), [](const QString& l) {
+        return l.contains("BIG.XML.1 is larger than the limit of 4096 bytes");
+    }));
     check->maxFileBytes = 64LL << 20;
     drop("DEEP.XML", typed("Operators", QString("<a>").repeated(100000) + QString("</a>").repeated(100000)));
     check->run(progress, false);

@@ -7,12 +7,12 @@
 
 #include "common/Clock.h"
 #include "data/Sql.h"
+#include "data/u_const.h"
 #include "operations/PrepOrders.h"
 #include "operations/fm_prepScreen.h"
 #include "ordering/OrderStorage.h"
 #include "ordering/SetMenuOrder.h"
 #include "printing/ReceiptText.h"
-#include "data/u_const.h"
 #include "widgets/TouchInput.h"
 
 #include <QElapsedTimer>
@@ -287,8 +287,9 @@ TEST_F(PrepScreen, ASitInOrdersTableStandsOnItsTileAndItsTicket)
 TEST_F(PrepScreen, ADayEndLeavesNoTileOfTheClosedDay)
 {
     const int yesterday = order(4, 32, 60, {{1001, 1}}, 1);
-    Sql::exec(site.db(), "insert into TB_TRANSACTION_PERIODS (TAPID, PNO, PTYPE, STARTED, ENDED) "
-                         "values (next value for GEN_TAPID, 1, 2, :S, :E)",
+    Sql::exec(site.db(),
+              "insert into TB_TRANSACTION_PERIODS (TAPID, PNO, PTYPE, STARTED, ENDED) "
+              "values (next value for GEN_TAPID, 1, 2, :S, :E)",
               {{"S", kNow.addSecs(-7200)}, {"E", kNow.addSecs(-1800)}});
     const int today = order(4, 32, 5, {{1001, 1}}, 1);
     TfmPrepScreen screen(testArea());

@@ -446,7 +446,8 @@ struct SlowTerminal {
     explicit SlowTerminal(int delayMs, const QString& timeout = "1",
                           const std::function<QString(const TempSite&)>& setup = {})
     {
-        site.writeSettings("[Setup]\n" + (setup ? setup(site) : QString()) + "\n[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+        site.writeSettings("[Setup]\n" + (setup ? setup(site) : QString()) +
+                           "\n[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
                            "/OrvantaCardSimulator.so\nTimeoutSeconds=" + timeout +
                            "\n[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\nDelayMs=" + QString::number(delayMs) +
                            "\nCallLog=" + site.folder() + "calls.txt\n");
@@ -464,9 +465,7 @@ struct SlowTerminal {
     CardApprovals journal() { return CardApprovals(site.dm().settings().localDataFolder + "CardApprovals.txt"); }
     bool pay(UiScript& script)
     {
-        return runModal(script, [] {
-            return ProcessPayment(1, Currency::fromDouble(6.50), markOrderOnePaid);
-        });
+        return runModal(script, [] { return ProcessPayment(1, Currency::fromDouble(6.50), markOrderOnePaid); });
     }
     TempSite site;
     AdvDialogService dialogs;
@@ -606,8 +605,9 @@ TEST(OrderClosedMeanwhile, NoCardSaleStartsForAnOrderNoLongerOpen)
     SlowTerminal terminal(0);
     QString told;
     UiScript script;
-    script.with("fmMethodOfPayment",
-                [&](QWidget*) { Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set STATUS = 99 where TAID = 1"); });
+    script.with("fmMethodOfPayment", [&](QWidget*) {
+        Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set STATUS = 99 where TAID = 1");
+    });
     script.click("fmMethodOfPayment", "MOP13");
     script.with("MessageForm", readMessage(told));
     script.click("MessageForm", "cmOk");
@@ -625,9 +625,8 @@ TEST(OrderClosedMeanwhile, ACardChargedWhileTheOrderClosedIsToldAndNeverDropped)
     UiScript script;
     script.with("fmMethodOfPayment", [&](QWidget* s) {
         // While the terminal works.
-        QTimer::singleShot(700, s, [&] {
-            Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set STATUS = 99 where TAID = 1");
-        });
+        QTimer::singleShot(
+            700, s, [&] { Sql::exec(terminal.site.db(), "update TB_TRANSACTIONS set STATUS = 99 where TAID = 1"); });
     });
     script.click("fmMethodOfPayment", "MOP13");
     script.with("MessageForm", readMessage(told));

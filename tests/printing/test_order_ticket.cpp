@@ -64,8 +64,13 @@ TEST(OrderTicket, NoTextOverlapsAnotherWhateverWraps)
     data.dayNumber = 12;
     data.barcode = "0001200012";
     const auto row = [](int line, QString product, double quantity, QString ingredient, QString allergens = {}) {
-        return OrderTicketRow{line,     std::move(product),    Currency::fromDouble(6.40), quantity,
-                              std::move(ingredient), Currency::fromDouble(0.80), std::move(allergens)};
+        return OrderTicketRow{line,
+                              std::move(product),
+                              Currency::fromDouble(6.40),
+                              quantity,
+                              std::move(ingredient),
+                              Currency::fromDouble(0.80),
+                              std::move(allergens)};
     };
     data.rows = {
         row(1, "Build Your Own Triple Decker Club Sandwich Deluxe", 1, "Base Price", "Contains: gluten, milk\nmustard"),

@@ -106,8 +106,8 @@ TEST_F(ReceiptTest, TheCardBlockIsThatOfTheCardRowWhateverRowsFollowIt)
     const QStringList lines = ReceiptText::paidReceipt(site.db(), taid, {});
     const qsizetype block = lines.indexOf("<h1>Card Receipt");
     ASSERT_GE(block, 0) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.mid(block + 1, 4),
-              (QStringList{"Auth Code: A0042", "Merchant: 21234567", "PAN: **** **** **** 4242", "Terminal: SIM00001"}));
+    EXPECT_EQ(lines.mid(block + 1, 4), (QStringList{"Auth Code: A0042", "Merchant: 21234567",
+                                                    "PAN: **** **** **** 4242", "Terminal: SIM00001"}));
 }
 
 TEST_F(ReceiptTest, PreparationTicketPrintsNewLinesOnceAndSumsEqualOnes)

@@ -35,11 +35,11 @@ protected:
         } catch (const std::exception& error) {
             FAIL() << TestServer::missingServer(error);
         }
-        m_site.writeSettings(QStringLiteral("[Setup]\nRemoteDataFolder=%1/\n[Database]\nPassword=%2\n"
-                                            "[CardTerminal]\nLibrary=%3/OrvantaCardSimulator.so\nTimeoutSeconds=30\n"
-                                            "[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\nDelayMs=4000\n")
-                                 .arg(TestServer::on(m_dir.path()), TestServer::password(),
-                                      QCoreApplication::applicationDirPath()));
+        m_site.writeSettings(
+            QStringLiteral("[Setup]\nRemoteDataFolder=%1/\n[Database]\nPassword=%2\n"
+                           "[CardTerminal]\nLibrary=%3/OrvantaCardSimulator.so\nTimeoutSeconds=30\n"
+                           "[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\nDelayMs=4000\n")
+                .arg(TestServer::on(m_dir.path()), TestServer::password(), QCoreApplication::applicationDirPath()));
         m_site.start();
         setDialogService(&m_dialogs);
     }
@@ -101,7 +101,8 @@ TEST_F(CounterOnServer, ADayEndElsewhereWhileTheCardIsChargedIsToldWithTheAmount
 {
     const int order = counterOrder();
     const int number =
-        Sql::scalar(m_site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", order}}).toInt();
+        Sql::scalar(m_site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", order}})
+            .toInt();
     QTemporaryDir dayEndFolder;
     std::unique_ptr<QProcess> dayEnd;
     QString told;

@@ -30,7 +30,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc != 5) {
-        std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT | take:OPERATOR KEYS | dayend:FOLDER AGE | done KEY\n");
+        std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT | take:OPERATOR KEYS | dayend:FOLDER "
+                             "AGE | done KEY\n");
         return 2;
     }
     try {

@@ -51,8 +51,8 @@ SimulatedTill::SimulatedTill(QSqlDatabase db, QString localDataFolder, QString d
     SqlCursor product(Sql::exec(m_db, "select PID, PRICE_OPTION_1, PRICE_OPTION_2 from TB_PRODUCTS\r\n"
                                       " where IS_ACTIVE = 'Y' and PID > 2 and PRICE > 0 order by PID"));
     while (product.next())
-        m_products << Product{product.integer("PID"), product.number("PRICE_OPTION_1") > 0,
-                              product.number("PRICE_OPTION_2") > 0, {}};
+        m_products << Product{
+            product.integer("PID"), product.number("PRICE_OPTION_1") > 0, product.number("PRICE_OPTION_2") > 0, {}};
     for (Product& p : m_products) {
         QSqlQuery ingredient =
             Sql::exec(m_db, "select IID from TB_PRODUCT_INGREDIENTS where PID = :P order by IID", {{"P", p.key}});
@@ -141,9 +141,11 @@ QString SimulatedTill::kiosk(const QString& id, std::mt19937& random)
         }
     }
     OrderReview::confirmOrder(m_db, order, chance(random, 50) ? soSitIn : soTakeaway, -1);
-    return answer(id, QStringLiteral("order %1 %2").arg(order).arg(
-                          Sql::scalar(m_db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", order}})
-                              .toString()));
+    return answer(id,
+                  QStringLiteral("order %1 %2")
+                      .arg(order)
+                      .arg(Sql::scalar(m_db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", order}})
+                               .toString()));
 }
 
 QString SimulatedTill::counter(const QString& id, std::mt19937& random, const QString& mode)
@@ -253,9 +255,8 @@ bool SimulatedTill::cardSale(Currency amount, const QString& outcome, int cashBa
                        .arg(late ? 600 : 0)
                        .toUtf8());
     settings.close();
-    CardSaleResult sale =
-        CardSale::take(QCoreApplication::applicationDirPath() + "/OrvantaCardSimulator.so", m_cardSettings,
-                       int(amount.toHundredths()), late ? 200ms : 10s);
+    CardSaleResult sale = CardSale::take(QCoreApplication::applicationDirPath() + "/OrvantaCardSimulator.so",
+                                         m_cardSettings, int(amount.toHundredths()), late ? 200ms : 10s);
     if (sale.outcome == CardSaleResult::Outcome::NoAnswer)
         sale = CardSale::waitForPending(10s);
     if (sale.outcome != CardSaleResult::Outcome::Approved)
@@ -281,7 +282,8 @@ QStringList SimulatedTill::cashCount(int cents) const
     QStringList texts;
     for (const CashDeclaration::Denomination& d : CashDeclaration::denominations())
         texts << (d.cents == 1000 ? QString::number(cents / 1000)
-                                  : d.cents == 1 ? QString::number(cents % 1000) : QString());
+                  : d.cents == 1  ? QString::number(cents % 1000)
+                                  : QString());
     return texts;
 }
 

@@ -132,8 +132,8 @@ private:
         env.insert("LANG", till.locale);
         env.insert("FIREBIRD_LOCK", till.folder + "lock");
         till.process->setProcessEnvironment(env);
-        till.process->start(QCoreApplication::applicationDirPath() + "/sim_till", {m_name, TestServer::password(), till.folder,
-                                                                  m_dayEnd, till.folder + "card.ini"});
+        till.process->start(QCoreApplication::applicationDirPath() + "/sim_till",
+                            {m_name, TestServer::password(), till.folder, m_dayEnd, till.folder + "card.ini"});
         if (!till.process->waitForReadyRead(30000) || !till.process->readLine().startsWith("ready"))
             m_faults << "a till did not start: " + till.process->readAllStandardError();
         till.busyWith.clear();
@@ -214,8 +214,9 @@ private:
                                            "where PTYPE = 2 and ENDED is not null")
                              .toInt(); // the day it closed
             // What that day end committed for head office (nothing for a day without orders).
-            m_rerunBytes = Sql::scalar(m_db, "select f.CONTENT from TB_DAYEND_FILES f join TB_TRANSACTION_PERIODS d "
-                                             "on d.ENDED = f.DAY_END where d.TAPID = :D",
+            m_rerunBytes = Sql::scalar(m_db,
+                                       "select f.CONTENT from TB_DAYEND_FILES f join TB_TRANSACTION_PERIODS d "
+                                       "on d.ENDED = f.DAY_END where d.TAPID = :D",
                                        {{"D", m_rerunDay}})
                                .toByteArray();
         } else if (words.value(1) != "counter") {
@@ -340,19 +341,20 @@ private:
         for (const QString& breach : DayAudit::breaches(m_db, m_dayEnd))
             m_faults << when + ": " + breach;
         for (auto it = m_paid.cbegin(); it != m_paid.cend(); ++it) {
-            SqlCursor order(Sql::exec(m_db, "select STATUS, PRICE from TB_TRANSACTIONS where TAID = :T",
-                                      {{"T", it.key()}}));
+            SqlCursor order(
+                Sql::exec(m_db, "select STATUS, PRICE from TB_TRANSACTIONS where TAID = :T", {{"T", it.key()}}));
             if (!order.next() || order.integer("STATUS") < 30 || order.integer("STATUS") > 32 ||
                 QString::number(order.number("PRICE"), 'f', 2) != it.value())
-                m_faults << QString("%1: order %2 was answered paid at %3 but is not").arg(when).arg(it.key()).arg(
-                    it.value());
+                m_faults << QString("%1: order %2 was answered paid at %3 but is not")
+                                .arg(when)
+                                .arg(it.key())
+                                .arg(it.value());
         }
         for (const int key : std::as_const(m_killedPayments))
             if (Sql::scalar(m_db, "select count(*) from TB_PAYMENTS where TAID = :T", {{"T", key}}).toInt() > 0 &&
                 !m_paid.contains(key))
-                m_faults << QString("%1: order %2 holds payments of a payment killed before its commit")
-                                .arg(when)
-                                .arg(key);
+                m_faults
+                    << QString("%1: order %2 holds payments of a payment killed before its commit").arg(when).arg(key);
     }
 
     std::mt19937 m_random;
@@ -382,9 +384,8 @@ QList<quint32> seeds()
 
 TEST(WholeDay, ASeededDayOfSeveralTillsWithKillsKeepsTheBooks)
 {
-    const int steps = qEnvironmentVariableIntValue("ORVANTA_SIM_STEPS") > 0
-                          ? qEnvironmentVariableIntValue("ORVANTA_SIM_STEPS")
-                          : 160;
+    const int steps =
+        qEnvironmentVariableIntValue("ORVANTA_SIM_STEPS") > 0 ? qEnvironmentVariableIntValue("ORVANTA_SIM_STEPS") : 160;
     for (const quint32 seed : seeds()) {
         QTemporaryDir folder;
         WholeDay day(seed, folder.path());
