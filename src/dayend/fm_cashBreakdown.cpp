@@ -39,7 +39,6 @@ TfmCashBreakdown::TfmCashBreakdown(QWidget* parentControl, TCBType type, int ope
     setObjectName(QStringLiteral("fmCashBreakdown"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     TouchInput::closeOnlyThroughButtons(*this);
-    TouchInput::settleWhenShown(*this);
     setFixedSize(942, 601);
     setAutoFillBackground(true);
 

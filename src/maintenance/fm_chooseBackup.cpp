@@ -16,7 +16,6 @@ TfmChooseBackup::TfmChooseBackup(const QString& localDatabase, QWidget* parent) 
 {
     setObjectName(QStringLiteral("fmChooseBackup"));
     TouchInput::closeOnlyThroughButtons(*this);
-    TouchInput::settleWhenShown(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(640, 480);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));

@@ -71,7 +71,6 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
 {
     setObjectName(QStringLiteral("fmEngineer"));
     TouchInput::closeOnlyThroughButtons(*this);
-    TouchInput::settleWhenShown(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(574, 553);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
@@ -131,7 +130,6 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     addTool("miClearDatabase", QStringLiteral("Clear Database"), &TfmEngineer::cmClearDatabaseClick);
     pmDBTools->addSeparator();
     addTool("miSendforReview", QStringLiteral("Send for Review"), &TfmEngineer::cmSendforReviewClick);
-    TouchInput::settleWhenShown(*pmDBTools);
 
     connect(cbBranding, &QComboBox::currentIndexChanged, this, &TfmEngineer::cbBrandingChange);
     connect(cbScreenSize, &QComboBox::currentIndexChanged, this, &TfmEngineer::cbBrandingChange);

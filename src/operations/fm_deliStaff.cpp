@@ -15,7 +15,6 @@
 #include "operations/StaffBoard.h"
 #include "widgets/CoveringScreen.h"
 #include "widgets/QN40StringGrid.h"
-#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/fm_dialog.h"
 
@@ -124,7 +123,6 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
 
     pop1 = new QMenu(this);
     pop1->setObjectName(QStringLiteral("pop1"));
-    TouchInput::settleWhenShown(*pop1);
     pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 22px; } QMenu::item { padding: 14px 40px; }"));
     // The order the menu acts on, as its title: dark on the menu's face, never greyed like an
     // item that is switched off.

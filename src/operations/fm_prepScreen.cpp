@@ -9,7 +9,6 @@
 #include "exchange/fm_checkForUpdates.h"
 #include "operations/PrepOrders.h"
 #include "widgets/CoveringScreen.h"
-#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 
 #include <QGridLayout>
@@ -142,7 +141,6 @@ TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nu
 
     pop1 = new QMenu(this);
     pop1->setObjectName(QStringLiteral("pop1"));
-    TouchInput::settleWhenShown(*pop1);
     pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 24px; } QMenu::item { padding: 16px 48px; }"));
     QAction* done = pop1->addAction(QStringLiteral("Done !"), this, [this] { markDone(m_menuOrder); });
     done->setObjectName(QStringLiteral("cmDone"));

@@ -27,7 +27,6 @@ TfmEatInOrOut::TfmEatInOrOut(QWidget* area) : QDialog(area ? area->window() : nu
     setObjectName(QStringLiteral("fmEatInOrOut"));
     TouchInput::closeOnlyThroughButtons(*this);
     // The second tap of a double tap on "New Order" must not land on the dialog's Cancel.
-    TouchInput::settleWhenShown(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(646, 583);
     setAutoFillBackground(true);

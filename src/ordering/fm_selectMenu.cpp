@@ -67,7 +67,6 @@ TfmSelectMenu::TfmSelectMenu(int productKey, QWidget* parent) : QDialog(parent),
     setObjectName(QStringLiteral("fmSelectMenu"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     TouchInput::closeOnlyThroughButtons(*this);
-    TouchInput::settleWhenShown(*this);
     setAutoFillBackground(true);
     setColours(this, {{QPalette::Window, QColor(0x4F, 0x86, 0xC3)}});
     // As large as the room over the main window allows, whichever screen opened it.

@@ -25,7 +25,6 @@ TfmSelectProductSize::TfmSelectProductSize(int productKey, QWidget* parent) : QD
     setObjectName(QStringLiteral("fmSelectProductSize"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     TouchInput::closeOnlyThroughButtons(*this);
-    TouchInput::settleWhenShown(*this);
     setFixedSize(590, 296);
     move(placeOverMainWindow(size()));
     QFont captionFont(QStringLiteral("Segoe UI"));

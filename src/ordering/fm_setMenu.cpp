@@ -19,7 +19,6 @@
 #include "widgets/CoveringScreen.h"
 #include "widgets/PictureLoaders.h"
 #include "widgets/TouchButton.h"
-#include "widgets/TouchInput.h"
 #include "widgets/WholeButtonSteps.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/fm_dialog.h"
@@ -164,7 +163,6 @@ TfmSetMenu::TfmSetMenu(QWidget* area, int operatorKey, int orderKey, int service
 
     pop1 = new QMenu(this);
     pop1->setObjectName(QStringLiteral("pop1"));
-    TouchInput::settleWhenShown(*pop1);
     pop1->setStyleSheet(QStringLiteral("QMenu { font-size: 22px; } QMenu::item { padding: 14px 48px; }"));
     QAction* note = pop1->addAction(QStringLiteral("Notes"), this, &TfmSetMenu::cmNoteClick);
     note->setObjectName(QStringLiteral("cmNote"));

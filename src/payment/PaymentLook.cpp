@@ -20,7 +20,6 @@ void PaymentLook::setUpWindow(QDialog& window, const QString& name, int width, i
     window.setFont(QFont(QStringLiteral("Segoe UI"), 1));
     setFontPixelSize(&window, 19);
     TouchInput::closeOnlyThroughButtons(window);
-    TouchInput::settleWhenShown(window);
     window.move(placeOverMainWindow(window.size()));
 }
 

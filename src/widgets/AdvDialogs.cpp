@@ -1,6 +1,5 @@
 #include "widgets/AdvDialogs.h"
 
-#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/WindowPlacement.h"
 
@@ -62,7 +61,6 @@ TMessageForm::TMessageForm(const QString& messageIn, const QStringList& captions
     buttonHeight = std::max(buttonHeight, kLeastButtonHeight);
     setObjectName(QStringLiteral("MessageForm"));
     // The second tap of the double tap that opened a question must not answer it unseen.
-    TouchInput::settleWhenShown(*this);
     setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     setModal(true);

@@ -14,7 +14,8 @@ enum class DialogIcon { None = 0, Error = 16, Question = 32, Warning = 48, Infor
 
 // The compact, always-on-top message box with a thin frame of its own. Built anew for each
 // message; closes only through its buttons (Escape and Alt+F4 are ignored unless allowed), which
-// are at least 48 px high and take no tap for a moment after the box appears.
+// are at least 48 px high; like every new window, it takes no tap of a hurried double tap (the
+// program's tap guard).
 class TMessageForm : public QDialog {
     Q_OBJECT
 public:

@@ -58,40 +58,6 @@ protected:
     }
 };
 
-// Makes the window's controls ignore touches for a moment each time it is shown.
-class ShowSettler : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Touches on the window itself (a menu paints its items on itself) are dropped too.
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-            type == QEvent::MouseButtonDblClick)
-            return m_shown.isValid() && m_shown.elapsed() < TouchInput::kDoubleTapMs;
-        if (type != QEvent::Show)
-            return false;
-        m_shown.start();
-        QList<QPointer<QWidget>> settling;
-        for (QWidget* child : watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!child->testAttribute(Qt::WA_TransparentForMouseEvents)) {
-                child->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-                settling.append(child);
-            }
-        }
-        QTimer::singleShot(TouchInput::kDoubleTapMs, this, [settling] {
-            for (const QPointer<QWidget>& child : settling)
-                if (child)
-                    child->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        });
-        return false;
-    }
-
-private:
-    QElapsedTimer m_shown;
-};
 
 QElapsedTimer& lastInput()
 {
@@ -214,7 +180,6 @@ void TouchInput::closeWhenIdle(QDialog& screen, qint64 idleMs, std::function<voi
     lastInput().restart(); // the screen has just been opened by someone
 }
 
-void TouchInput::settleWhenShown(QWidget& window) { window.installEventFilter(new ShowSettler(&window)); }
 
 bool TouchInput::SingleTap::accept()
 {

@@ -44,10 +44,6 @@ qint64 msSinceLastInput();
 // unattended till signs off by itself.
 void closeWhenIdle(QDialog& screen, qint64 idleMs, std::function<void()> beforeClosing);
 
-// A newly shown window (a dialog, or a menu opened by a tap) takes no touch for kDoubleTapMs, so
-// the second tap of the double tap that opened it does not also press, or close, what lies under
-// the finger.
-void settleWhenShown(QWidget& window);
 
 // Lets one tap of a double tap act: accept() is false for a tap that follows the last accepted
 // one within kDoubleTapMs.
