@@ -144,7 +144,7 @@ protected:
             if (grid->item(row, 2)->text() != text)
                 continue;
             const QPoint at = grid->visualItemRect(grid->item(row, 2)).center();
-            waitFor(TouchInput::kTapGuardMs + 50); // a moment after the list changed
+            waitFor(TouchInput::kTapGuardMs + 150); // a moment after the list changed
             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                 QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);

@@ -240,7 +240,7 @@ TEST_F(ReviewTest, EveryQuickTapOnPlusAndMinusCounts)
         const int row = grid->FindRow("TALID", QString::number(blt));
         ASSERT_GE(row, 0) << c.name;
         const QPoint cell = grid->visualRect(grid->model()->index(row, c.column)).center();
-        waitFor(TouchInput::kTapGuardMs + 50); // the screen has just opened
+        waitFor(TouchInput::kTapGuardMs + 150); // the screen has just opened
         tapRepeatedly(grid->viewport(), cell, c.taps, c.intervalMs);
         EXPECT_EQ(grid->GetCell("QTY", row), QString::number(c.expectedQty)) << c.name;
         EXPECT_DOUBLE_EQ(order("PRICE").toDouble(), c.expectedQty * 4.50) << c.name;

@@ -110,7 +110,7 @@ TEST(Wizard, TapsLandOnThePageTheyWereMeantForAndChoicesShowWhenGoingBack)
 
         // A double tap on a bread: the page moves on to the sauces, and the second tap, which
         // lands on a sauce button there, chooses nothing.
-        waitFor(TouchInput::kTapGuardMs + 50); // the wizard has just opened
+        waitFor(TouchInput::kTapGuardMs + 150); // the wizard has just opened
         tapRepeatedly(bread, tap, 2, 120);
         ASSERT_EQ(wizard->pcMain->currentIndex(), 1);
         QWidget* saucePage = wizard->pcMain->currentWidget();

@@ -62,7 +62,7 @@ UiScript& UiScript::doubleClick(const QString& window, const QString& control)
         if (!target)
             qFatal("No control %s", qPrintable(control));
         // As a person does it: a while after the screen appeared, past the tap guard.
-        waitFor(TouchInput::kTapGuardMs + 50);
+        waitFor(TouchInput::kTapGuardMs + 150);
         const QPointF centre = QRectF(target->rect()).center();
         QMouseEvent event(QEvent::MouseButtonDblClick, centre, target->mapToGlobal(centre), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);

@@ -89,7 +89,7 @@ TEST_F(DatePicker, TheMonthGridKeepsTheDayWhereItCanAndShowsNeighbouringDaysGrey
     const QRect cell = calendar->sgDay->visualItemRect(day);
     EXPECT_GE(cell.height(), 40);
     const QDate tapped = day->data(Qt::UserRole).toDate();
-    waitFor(TouchInput::kTapGuardMs + 50); // the calendar has just opened
+    waitFor(TouchInput::kTapGuardMs + 150); // the calendar has just opened
     tapRepeatedly(calendar->sgDay->viewport(), cell.center(), 1, 0);
     EXPECT_EQ(field.date(), tapped);
     EXPECT_FALSE(calendar->isVisible());

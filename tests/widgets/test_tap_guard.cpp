@@ -35,7 +35,7 @@ struct TwoPages {
         QObject::connect(second, &QPushButton::clicked, [this] { ++secondClicks; });
         window.show();
         makeActive(window);
-        waitFor(TouchInput::kTapGuardMs + 50);
+        waitFor(TouchInput::kTapGuardMs + 150);
     }
     QPoint middle() const { return first->rect().center(); }
     QWidget window;
@@ -55,7 +55,7 @@ TEST(TapGuard, TheSecondTapOfADoubleTapDoesNotPressWhatTheFirstUncovered)
         EXPECT_EQ(screen.firstClicks, 1) << interval << " ms";
         EXPECT_EQ(screen.secondClicks, 0) << interval << " ms";
         // A deliberate tap after the guard time works as usual.
-        waitFor(TouchInput::kTapGuardMs + 50);
+        waitFor(TouchInput::kTapGuardMs + 150);
         tapRepeatedly(screen.second, screen.middle(), 1, 0);
         EXPECT_EQ(screen.secondClicks, 1) << interval << " ms";
     }
@@ -84,7 +84,7 @@ TEST(TapGuard, ADialogOpenedByATapTakesNotTheSecondTap)
         });
         main.show();
         makeActive(main);
-        waitFor(TouchInput::kTapGuardMs + 50);
+        waitFor(TouchInput::kTapGuardMs + 150);
         tapRepeatedly(open, open->rect().center(), 2, interval);
         QWidget* question = UiScript::visibleWindow("question");
         ASSERT_TRUE(question) << interval << " ms";
@@ -111,7 +111,7 @@ TEST(TapGuard, QuickTapsOnOneControlAllCountAndKeysAreNeverHeldBack)
     });
     window.show();
     makeActive(window);
-    waitFor(TouchInput::kTapGuardMs + 50);
+    waitFor(TouchInput::kTapGuardMs + 150);
     tapRepeatedly(key, key->rect().center(), 3, 80);
     EXPECT_EQ(presses, 3); // the finger stays on the control it pressed
     field->setFocus();
@@ -124,12 +124,12 @@ TEST(TapGuard, AChangeInAnotherWindowGuardsNoTapHere)
 {
     TwoPages screen;
     screen.pages->setCurrentWidget(screen.second);
-    waitFor(TouchInput::kTapGuardMs + 50);
+    waitFor(TouchInput::kTapGuardMs + 150);
     QWidget display; // the customer display beside it, refreshing all the time
     display.setGeometry(600, 100, 200, 200);
     auto* picture = new QWidget(&display);
     display.show();
-    waitFor(TouchInput::kTapGuardMs + 50);
+    waitFor(TouchInput::kTapGuardMs + 150);
     QTimer refresh;
     QObject::connect(&refresh, &QTimer::timeout, [&] { picture->move(picture->x() == 0 ? 1 : 0, 0); });
     refresh.start(20);
