@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kChipAndPin = 20;
 constexpr int kExact = 999;
+const QString kOrderNoLongerOpen =
+    QStringLiteral("This order is no longer open: it has been paid, cancelled or closed.");
 
 // The quick-cash captions carry the currency symbol; a locale without one is taken as the
 // euro, the currency the order screens show.
@@ -351,7 +353,7 @@ void TfmMethodOfPayment::orderClosedMeanwhile()
         DlgWarning(told);
     }
     if (!charged)
-        DlgWarning(QStringLiteral("This order is no longer open: it has been paid, cancelled or closed."));
+        DlgWarning(kOrderNoLongerOpen);
     try {
         // The operator has been told: the approvals are dealt with on the terminal.
         for (const QString& record : std::as_const(m_approvalRecords))
@@ -492,7 +494,7 @@ bool ProcessPayment(int orderKey, Currency total, const PaymentStore::Settlement
 {
     ShowUnrecordedCardApprovals();
     if (!PaymentStore::orderOpen(dm->conx(), orderKey)) {
-        DlgWarning(QStringLiteral("This order is no longer open: it has been paid, cancelled or closed."));
+        DlgWarning(kOrderNoLongerOpen);
         return false;
     }
     TfmMethodOfPayment screen(orderKey, total, settle, QApplication::activeWindow());
