@@ -2,6 +2,7 @@
 // barcode, which must scan back to the order's TA_BARCODE.
 #include "../support/DemoSite.h"
 #include "../support/PrintoutImages.h"
+#include "../support/TempSite.h"
 
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -81,7 +82,7 @@ TEST(OrderTicket, NoTextOverlapsAnotherWhateverWraps)
     for (const TPrintType type : {ptTicket, ptStaffTicket}) {
         const OrderTicketReport report(data, type, "Orvanta Deli", QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
         ReportTextBoxes laidOut;
-        renderPrintout(report);
+        renderPrintout(report).save(artifactFolder() + QString("order-ticket-wrapped-%1.png").arg(int(type)));
         ASSERT_GE(laidOut.boxes.size(), 6) << "type " << type;
         for (const ReportTextBoxes::Box& box : laidOut.boxes)
             EXPECT_LE(box.rect.right(), report.bandWidth() + 19) << box.text.toStdString(); // within the paper
