@@ -51,7 +51,9 @@ QString cdata(const QString& text)
 }
 
 QString escaped(const QString& text) { return uu_stringToHTML(text); }
-QString money2(double value) { return fileDecimal(value, 2); }
+// Numbers in the file carry the till's regional separators, as head office reads them.
+QString regional(double value, int decimals, bool thousands = false) { return ftsDecimal(value, decimals, thousands); }
+QString money2(double value) { return regional(value, 2); }
 
 // Gathers CR LF ended lines in the file's encoding; the file is written from them at once.
 class LineWriter {
@@ -154,7 +156,7 @@ void writePayments(LineWriter& out, RowsByOrder& payments, int orderKey)
         const SqlCursor& payment = payments.row();
         out.line(QStringLiteral("      <Payment>"));
         out.element(8, "MOD", QString::number(payment.integer(QStringLiteral("PMODE"))));
-        out.element(8, "TEN", fileDecimal(payment.number(QStringLiteral("TENDERED")), 2, true));
+        out.element(8, "TEN", regional(payment.number(QStringLiteral("TENDERED")), 2, true));
         const QString details = payment.text(QStringLiteral("CARD_DETAILS"));
         if (!details.isEmpty())
             out.line(QStringLiteral("        <DET>\r\n          ") + cdata(details) +
@@ -269,12 +271,12 @@ QString DayEndFile::archiveFolder(const QDate& tradingDate)
            QLocale(QLocale::English).monthName(tradingDate.month(), QLocale::ShortFormat) + QLatin1Char('/');
 }
 
-QString DayEndFile::timestamp(const QDateTime& when) { return fileDecimal(toDayNumber(when), 15); }
+QString DayEndFile::timestamp(const QDateTime& when) { return regional(toDayNumber(when), 15); }
 
 QString DayEndFile::shortestNumber(double value)
 {
-    // "." before the decimals on every till, whatever its language.
-    return QString::number(value, 'g', 15);
+    // Never grouped, so only the decimal separator is the region's.
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 QString DayEndFile::statusDescription(int status)
@@ -312,7 +314,7 @@ Composed compose(const QSqlDatabase& db, const QDateTime& dayEnd, const DayEndFi
     out.element(4, "PeriodStart", timestamp(h.periodStart.isValid() ? h.periodStart : h.firstStart));
     out.element(4, "PeriodEnd", timestamp(h.lastStart));
     out.element(4, "Created", timestamp(runStamp));
-    out.element(4, "TATotal", fileDecimal(h.total.toDouble(), 2));
+    out.element(4, "TATotal", money2(h.total.toDouble()));
     out.element(4, "TACount", QString::number(h.count));
     out.element(4, "TAUnfinished", QString::number(h.unfinished));
     out.element(4, "TACancelled", QString::number(h.cancelled));

@@ -15,7 +15,7 @@ namespace {
 // nearest minute, so 08:00 is not shown as 07:59.
 QDateTime fromStamp(const QString& text)
 {
-    const QDateTime when = fromDayNumber(fileNumber(text)).addSecs(30);
+    const QDateTime when = fromDayNumber(exchangeNumber(text).value_or(0)).addSecs(30);
     return QDateTime(when.date(), QTime(when.time().hour(), when.time().minute()));
 }
 
@@ -66,7 +66,7 @@ DayEndSummary DayEndSummary::load(const QString& dayEndFile)
         row.created = fromStamp(order.firstChildElement(QStringLiteral("Created")).text());
         row.line = row.created.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         row.status = int(sti(status.attribute(QStringLiteral("Value"))));
-        row.value = Currency::fromDouble(fileNumber(order.firstChildElement(QStringLiteral("Value")).text()));
+        row.value = Currency::fromDouble(exchangeNumber(order.firstChildElement(QStringLiteral("Value")).text()).value_or(0));
         const QString description = status.attribute(QStringLiteral("Description"));
         if (row.status == 30) {
             summary.paidValue += row.value;

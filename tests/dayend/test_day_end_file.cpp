@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,13 @@ TEST(DayEndFileFormat, TradingDateFileNameAndValues)
     EXPECT_EQ(DayEndFile::shortestNumber(3), "3");
     EXPECT_EQ(DayEndFile::shortestNumber(1234.5), "1234.5");
     EXPECT_EQ(DayEndFile::shortestNumber(0.1 + 0.2), "0.3");
+    {
+        // Numbers carry the till's regional separators; the shortest form is never grouped.
+        const LocaleOfTheTill germanTill("de_DE");
+        EXPECT_EQ(DayEndFile::timestamp(at(14, 30)), "45413,604210000000000");
+        EXPECT_EQ(DayEndFile::shortestNumber(2.5), "2,5");
+        EXPECT_EQ(DayEndFile::shortestNumber(1234.5), "1234,5");
+    }
     for (const auto& [status, description] : std::initializer_list<std::pair<int, const char*>>{{0, "Unfinished"},
                                                                                                 {10, "Unfinished"},
                                                                                                 {15, "Unfinished"},
@@ -127,8 +135,6 @@ QStringList lineBlock(int id, int sku, int sid, const QString& dsc, int did, con
 
 TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
 {
-    // Written on a German till: head office reads the same file from every till.
-    const LocaleOfTheTill germanTill("de_DE");
     FixtureDay f;
     const QDateTime dayStart = at(7, 0);
     const QDateTime runStamp = at(20, 0);
@@ -234,6 +240,48 @@ TEST(DayEndFileFormat, TheFileOfAFixtureDayByteForByte)
     const QStringList written = QString::fromLatin1(bytes).split("\r\n");
     for (int i = 0; i < std::min(written.size(), expected.size()); ++i)
         EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
+}
+
+TEST(DayEndFileFormat, AGermanTillWritesItsNumbersWithItsOwnSeparatorsAndReadsThemBack)
+{
+    FixtureDay f;
+    const QDateTime runStamp = at(20, 0);
+    DayEndFile::listOrders(f.day.site.db(), runStamp);
+    const DayEndFile::Header header = DayEndFile::scan(f.day.site.db(), at(7, 0), runStamp);
+    QTemporaryDir english, german;
+    QFile englishFile(DayEndFile::write(f.day.site.db(), runStamp, header, runStamp, english.path()));
+    QString germanPath;
+    {
+        const LocaleOfTheTill germanTill("de_DE");
+        germanPath = DayEndFile::write(f.day.site.db(), runStamp, header, runStamp, german.path());
+    }
+    ASSERT_TRUE(englishFile.open(QIODevice::ReadOnly));
+    QFile germanFile(germanPath);
+    ASSERT_TRUE(germanFile.open(QIODevice::ReadOnly));
+    const QString germanText = QString::fromLatin1(germanFile.readAll());
+    EXPECT_TRUE(germanText.contains("<TATotal>1247,20</TATotal>"));
+    EXPECT_TRUE(germanText.contains("<TEN>1.234,50</TEN>"));
+    EXPECT_TRUE(germanText.contains("<PRC>1234,5</PRC>"));
+
+    // Every other byte is the English file's: only the separators inside numbers differ.
+    QString expected = QString::fromLatin1(englishFile.readAll());
+    static const QRegularExpression number(R"(>(-?[0-9][0-9.,]*)<)");
+    QString swapped;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : number.globalMatch(expected)) {
+        QString digits = m.captured(1);
+        for (QChar& c : digits)
+            c = c == '.' ? QChar(',') : c == ',' ? QChar('.') : c;
+        swapped += expected.mid(from, m.capturedStart(1) - from) + digits;
+        from = m.capturedEnd(1);
+    }
+    swapped += expected.mid(from);
+    EXPECT_EQ(germanText, swapped);
+
+    // The printout reads the German file back on any till.
+    const DayEndSummary summary = DayEndSummary::load(germanPath);
+    EXPECT_EQ(summary.periodStart, at(8, 0));
+    EXPECT_EQ(fts(summary.paidValue), "9.70");
 }
 
 TEST(DayEndExport, TheDayIsBoundedByItsEndAndARunAgainWritesTheSameBytes)
