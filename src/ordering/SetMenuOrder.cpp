@@ -160,6 +160,28 @@ QList<int> SetMenuOrder::linesToVoid(const QSqlDatabase& db, int lineKey)
     return keys;
 }
 
+QString SetMenuOrder::voidQuestion(const QSqlDatabase& db, const QList<int>& lineKeys)
+{
+    QStringList products;
+    Currency total;
+    for (const int key : lineKeys) {
+        SqlCursor row(Sql::exec(db,
+                                QStringLiteral("select p.DESCRIPTION, l.QTY, l.PRODUCT_OPTION, l.LINKED_TALID,\r\n"
+                                               "       l.LINE_TOTAL from TB_TRANSACTION_LINES l\r\n"
+                                               "  join TB_PRODUCTS p on p.PID = l.PID where l.TALID = :T"),
+                                {{"T", key}}));
+        if (!row.next())
+            continue;
+        products << lineText(row.number(QStringLiteral("QTY")), row.text(QStringLiteral("DESCRIPTION")),
+                             row.integer(QStringLiteral("PRODUCT_OPTION")),
+                             row.integer(QStringLiteral("LINKED_TALID")) > 0);
+        total += Currency::fromDouble(row.number(QStringLiteral("LINE_TOTAL")));
+    }
+    return QStringLiteral("Do you want to void %1 line(s)?\r\n%2: %3")
+        .arg(lineKeys.size())
+        .arg(products.join(QStringLiteral(", ")), fts(total));
+}
+
 void SetMenuOrder::voidLines(const QSqlDatabase& db, const QList<int>& lineKeys, int operatorKey)
 {
     Transaction transaction(db);

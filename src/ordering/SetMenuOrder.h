@@ -49,6 +49,9 @@ QString lineText(double quantity, const QString& description, int productOption,
 // component stands for its meal). Empty for the sit-in or take-out line, or a line gone.
 QList<int> linesToVoid(const QSqlDatabase& db, int lineKey);
 
+// The question before a void: how many lines, which products and what they come to.
+QString voidQuestion(const QSqlDatabase& db, const QList<int>& lineKeys);
+
 // Records each line as voided by the operator and deletes it, in one transaction.
 void voidLines(const QSqlDatabase& db, const QList<int>& lineKeys, int operatorKey);
 

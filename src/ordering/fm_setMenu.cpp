@@ -13,6 +13,7 @@
 #include "ordering/fm_LineNotes.h"
 #include "ordering/fm_selectMenu.h"
 #include "ordering/fm_selectProductSize.h"
+#include "payment/PaymentStore.h"
 #include "payment/fm_MethodOfPayment.h"
 #include "platform/AppPaths.h"
 #include "printing/fm_printReceipt.h"
@@ -431,7 +432,7 @@ void TfmSetMenu::cmVoidLineClick()
         const QList<int> lines = SetMenuOrder::linesToVoid(dm->conx(), m_menuLine);
         if (lines.isEmpty())
             return;
-        if (AskDialog(this, QStringLiteral("Do you want to void %1 line(s)?").arg(lines.size())) != 6)
+        if (AskDialog(this, SetMenuOrder::voidQuestion(dm->conx(), lines)) != 6)
             return;
         SetMenuOrder::voidLines(dm->conx(), lines, fOpID);
     } catch (const std::exception& error) {
@@ -498,7 +499,10 @@ void TfmSetMenu::cmRestartClick()
 {
     // "Cancel" stands just below "Confirm & Pay": an order with something to pay is left only
     // when asked.
-    if (!m_paid && fTotal != Currency() && DlgAsk(QStringLiteral("Discard this order?")) != 6)
+    if (!m_paid && fTotal != Currency() &&
+        DlgAsk(QStringLiteral("Discard order #%1 (%2)?")
+                   .arg(PaymentStore::orderNumber(dm->conx(), fTAID))
+                   .arg(fts(fTotal, 2, true))) != 6)
         return;
     // The order and its lines stay stored as they are: every line and void was committed when
     // it was made, and an order left open is swept by the stale-order cleanup and the day end.

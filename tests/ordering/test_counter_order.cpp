@@ -402,6 +402,8 @@ TEST(CounterOrderLines, VoidingAMealFromAnyOfItsLinesVoidsAllThree)
         const int clicked = main + from;
         const QList<int> lines = SetMenuOrder::linesToVoid(site.db(), clicked);
         EXPECT_EQ(lines, (QList<int>{main, main + 1, main + 2})) << "from line " << from;
+        EXPECT_EQ(SetMenuOrder::voidQuestion(site.db(), lines),
+                  "Do you want to void 3 line(s)?\r\n1x Classic Burger Meal, 1x Skinny Fries, 1x Lemonade 330ml: 7.30");
         SetMenuOrder::voidLines(site.db(), lines, 5);
         EXPECT_EQ(order.count("TB_LINE_VOIDS"), 3);
         EXPECT_DOUBLE_EQ(
@@ -520,8 +522,10 @@ TEST(CounterOrderScreen, CancelAsksBeforeLeavingAnOrderWithSomethingToPay)
             script.click("fmSetMenu", "cmRestart");
         }
         EXPECT_FALSE(runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); }));
-        EXPECT_EQ(dialogs.questions,
-                  empty ? QStringList() : QStringList({"Discard this order?", "Discard this order?"}));
+        const QString question = QString("Discard order #%1 (2.40)?")
+                                     .arg(Sql::scalar(site.db(), "select max(DAY_ORDER_NUMBER) from TB_TRANSACTIONS")
+                                              .toInt());
+        EXPECT_EQ(dialogs.questions, empty ? QStringList() : QStringList({question, question}));
         EXPECT_EQ(stayedAfterNo, !empty);
     }
 }
