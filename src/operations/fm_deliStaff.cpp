@@ -9,6 +9,7 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/u_const.h"
+#include "dayend/OpenOrders.h"
 #include "dayend/ShiftAndDay.h"
 #include "dayend/fm_cashBreakdown.h"
 #include "exchange/fm_checkForUpdates.h"
@@ -316,13 +317,17 @@ void TfmDeliStaff::logOff()
 
 void TfmDeliStaff::DayEnd()
 {
-    if (AskDialog(this, QStringLiteral("Do you wish to start the Day End procedure now?")) == 6 && CloseDay(fOpID))
+    const QString question = OpenOrders::load(dm->conx()).beforeQuestion(
+        QStringLiteral("Do you wish to start the Day End procedure now?"));
+    if (AskDialog(this, question) == 6 && CloseDay(fOpID))
         logOff();
 }
 
 void TfmDeliStaff::ShiftEnd()
 {
-    if (AskDialog(this, QStringLiteral("Do you wish to start the close the shift now?")) == 6 &&
+    const QString question =
+        OpenOrders::load(dm->conx()).beforeQuestion(QStringLiteral("Do you wish to start the close the shift now?"));
+    if (AskDialog(this, question) == 6 &&
         CloseShift(fOpID, true))
         logOff();
 }

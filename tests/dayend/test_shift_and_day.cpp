@@ -8,6 +8,7 @@
 #include "common/uUtils.h"
 #include "data/dm_main.h"
 #include "data/u_const.h"
+#include "dayend/OpenOrders.h"
 #include "dayend/PeriodReports.h"
 #include "dayend/Periods.h"
 #include "dayend/ShiftAndDay.h"
@@ -244,4 +245,22 @@ TEST_F(ShiftAndDayTest, ADayEndThatCannotWriteItsFileChangesNothingAndLeavesNoFi
     const Period closed = Periods::byKey(day.site.db(), before.key);
     EXPECT_TRUE(closed.isClosed());
     EXPECT_EQ(files("DAYEND", "*.xml").size(), 1);
+}
+
+TEST(OpenOrdersBeforeClosing, CountsWhatIsNeitherPaidNorCancelledWithItsValue)
+{
+    DayFixture day;
+    EXPECT_EQ(OpenOrders::load(day.site.db()).notice(), "");
+    const QDateTime when = DayFixture::at(9, 0);
+    // Each status with a line of 1.10: only the open ones count.
+    for (const int status : {0, 5, 10, 15, 20, 30, 31, 32, 99})
+        day.line(day.order(status, when, when), 1001, 1.10);
+    const int big = day.order(15, when, when);
+    day.line(big, 1001, 1234.00);
+    const OpenOrders open = OpenOrders::load(day.site.db());
+    EXPECT_EQ(open.count, 6);
+    EXPECT_EQ(open.notice(), "6 orders are not paid (1,239.50).");
+    EXPECT_EQ(open.beforeQuestion("Close?"), "6 orders are not paid (1,239.50).\r\nClose?");
+    EXPECT_EQ((OpenOrders{1, Currency::fromDouble(2.5)}).notice(), "1 order is not paid (2.50).");
+    EXPECT_EQ(OpenOrders{}.beforeQuestion("Close?"), "Close?");
 }

@@ -3,6 +3,7 @@
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
+#include "data/Sql.h"
 #include "operations/fm_deliStaff.h"
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_main.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -115,13 +117,22 @@ TEST(ManagerMenu, EndsAreOnlyAllowedFromTheStaffBoard)
     }
 }
 
-TEST(ManagerMenu, DayEndAndShiftEndOnTheStaffBoardAskTheBoardsQuestions)
+TEST(ManagerMenu, DayEndAndShiftEndOnTheStaffBoardAskTheBoardsQuestionsNamingTheOrdersNotPaid)
 {
     TempSite site;
     site.start();
+    // Two orders still to pay: a finished one and a suspended one, 8.62 between them.
+    for (const auto& [status, price] : {std::pair{20, 5.12}, std::pair{15, 3.50}}) {
+        const int order = Sql::scalar(site.db(), "insert into TB_TRANSACTIONS (STATUS) values (:S) returning TAID",
+                                      {{"S", status}})
+                              .toInt();
+        Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PRICE, QTY, LINE_TOTAL) values (:T, :P, 1, :P)",
+                  {{"T", order}, {"P", price}});
+    }
     UiScript script;
-    for (const auto& [button, question] : {std::pair{"cmDayEnd", "Do you wish to start the Day End procedure now?"},
-                                           std::pair{"cmShiftEnd", "Do you wish to start the close the shift now?"}}) {
+    for (const auto& [button, question] :
+         {std::pair{"cmDayEnd", "2 orders are not paid (8.62).\nDo you wish to start the Day End procedure now?"},
+          std::pair{"cmShiftEnd", "2 orders are not paid (8.62).\nDo you wish to start the close the shift now?"}}) {
         // The manager menu opened over the board, as the display companion's button opens it.
         script.with("fmDeliStaff",
                     [](QWidget*) { QTimer::singleShot(0, [] { ShowManagerScreen(ltManager, nullptr); }); });
