@@ -15,11 +15,13 @@ QString StaffBoard::ordersStatement(bool showAll)
            QStringLiteral("\r\n"
                           "  group by t.TAID, t.STATUS, t.ORIGIN, t.DELIVERY_LOCATION, t.DAY_ORDER_NUMBER,\r\n"
                           "   t.COMMITTED, t.OPID, t.TABLE_NO\r\n"
-                          "  order by t.STATUS, COMMITTED");
+                          "  order by t.STATUS, t.DAY_ORDER_NUMBER, t.TAID");
 }
 
 QString StaffBoard::waitingTime(const QDateTime& committed, const QDateTime& now, int status)
 {
+    if (status >= taPaid && status <= taPaidLocally)
+        return QStringLiteral("Paid");
     if (status >= 20 || !committed.isValid())
         return QString();
     const qint64 seconds = std::max<qint64>(0, committed.secsTo(now));
@@ -94,6 +96,19 @@ bool StaffBoard::takeOrder(const QSqlDatabase& db, int orderKey, int operatorKey
                QStringLiteral("select TAID from TB_TRANSACTIONS where TAID = :TAID and STATUS = 15 and OPID = :UID"),
                {{"TAID", orderKey}, {"UID", operatorKey}})
         .isValid();
+}
+
+QString StaffBoard::alreadyTaken(const QSqlDatabase& db, int orderKey)
+{
+    const QString taker =
+        Sql::scalar(db,
+                    QStringLiteral("select o.OPNAME from TB_TRANSACTIONS t join TB_OPERATORS o on o.OPID = t.OPID\r\n"
+                                   " where t.TAID = :TAID and t.STATUS = 15"),
+                    {{"TAID", orderKey}})
+            .toString()
+            .trimmed();
+    const QString message = QStringLiteral("The selected transaction was already taken");
+    return taker.isEmpty() ? message : message + QStringLiteral(" by ") + taker;
 }
 
 void StaffBoard::voidOrder(const QSqlDatabase& db, int orderKey, int operatorKey)

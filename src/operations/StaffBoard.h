@@ -12,7 +12,7 @@ namespace StaffBoard {
 QString ordersStatement(bool showAll);
 
 // How long an order has waited: "nn:ss" under an hour, "hh:nn:ss" under a day, then the days,
-// a space and "hh:nn:ss". Empty for a finished or paid order (status 20 and above).
+// a space and "hh:nn:ss". "Paid" for a paid order; empty for a finished one.
 QString waitingTime(const QDateTime& committed, const QDateTime& now, int status);
 // "Sit in", "Table n" or "Take out".
 QString location(int deliveryLocation, int tableNo);
@@ -30,6 +30,8 @@ RowKind rowKind(int status, int takenBy, int operatorKey);
 // Claims a new order for the operator; true when it is (now or already) theirs. Two operators
 // taking the same order: the database lets only the first claim through.
 bool takeOrder(const QSqlDatabase& db, int orderKey, int operatorKey);
+// The message for a take that lost: who has the order, when someone does.
+QString alreadyTaken(const QSqlDatabase& db, int orderKey);
 // Cancels the order from the board (status 98). A paid order, or one with payments, is never
 // cancelled: its money would stay without a sale; the refusal throws.
 void voidOrder(const QSqlDatabase& db, int orderKey, int operatorKey);

@@ -274,6 +274,8 @@ void TfmDeliStaff::openMenu(int row, const QPoint& at)
         stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
     const bool mine = status == 15 && sg->CellAsInt32("OPID", row) == fOpID;
     cmTakeOrder->setText(mine ? QStringLiteral("Continue Order") : QStringLiteral("Take Order"));
+    // "Continue Order" opens the operator's own order as "Resume Order" would: one of them.
+    cmResume->setVisible(!mine);
     // Only a new or a taken order is offered (another operator's is then refused with a
     // message): never a paid or finished one.
     cmTakeOrder->setEnabled(onOrder && !advance && (status == 10 || status == 15));
@@ -284,7 +286,7 @@ void TfmDeliStaff::TakeOrder(int orderKey)
 {
     try {
         if (!StaffBoard::takeOrder(dm->conx(), orderKey, fOpID)) {
-            DlgWarning(QStringLiteral("The selected transaction was already taken"));
+            DlgWarning(StaffBoard::alreadyTaken(dm->conx(), orderKey));
             return;
         }
     } catch (const std::exception& error) {

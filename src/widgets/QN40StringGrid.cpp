@@ -336,6 +336,8 @@ qint64 TQN40StringGrid::FillFromDS(QSqlQuery& ds, const QStringList& fNames, con
         ds.finish();
     if (rowCount() > 1)
         removeRow(rowCount() - 1);
+    // The one row an empty grid keeps holds no record: it is not shown as a blank line.
+    setRowHidden(0, RecordCount() == 0);
     Adjust();
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].Width > 0 && m_columns[c].ColumnType != ctImage) {
@@ -356,6 +358,7 @@ void TQN40StringGrid::ClearData()
 void TQN40StringGrid::AddDataRow(const QStringList& values, bool insert)
 {
     int row = 0;
+    setRowHidden(0, false);
     if (RecordCount() == 0)
         row = 0;
     else if (insert)
@@ -435,9 +438,12 @@ void TQN40StringGrid::Adjust()
         if (c != m_flexibleColumn)
             used += m_columns[c].Width;
     // Room for the scroll bar when there are more rows than the grid shows.
-    const bool scrolls = rowCount() * verticalHeader()->defaultSectionSize() > height() - horizontalHeader()->height();
-    const int free = width() - used - (scrolls ? 20 : 0);
-    const int width = std::max(m_columns[m_flexibleColumn].MinSize, free - 4);
+    const QSize room = maximumViewportSize();
+    const bool scrolls =
+        rowCount() * verticalHeader()->defaultSectionSize() > room.height() - horizontalHeader()->height();
+    const int rowHeaders = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    const int free = room.width() - rowHeaders - used - (scrolls ? verticalScrollBar()->sizeHint().width() : 0);
+    const int width = std::max(m_columns[m_flexibleColumn].MinSize, free);
     setColumnWidth(m_flexibleColumn, width);
 }
 

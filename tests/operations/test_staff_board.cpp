@@ -21,9 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -73,7 +75,7 @@ TEST(StaffBoardRules, WaitingTimesLocationsAndRowKinds)
         int status;
         const char* shown;
     } waits[] = {{300, 10, "05:00"}, {5400, 15, "01:30:00"}, {26 * 3600, 10, "1 02:00:00"},
-                 {59, 14, "00:59"},  {300, 20, ""},          {300, 32, ""}};
+                 {59, 14, "00:59"},  {300, 20, ""},          {300, 32, "Paid"}, {300, 30, "Paid"}};
     for (const auto& w : waits)
         EXPECT_EQ(StaffBoard::waitingTime(kNow.addSecs(-w.seconds), kNow, w.status), w.shown) << w.seconds;
     EXPECT_EQ(StaffBoard::location(1, -1), "Sit in");
@@ -150,7 +152,7 @@ TEST_F(Board, RowsTextsColoursAndTheMenu)
     EXPECT_EQ(board.sg->RecordCount(), 4);
     EXPECT_GE(rowOf(board, paid), 0);
     EXPECT_EQ(colour(paid), QColor(Qt::white));
-    EXPECT_EQ(board.sg->GetCell("WT", rowOf(board, paid)), "");
+    EXPECT_EQ(board.sg->GetCell("WT", rowOf(board, paid)), "Paid");
     EXPECT_LT(rowOf(board, cancelled), 0);
     board.grab().save(artifactFolder() + "staff-board.png");
 }
@@ -395,4 +397,79 @@ TEST_F(Board, ATapBelowTheRowsOrOnAPaidOrderOffersNoOrderWork)
     board.cmResume->trigger();
     EXPECT_TRUE(opened.isEmpty());
     board.pop1->close();
+}
+
+// Orders of one state stand by their number; a paid one says so; the operator's own order has one
+// way back in; a lost take names who has the order; no width the till allows scrolls sideways.
+TEST_F(Board, OrdersByNumberWithAPaidMarkOneResumeAndTheTakersName)
+{
+    const QList<int> numbers{10, 4, 9};
+    QList<int> keys;
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        keys << order(10, {1001});
+    for (int i = 0; i < keys.size(); ++i)
+        Sql::exec(site.db(), "update TB_TRANSACTIONS set DAY_ORDER_NUMBER = :N where TAID = :T",
+                  {{"N", numbers[i]}, {"T", keys[i]}});
+    const int paid = order(30, {1001});
+    const int mine = order(15, {1001}, 5);
+    const int taken = order(10, {1601});
+    TfmDeliStaff board(testArea(), 5, [](int, int) { return 0; });
+    board.cmShowAll->setChecked(true);
+    QStringList newOrders;
+    for (int row = 0; row < board.sg->RecordCount(); ++row)
+        if (board.sg->CellAsInt32("STATUS", row) == 10 && board.sg->CellAsInt32("TAID", row) != taken)
+            newOrders << board.sg->GetCell("ORDER_NUMBER", row).section(" - ", 0, 0);
+    EXPECT_EQ(newOrders, (QStringList{"Order #4", "Order #9", "Order #10"}));
+    EXPECT_EQ(board.sg->GetCell("WT", rowOf(board, paid)), "Paid");
+
+    board.openMenu(rowOf(board, mine), {10, 10});
+    EXPECT_EQ(board.cmTakeOrder->text(), "Continue Order");
+    EXPECT_FALSE(board.cmResume->isVisible());
+    board.pop1->close();
+    board.openMenu(rowOf(board, keys[0]), {10, 10});
+    EXPECT_TRUE(board.cmResume->isVisible());
+    board.pop1->close();
+
+    const int sam = Sql::scalar(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
+                                           "values (77, 'Sam', '7777', 2, 'Y') returning OPID")
+                        .toInt();
+    StaffBoard::takeOrder(site.db(), taken, sam);
+    board.openMenu(rowOf(board, taken), {10, 10});
+    board.cmTakeOrder->trigger();
+    EXPECT_EQ(dialogs.warnings, QStringList{"The selected transaction was already taken by Sam"});
+    board.pop1->close();
+}
+
+TEST_F(Board, NoAllowedWidthScrollsSideways)
+{
+    for (int i = 0; i < 30; ++i)
+        order(10, {1001});
+    QWidget area;
+    for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1080, 1920), QSize(1920, 1080)}) {
+        area.resize(size);
+        area.show();
+        TfmDeliStaff board(&area, 5, [](int, int) { return 0; });
+        board.show();
+        ASSERT_TRUE(board.Timer1Timer());
+        QApplication::processEvents();
+        EXPECT_EQ(board.sg->horizontalScrollBar()->maximum(), 0) << size.width();
+        EXPECT_LE(board.sg->horizontalHeader()->length(), board.sg->viewport()->width()) << size.width();
+    }
+}
+
+TEST_F(Board, AnEmptyBoardShowsNoRow)
+{
+    TfmDeliStaff board(testArea(), 5, [](int, int) { return 0; });
+    board.show();
+    ASSERT_TRUE(board.Timer1Timer());
+    EXPECT_EQ(board.sg->RecordCount(), 0);
+    const QImage picture = board.sg->viewport()->grab().toImage();
+    picture.save(artifactFolder() + "staff-board-empty.png");
+    // Nothing drawn on the grid's face: every pixel is its base colour.
+    const QRgb base = board.sg->viewport()->palette().color(QPalette::Base).rgb();
+    int other = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            other += picture.pixel(x, y) != base;
+    EXPECT_EQ(other, 0);
 }
