@@ -2,6 +2,8 @@
 
 #include "common/uLog.h"
 
+#include <QElapsedTimer>
+
 namespace {
 DialogService*& current()
 {
@@ -50,6 +52,20 @@ int DlgAskUntil(const QString& message, const std::function<bool()>& withdrawn)
     if (auto* s = current())
         return s->dlgAskUntil(message, withdrawn);
     return withdrawn() ? 0 : 7;
+}
+
+int DialogService::dlgAskCountdown(const QString& message, int seconds)
+{
+    QElapsedTimer open;
+    open.start();
+    return dlgAskUntil(message, [&open, seconds] { return open.elapsed() >= qint64(seconds) * 1000; });
+}
+
+int DlgAskCountdown(const QString& message, int seconds)
+{
+    if (auto* s = current())
+        return s->dlgAskCountdown(message, seconds);
+    return 0;
 }
 
 void ShowPlainMessage(const QString& caption, const QString& message)

@@ -21,6 +21,9 @@ public:
     {
         return withdrawn() ? 0 : dlgAsk(message);
     }
+    // A yes/no question that answers 0 by itself once `seconds` have passed, showing the
+    // seconds left where the box can.
+    virtual int dlgAskCountdown(const QString& message, int seconds);
 };
 
 void setDialogService(DialogService* service);
@@ -32,4 +35,6 @@ int DlgInfo(const QString& message, const QString& caption = QString());
 int DlgAsk(const QString& message, const QString& caption = QString());
 // DlgAsk, withdrawn (answering 0) as soon as `withdrawn` holds.
 int DlgAskUntil(const QString& message, const std::function<bool()>& withdrawn);
+// DlgAsk that gives up after `seconds` without an answer (answering 0).
+int DlgAskCountdown(const QString& message, int seconds);
 void ShowPlainMessage(const QString& caption, const QString& message);

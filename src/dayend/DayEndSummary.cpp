@@ -66,7 +66,8 @@ DayEndSummary DayEndSummary::load(const QString& dayEndFile)
         row.created = fromStamp(order.firstChildElement(QStringLiteral("Created")).text());
         row.line = row.created.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         row.status = int(sti(status.attribute(QStringLiteral("Value"))));
-        row.value = Currency::fromDouble(exchangeNumber(order.firstChildElement(QStringLiteral("Value")).text()).value_or(0));
+        row.value =
+            Currency::fromDouble(exchangeNumber(order.firstChildElement(QStringLiteral("Value")).text()).value_or(0));
         const QString description = status.attribute(QStringLiteral("Description"));
         if (row.status == 30) {
             summary.paidValue += row.value;

@@ -319,8 +319,8 @@ void TfmDeliStaff::logOff()
 
 void TfmDeliStaff::DayEnd()
 {
-    const QString question = OpenOrders::load(dm->conx()).beforeQuestion(
-        QStringLiteral("Do you wish to start the Day End procedure now?"));
+    const QString question =
+        OpenOrders::load(dm->conx()).beforeQuestion(QStringLiteral("Do you wish to start the Day End procedure now?"));
     if (AskDialog(this, question) == 6 && CloseDay(fOpID))
         logOff();
 }
@@ -329,8 +329,7 @@ void TfmDeliStaff::ShiftEnd()
 {
     const QString question =
         OpenOrders::load(dm->conx()).beforeQuestion(QStringLiteral("Do you wish to start the close the shift now?"));
-    if (AskDialog(this, question) == 6 &&
-        CloseShift(fOpID, true))
+    if (AskDialog(this, question) == 6 && CloseShift(fOpID, true))
         logOff();
 }
 

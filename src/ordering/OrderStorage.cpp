@@ -82,6 +82,16 @@ void OrderStorage::cancelOrder(const QSqlDatabase& db, int orderKey)
     transaction.commit();
 }
 
+bool OrderStorage::cancelUnconfirmed(const QSqlDatabase& db, int orderKey)
+{
+    Transaction transaction(db);
+    const QSqlQuery update =
+        Sql::exec(db, QStringLiteral("update TB_TRANSACTIONS set STATUS = 99 where TAID = :TAID and STATUS in (0, 5)"),
+                  {{"TAID", orderKey}});
+    transaction.commit();
+    return update.numRowsAffected() == 1;
+}
+
 QString OrderStorage::lineNotes(const QSqlDatabase& db, int lineKey)
 {
     return Sql::scalar(db, QStringLiteral("select NOTES from TB_TRANSACTION_LINES where TALID = :LID"),

@@ -48,6 +48,8 @@ void addLocationLine(const QSqlDatabase& db, int orderKey, int serviceOption);
 
 // Cancels the order (status 99).
 void cancelOrder(const QSqlDatabase& db, int orderKey);
+// Cancels the order only while it is not yet confirmed; true when it was cancelled.
+bool cancelUnconfirmed(const QSqlDatabase& db, int orderKey);
 
 // The free-text note of a line. Writing runs in whatever transaction the caller has open.
 QString lineNotes(const QSqlDatabase& db, int lineKey);

@@ -19,6 +19,10 @@ struct OrderingScreens {
     std::function<int(int orderKey)> lineCount;
     std::function<bool()> stayAfterOrder; // Setup/StayInProductScreenAfterOrder
     std::function<bool()> ending;         // the program is ending: leave once the open screen closes
+    // Optional, for a self-service terminal: told the order on the screen (0: none), and asked
+    // after each screen whether that order was given up meanwhile (the loop starts afresh).
+    std::function<void(int orderKey)> orderOnScreen;
+    std::function<bool()> abandoned;
 };
 
 // One order at a time: departments, products, wizard, search or set menu, then the review

@@ -25,10 +25,12 @@
 #include "payment/fm_MethodOfPayment.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageBus.h"
+#include "shell/AbandonedOrderWatch.h"
 #include "shell/OrderingLoop.h"
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_logon.h"
 #include "shell/fm_manager.h"
+#include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/dm_branding.h"
@@ -39,7 +41,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+
 #include <QVBoxLayout>
+#include <memory>
 
 TfmMain* fmMain = nullptr;
 
@@ -254,6 +258,17 @@ int TfmMain::ShowCustomerInterface(int operatorKey, int orderKey)
                                  QStringLiteral("N")));
     };
     screens.ending = [this] { return m_ending; };
+    std::unique_ptr<AbandonedOrderWatch> idle;
+    if (dm->LogonType() == ltCustomer) {
+        const int idleSeconds =
+            sti(readIniString(QStringLiteral("Setup"), QStringLiteral("KioskIdleSeconds"), QStringLiteral("90")), 90);
+        idle = std::make_unique<AbandonedOrderWatch>(
+            idleSeconds, 20, AbandonedOrderWatch::Hooks{TouchInput::msSinceLastInput, DlgAskCountdown, [](int key) {
+                                                            return OrderStorage::cancelUnconfirmed(dm->conx(), key);
+                                                        }});
+        screens.orderOnScreen = [&idle](int key) { idle->watch(key); };
+        screens.abandoned = [&idle] { return idle->takeAbandoned(); };
+    }
     return runOrderingLoop(screens, pnMain, dm->LogonType(), operatorKey, orderKey);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -203,7 +204,8 @@ bool TMessageForm::eventFilter(QObject* watched, QEvent* event)
 }
 
 int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon, const QString& caption,
-                       int buttonHeight, bool allowEscape, bool allowAltF4, const std::function<bool()>& withdrawn)
+                       int buttonHeight, bool allowEscape, bool allowAltF4, const std::function<bool()>& withdrawn,
+                       const std::function<void(QLabel&)>& refresh)
 {
     QApplication::processEvents();
     if (icon != DialogIcon::None)
@@ -212,7 +214,9 @@ int CreateAdvMsgDialog(const QString& message, const QStringList& captions, Dial
     form.move(placeOverMainWindow(form.size()));
     QTimer watch;
     if (withdrawn) {
-        QObject::connect(&watch, &QTimer::timeout, &form, [&form, &withdrawn] {
+        QObject::connect(&watch, &QTimer::timeout, &form, [&form, &withdrawn, &refresh] {
+            if (refresh)
+                refresh(*form.MsgLabel());
             if (withdrawn())
                 form.done(0);
         });
@@ -251,6 +255,18 @@ int AdvDialogService::dlgAskUntil(const QString& message, const std::function<bo
         return 0;
     const int r = CreateAdvMsgDialog(message, {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question,
                                      QString(), 40, false, false, withdrawn);
+    return r == 100 ? 6 : r == 0 ? 0 : 7;
+}
+
+int AdvDialogService::dlgAskCountdown(const QString& message, int seconds)
+{
+    QElapsedTimer open;
+    open.start();
+    const auto left = [&] { return std::max<qint64>(0, seconds - open.elapsed() / 1000); };
+    const auto text = [&message](qint64 secondsLeft) { return message + QStringLiteral("\n\n%1 s").arg(secondsLeft); };
+    const int r = CreateAdvMsgDialog(
+        text(seconds), {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question, QString(), 40, false,
+        false, [&] { return left() == 0; }, [&](QLabel& label) { label.setText(text(left())); });
     return r == 100 ? 6 : r == 0 ? 0 : 7;
 }
 

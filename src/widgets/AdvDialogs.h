@@ -41,10 +41,11 @@ private:
 };
 
 // Shows the box; returns 100 for the first caption, 101 for the second, ... and 0 when
-// `withdrawn` (checked every few milliseconds while the box is open) closed it.
+// `withdrawn` (checked every few milliseconds while the box is open) closed it; `refresh` may
+// change the message at the same moments.
 int CreateAdvMsgDialog(const QString& message, const QStringList& captions, DialogIcon icon, const QString& caption,
                        int buttonHeight = 40, bool allowEscape = false, bool allowAltF4 = false,
-                       const std::function<bool()>& withdrawn = {});
+                       const std::function<bool()>& withdrawn = {}, const std::function<void(QLabel&)>& refresh = {});
 
 // The dialogs every screen uses: errors, warnings, information and yes/no questions.
 class AdvDialogService : public DialogService {
@@ -54,5 +55,6 @@ public:
     int dlgInfo(const QString& message) override;
     int dlgAsk(const QString& message) override;
     int dlgAskUntil(const QString& message, const std::function<bool()>& withdrawn) override;
+    int dlgAskCountdown(const QString& message, int seconds) override;
     void showPlainMessage(const QString& caption, const QString& message) override;
 };

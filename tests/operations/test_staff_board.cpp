@@ -75,7 +75,8 @@ TEST(StaffBoardRules, WaitingTimesLocationsAndRowKinds)
         int status;
         const char* shown;
     } waits[] = {{300, 10, "05:00"}, {5400, 15, "01:30:00"}, {26 * 3600, 10, "1 02:00:00"},
-                 {59, 14, "00:59"},  {300, 20, ""},          {300, 32, "Paid"}, {300, 30, "Paid"}};
+                 {59, 14, "00:59"},  {300, 20, ""},          {300, 32, "Paid"},
+                 {300, 30, "Paid"}};
     for (const auto& w : waits)
         EXPECT_EQ(StaffBoard::waitingTime(kNow.addSecs(-w.seconds), kNow, w.status), w.shown) << w.seconds;
     EXPECT_EQ(StaffBoard::location(1, -1), "Sit in");

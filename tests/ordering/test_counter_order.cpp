@@ -522,9 +522,9 @@ TEST(CounterOrderScreen, CancelAsksBeforeLeavingAnOrderWithSomethingToPay)
             script.click("fmSetMenu", "cmRestart");
         }
         EXPECT_FALSE(runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); }));
-        const QString question = QString("Discard order #%1 (2.40)?")
-                                     .arg(Sql::scalar(site.db(), "select max(DAY_ORDER_NUMBER) from TB_TRANSACTIONS")
-                                              .toInt());
+        const QString question =
+            QString("Discard order #%1 (2.40)?")
+                .arg(Sql::scalar(site.db(), "select max(DAY_ORDER_NUMBER) from TB_TRANSACTIONS").toInt());
         EXPECT_EQ(dialogs.questions, empty ? QStringList() : QStringList({question, question}));
         EXPECT_EQ(stayedAfterNo, !empty);
     }

@@ -123,9 +123,9 @@ TEST(ManagerMenu, DayEndAndShiftEndOnTheStaffBoardAskTheBoardsQuestionsNamingThe
     site.start();
     // Two orders still to pay: a finished one and a suspended one, 8.62 between them.
     for (const auto& [status, price] : {std::pair{20, 5.12}, std::pair{15, 3.50}}) {
-        const int order = Sql::scalar(site.db(), "insert into TB_TRANSACTIONS (STATUS) values (:S) returning TAID",
-                                      {{"S", status}})
-                              .toInt();
+        const int order =
+            Sql::scalar(site.db(), "insert into TB_TRANSACTIONS (STATUS) values (:S) returning TAID", {{"S", status}})
+                .toInt();
         Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PRICE, QTY, LINE_TOTAL) values (:T, :P, 1, :P)",
                   {{"T", order}, {"P", price}});
     }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -107,4 +108,33 @@ TEST(OrderingLoop, EmptyOrderAndMoreAndSetMenu)
     search.productTypeAnswers = {ProductTypeResult::Search, ProductTypeResult::Cancelled};
     EXPECT_EQ(runOrderingLoop(search.screens(), nullptr, ltCustomer, -1, -1), -1);
     EXPECT_TRUE(search.opened.contains("search"));
+}
+
+TEST(OrderingLoop, AnOrderGivenUpOnAnyScreenStartsTheLoopAgainWithoutIt)
+{
+    // Given up on the department screen, then on the review screen: each time the next pass
+    // starts with no order (the idle prompt), and the review of a given-up order never counts.
+    ScriptedOrdering o;
+    o.productTypeAnswers = {3, 4, ProductTypeResult::Cancelled};
+    o.confirmAnswers = {ConfirmResult::Confirmed};
+    QList<int> watched;
+    bool giveUp = false;
+    OrderingScreens screens = o.screens();
+    const auto department = screens.department;
+    screens.department = [&](QWidget* area, int dept, int key) {
+        department(area, dept, key);
+        giveUp = dept == 3;
+    };
+    const auto confirm = screens.confirm;
+    screens.confirm = [&](QWidget* area, int key, int op) {
+        const int answer = confirm(area, key, op);
+        giveUp = true;
+        return answer;
+    };
+    screens.orderOnScreen = [&](int key) { watched << key; };
+    screens.abandoned = [&] { return std::exchange(giveUp, false); };
+    EXPECT_EQ(runOrderingLoop(screens, nullptr, ltCustomer, -1, -1), -1);
+    EXPECT_EQ(o.opened,
+              (QStringList{"updates", "types:500", "dept:3", "types:501", "dept:4", "confirm:501", "types:502"}));
+    EXPECT_EQ(watched, (QList<int>{500, 0, 501, 0, 502}));
 }
