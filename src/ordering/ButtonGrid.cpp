@@ -7,6 +7,15 @@ int ButtonGrid::columnsFor(int boxWidth, int buttonWidth)
     return std::max(1, int(boxWidth * 0.9 / (buttonWidth + 16)));
 }
 
+int ButtonGrid::columnsUsed(const QList<int>& buttons)
+{
+    int columns = 0;
+    for (const int button : buttons)
+        if (button > 0)
+            columns = std::max(columns, columnIndex(button) + 1);
+    return columns;
+}
+
 int ButtonGrid::rowIndex(int button) { return button / 100 - 1; }
 
 int ButtonGrid::columnIndex(int button) { return button % 100 - 1; }

@@ -13,6 +13,9 @@ int columnsFor(int boxWidth, int buttonWidth);
 // Empty cells to put before a department whose BUTTON is row x 100 + column (both from 1), after
 // the department at (previousRow, previousColumn) (0-based indices; (1, 1) before the first).
 int fillersBefore(int button, int previousRow, int previousColumn, int columns);
+// The columns a head office's BUTTON positions use (0 for none): a screen with room for more
+// spreads these over its width rather than leaving the rest of each row empty.
+int columnsUsed(const QList<int>& buttons);
 int rowIndex(int button);    // BUTTON div 100 - 1
 int columnIndex(int button); // BUTTON mod 100 - 1
 

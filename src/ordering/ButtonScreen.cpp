@@ -3,6 +3,7 @@
 #include "ordering/ButtonGrid.h"
 #include "platform/AppPaths.h"
 #include "widgets/CoveringScreen.h"
+#include "widgets/MoreMark.h"
 #include "widgets/PictureLoaders.h"
 #include "widgets/TouchButton.h"
 #include "widgets/WidgetLook.h"
@@ -29,6 +30,7 @@ ButtonScreen::ButtonScreen(QWidget* area, const QString& formName)
     m_contents->setAutoFillBackground(true);
     m_contents->setPalette(pal);
     sBox->setWidget(m_contents);
+    MoreMark::attach(sBox);
 }
 
 void ButtonScreen::showEvent(QShowEvent* event)
@@ -53,7 +55,10 @@ QPushButton* ButtonScreen::bottomButton(const char* name, const QString& caption
     return button;
 }
 
-int ButtonScreen::boxWidth() const { return sBox->viewport()->width(); }
+int ButtonScreen::boxWidth() const
+{
+    return sBox->width() - sBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sBox);
+}
 
 TouchButton* ButtonScreen::insertButton(int index, TouchButton* button)
 {
@@ -76,14 +81,15 @@ TouchButton* ButtonScreen::addButton(const QString& caption, int tag, const QStr
     return button;
 }
 
-void ButtonScreen::placeButtons(const ButtonLook& look, int top, bool adjustSpacing)
+void ButtonScreen::placeButtons(const ButtonLook& look, int top, bool adjustSpacing, int columns)
 {
     QList<TouchButton*> placed;
     for (TouchButton* b : m_buttons)
         if (!b->isHidden() && b->tag() > 0)
             placed << b;
     const int width = boxWidth();
-    const int columns = ButtonGrid::columnsFor(width, look.width);
+    if (columns <= 0)
+        columns = ButtonGrid::columnsFor(width, look.width);
     const QList<QRect> rects = ButtonGrid::place(int(placed.size()), width, columns, {look.width, look.height}, top);
     int bottom = top;
     for (int i = 0; i < placed.size(); ++i) {

@@ -26,8 +26,11 @@ protected:
     // A button in the scroll box with the caption, picture (from Res/Glyphs) and colours.
     TouchButton* addButton(const QString& caption, int tag, const QString& glyph, const std::optional<int>& background,
                            int font);
-    // Lays the visible buttons with a tag > 0 out in rows; `adjustSpacing` centres captions.
-    void placeButtons(const ButtonLook& look, int top, bool adjustSpacing);
+    // Lays the visible buttons with a tag > 0 out in rows of `columns` (0: as many as the width
+    // takes); `adjustSpacing` centres captions.
+    void placeButtons(const ButtonLook& look, int top, bool adjustSpacing, int columns = 0);
+    // The width buttons are laid out in: the scroll box less its scroll bar, whether or not
+    // the bar shows yet, so the last column never ends up under it.
     int boxWidth() const;
     QList<TouchButton*> buttons() const { return m_buttons; }
     TouchButton* insertButton(int index, TouchButton* button);

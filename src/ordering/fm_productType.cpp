@@ -61,10 +61,17 @@ void TfmProductType::WMLoadControls()
     cm3Step->setVisible(wizard);
     LMDSpeedButton2->setVisible(true);
 
-    const int columns = ButtonGrid::columnsFor(boxWidth(), settings.menuButtons.width);
+    int columns = ButtonGrid::columnsFor(boxWidth(), settings.menuButtons.width);
     try {
+        const QList<DepartmentItem> departments = Catalogue::departments(dm->conx());
+        QList<int> positions;
+        for (const DepartmentItem& d : departments)
+            positions << d.button;
+        // A layout laid out in rows by head office keeps its rows, spread over the width.
+        if (const int used = ButtonGrid::columnsUsed(positions); used > 1)
+            columns = std::min(columns, used);
         int previousRow = 1, previousColumn = 1;
-        for (const DepartmentItem& d : Catalogue::departments(dm->conx())) {
+        for (const DepartmentItem& d : departments) {
             const int fillers = ButtonGrid::fillersBefore(d.button, previousRow, previousColumn, columns);
             for (int i = 0; i < fillers; ++i) {
                 TouchButton* filler = addButton(QString(), kFiller, QString(), std::nullopt, -1);
@@ -80,7 +87,7 @@ void TfmProductType::WMLoadControls()
     } catch (const std::exception& error) {
         DlgError(QString::fromStdString(error.what()));
     }
-    placeButtons(settings.menuButtons, 64, true);
+    placeButtons(settings.menuButtons, 64, true, columns);
 
     if (isCustomer()) {
         if (fTAID < 1 && !idlePrompt())

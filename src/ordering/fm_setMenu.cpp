@@ -18,6 +18,7 @@
 #include "platform/AppPaths.h"
 #include "printing/fm_printReceipt.h"
 #include "widgets/CoveringScreen.h"
+#include "widgets/MoreMark.h"
 #include "widgets/PictureLoaders.h"
 #include "widgets/TouchButton.h"
 #include "widgets/WholeButtonSteps.h"
@@ -139,6 +140,8 @@ TfmSetMenu::TfmSetMenu(QWidget* area, int operatorKey, int orderKey, int service
     pnCenter = new QWidget;
     pnCenter->setObjectName(QStringLiteral("pnCenter"));
     pnCenterBox->setWidget(pnCenter);
+    MoreMark::attach(pnMenu);
+    MoreMark::attach(pnCenterBox);
 
     sgFixed = lineGrid(this, "sgFixed");
     sgFixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

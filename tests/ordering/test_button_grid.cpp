@@ -25,6 +25,10 @@ TEST(ButtonGrid, ColumnsFillersAndSpacing)
         EXPECT_EQ(ButtonGrid::fillersBefore(c.button, c.previousRow, c.previousColumn, c.columns), c.fillers)
             << c.button << " after " << c.previousRow << "," << c.previousColumn;
 
+    EXPECT_EQ(ButtonGrid::columnsUsed({102, 103, 104, 201, 203, 501}), 4);
+    EXPECT_EQ(ButtonGrid::columnsUsed({0, 0}), 0);
+    EXPECT_EQ(ButtonGrid::columnsUsed({}), 0);
+
     EXPECT_EQ(ButtonGrid::textSpacing(230, 60), 38);
     EXPECT_EQ(ButtonGrid::textSpacing(230, 200), 0);
 }

@@ -629,7 +629,16 @@ TEST(CounterOrderScreen, TheChosenDepartmentIsNamedOverItsProducts)
         EXPECT_LE(title->geometry().bottom(), product.top());
         EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
         // The column's arrow moves it by one whole department button.
-        QScrollBar* bar = s->findChild<QScrollArea*>("pnMenu")->verticalScrollBar();
+        auto* column = s->findChild<QScrollArea*>("pnMenu");
+        QScrollBar* bar = column->verticalScrollBar();
+        // Thirteen departments do not fit at 1024x768: the column says more follow until its end.
+        auto* more = column->findChild<QLabel*>("lbMoreBelow");
+        ASSERT_NE(more, nullptr);
+        EXPECT_TRUE(more->isVisible());
+        bar->setValue(bar->maximum());
+        EXPECT_FALSE(more->isVisible());
+        bar->setValue(0);
+        EXPECT_TRUE(more->isVisible());
         const QWidget* first = s->findChild<QWidget*>("department10");  // Sandwiches, on top
         const QWidget* second = s->findChild<QWidget*>("department20"); // Wraps, below it
         ASSERT_TRUE(first && second);

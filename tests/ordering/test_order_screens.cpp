@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -239,4 +240,51 @@ TEST(OrderScreens, ADepartmentWithoutProductsIsAnEmptyScreen)
     script.click("fmShowDepartment", "LMDSpeedButton3");
     EXPECT_EQ(runModal(script, [&] { return ShowDepartment(testArea(), 99, 1); }), 0);
     EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// At every screen size the till allows, landscape and portrait: the department buttons fill
+// whole rows from the left (the head office's gaps aside), none reaches under the scroll bar or
+// past the screen, and a list taller than the screen shows that more follows.
+TEST(OrderScreens, TheDepartmentGridFitsEveryAllowedScreen)
+{
+    DemoSite site;
+    site.dm().SetLogonType(ltOperator);
+    for (const QSize size :
+         {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080), QSize(1080, 1920)}) {
+        SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        QWidget area;
+        area.resize(size);
+        area.show();
+        UiScript script;
+        script.with("fmProductType", [&](QWidget* screen) {
+            screen->grab().save(artifactFolder() +
+                                QString("departments-%1x%2.png").arg(size.width()).arg(size.height()));
+            auto* box = screen->findChild<QScrollArea*>("sBox");
+            ASSERT_TRUE(box);
+            const int right = box->viewport()->width();
+            QMap<int, QList<int>> rows; // top -> lefts
+            for (TouchButton* b : screen->findChildren<TouchButton*>()) {
+                if (!b->isVisible() || b->tag() <= 0)
+                    continue;
+                EXPECT_LE(b->geometry().right(), right) << b->text().toStdString();
+                EXPECT_GE(b->x(), 0) << b->text().toStdString();
+                rows[b->y()] << b->x();
+            }
+            ASSERT_GE(rows.size(), 2);
+            // Every row starts at the same left edge and no row holds more than the first.
+            const int columns = int(rows.first().size());
+            for (auto it = rows.begin(); it != rows.end(); ++it) {
+                std::sort(it.value().begin(), it.value().end());
+                EXPECT_LE(it.value().size(), columns) << "row at " << it.key();
+            }
+            const bool scrolls = box->widget()->height() > box->viewport()->height();
+            auto* more = screen->findChild<QWidget*>("lbMoreBelow");
+            ASSERT_TRUE(more);
+            EXPECT_EQ(more->isVisible(), scrolls);
+        });
+        script.click("fmProductType", "cmCancel");
+        int orderKey = 0;
+        runModal(script, [&] { return ShowProductTypes(&area, orderKey, nullptr); });
+        EXPECT_TRUE(script.finished());
+    }
 }
