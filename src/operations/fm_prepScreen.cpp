@@ -125,6 +125,14 @@ TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nu
     m_grid->setAlignment(Qt::AlignTop);
     pg1->setWidget(m_tiles);
     pg1->viewport()->installEventFilter(this);
+    // The oldest orders, the most urgent, scrolled up out of sight are announced as well.
+    cmMoreAbove = new QPushButton(this);
+    cmMoreAbove->setObjectName(QStringLiteral("cmMoreAbove"));
+    cmMoreAbove->setMinimumHeight(48);
+    setFontPixelSize(cmMoreAbove, 20);
+    cmMoreAbove->hide();
+    layout->addWidget(cmMoreAbove);
+    connect(cmMoreAbove, &QPushButton::clicked, this, [this] { pg1->verticalScrollBar()->setValue(0); });
     layout->addWidget(pg1, 1);
     // Orders beyond the bottom of the screen are announced; a tap brings the newest into view.
     cmMoreBelow = new QPushButton(this);
@@ -321,14 +329,22 @@ void TfmPrepScreen::arrangeTiles()
 void TfmPrepScreen::announceHiddenTiles()
 {
     m_tiles->layout()->activate();
-    const int bottom = pg1->verticalScrollBar()->value() + pg1->viewport()->height();
-    int hidden = 0;
-    for (const TOrderRecord& record : fOrderList)
-        if (QWidget* t = tile(record.taID); t && t->geometry().top() >= bottom)
+    const int top = pg1->verticalScrollBar()->value();
+    const int bottom = top + pg1->viewport()->height();
+    int hidden = 0, above = 0;
+    for (const TOrderRecord& record : fOrderList) {
+        QWidget* t = tile(record.taID);
+        if (t && t->geometry().top() >= bottom)
             ++hidden;
+        else if (t && t->geometry().bottom() < top)
+            ++above;
+    }
     cmMoreBelow->setText(hidden == 1 ? QStringLiteral("1 more order below: tap to see it")
                                      : QStringLiteral("%1 more orders below: tap to see the newest").arg(hidden));
     cmMoreBelow->setVisible(hidden > 0);
+    cmMoreAbove->setText(above == 1 ? QStringLiteral("1 older order above: tap to see it")
+                                    : QStringLiteral("%1 older orders above: tap to see the oldest").arg(above));
+    cmMoreAbove->setVisible(above > 0);
 }
 
 void TfmPrepScreen::flashTick()

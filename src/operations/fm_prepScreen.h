@@ -33,6 +33,7 @@ public:
     QPushButton* cmClose = nullptr;
     QTimer* Timer1 = nullptr;
     QMenu* pop1 = nullptr;
+    QPushButton* cmMoreAbove = nullptr;
     QPushButton* cmMoreBelow = nullptr; // "3 more orders below": the tiles past the screen's bottom
 
     const QList<TOrderRecord>& orders() const { return fOrderList; }

@@ -204,6 +204,21 @@ TEST_F(PrepScreen, TilesFlowInColumnsAndOrdersBelowTheScreenAreAnnounced)
     EXPECT_GE(newest.top(), top);
     EXPECT_LE(newest.bottom(), top + screen.pg1->viewport()->height());
     EXPECT_FALSE(screen.cmMoreBelow->isVisible());
+    // The oldest orders, now above the top, are announced as those below were.
+    ASSERT_TRUE(screen.cmMoreAbove->isVisible());
+    const int scrolledTo = screen.pg1->verticalScrollBar()->value();
+    int above = 0;
+    for (int key : keys)
+        above += tileOf(key)->geometry().bottom() < scrolledTo ? 1 : 0;
+    ASSERT_GT(above, 0);
+    EXPECT_EQ(screen.cmMoreAbove->text(), QString("%1 older orders above: tap to see the oldest").arg(above));
+    screen.cmMoreAbove->click();
+    waitFor(50);
+    EXPECT_EQ(screen.pg1->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(screen.cmMoreAbove->isVisible());
+    EXPECT_TRUE(screen.cmMoreBelow->isVisible());
+    screen.cmMoreBelow->click();
+    waitFor(50);
 
     // The tile's number is as good a place to tap as its products.
     waitFor(TouchInput::kDoubleTapMs + 50);
