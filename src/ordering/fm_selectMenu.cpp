@@ -200,11 +200,14 @@ QWidget* TfmSelectMenu::componentStrip(QLabel*& head, const char* headerName, QS
         b->move(x, 2);
         x += pitch;
         // At most one of a strip is chosen; a second tap takes the choice back.
-        connect(b, &QPushButton::toggled, this, [this, b, strip](bool on) {
-            if (on)
+        connect(b, &QPushButton::toggled, this, [this, b, strip, shown = box](bool on) {
+            if (on) {
                 for (QPushButton* other : strip->findChildren<QPushButton*>())
                     if (other != b)
                         other->setChecked(false);
+                // A choice half past the edge comes into view, so its caption can be read.
+                shown->ensureWidgetVisible(b, 2, 0);
+            }
             CalculateLinePrice();
         });
     }

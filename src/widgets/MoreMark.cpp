@@ -23,13 +23,15 @@ public:
         connect(bar, &QScrollBar::valueChanged, this, &Mark::refresh);
         connect(bar, &QScrollBar::rangeChanged, this, &Mark::refresh);
         area->installEventFilter(this);
+        area->viewport()->installEventFilter(this); // narrower once the scroll bar shows
         refresh();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_area && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        if ((watched == m_area || watched == m_area->viewport()) &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             refresh();
         return QLabel::eventFilter(watched, event);
     }
@@ -40,6 +42,7 @@ private:
         const QScrollBar* bar = m_area->verticalScrollBar();
         const bool more = bar->maximum() > 0 && bar->value() < bar->maximum();
         if (more) {
+            ensurePolished(); // the style sheet's padding counts in the size
             adjustSize();
             const QRect view = m_area->viewport()->geometry();
             move(view.right() - width() - 6, view.bottom() - height() - 6); // clear of centred captions

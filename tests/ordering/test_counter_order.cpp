@@ -195,6 +195,22 @@ TEST(MealDialog, ChoosingAMealShowsTheComponentsAndPricesTheLine)
         const int inView = box->viewport()->width() / pitch;
         EXPECT_EQ(bar->value(), std::min(inView * pitch, bar->maximum())); // the last page ends on the last button
     });
+    script.with("fmSelectMenu", [&](QWidget* d) {
+        // A choice standing half past the strip's edge comes into view when tapped.
+        auto* box = d->findChild<QScrollArea*>("Panel6");
+        box->horizontalScrollBar()->setValue(0);
+        QPushButton* cut = nullptr;
+        for (QPushButton* b : d->findChild<QWidget*>("fp2")->findChildren<QPushButton*>())
+            if (b->x() < box->viewport()->width() && b->geometry().right() >= box->viewport()->width())
+                cut = b;
+        ASSERT_NE(cut, nullptr);
+        cut->click();
+        const int left = cut->x() - box->horizontalScrollBar()->value();
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + cut->width(), box->viewport()->width());
+        cut->click(); // taken back
+        EXPECT_FALSE(cut->isChecked());
+    });
     script.clickAll("fmSelectMenu", {fries, lemonade});
     script.with("fmSelectMenu", [&](QWidget* d) {
         EXPECT_EQ(d->findChild<QLabel*>("lbLinePrice")->text(), "7.30");
