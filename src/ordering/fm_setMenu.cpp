@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -87,6 +88,41 @@ QTableWidget* lineGrid(QWidget* parent, const char* name)
     setFontPixelSize(grid, 16);
     return grid;
 }
+
+// Rows as high as their wrapped text at the list's width, never below a finger's height.
+void fitRows(QTableWidget* grid)
+{
+    grid->resizeRowsToContents();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        grid->setRowHeight(row, std::max(grid->rowHeight(row), kRowHeight));
+}
+
+// Fits the rows again whenever the list's width changes: the scroll bar that appears once the
+// lines overflow makes it narrower, and a line that fitted then needs a second line.
+class RowsFollowWidth : public QObject {
+public:
+    explicit RowsFollowWidth(QTableWidget* grid) : QObject(grid), m_grid(grid)
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                QTimer::singleShot(0, m_grid, [grid = m_grid] {
+                    fitRows(grid);
+                    grid->scrollToBottom();
+                });
+        }
+        return false;
+    }
+
+private:
+    QTableWidget* m_grid;
+};
 
 void setRow(QTableWidget* grid, int row, const SetMenuOrder::Row& line)
 {
@@ -147,6 +183,7 @@ TfmSetMenu::TfmSetMenu(QWidget* area, int operatorKey, int orderKey, int service
     sgFixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sgLines = lineGrid(this, "sgLines");
     sgLines->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    new RowsFollowWidth(sgLines);
 
     lbTotal = new QLabel(this);
     lbTotal->setObjectName(QStringLiteral("lbTotal"));
@@ -404,9 +441,7 @@ void TfmSetMenu::ReloadTransactionLines()
     if (fixedRows)
         for (int row = 0; row < 2; ++row)
             setRow(sgFixed, row, lines.rows[row]);
-    sgLines->resizeRowsToContents();
-    for (int row = 0; row < sgLines->rowCount(); ++row)
-        sgLines->setRowHeight(row, std::max(sgLines->rowHeight(row), kRowHeight));
+    fitRows(sgLines);
     keepNewestLinesInView();
     fTotal = lines.total;
     lbTotal->setText(QStringLiteral("EUR ") + fts(fTotal, 2, true) + (m_paid ? QStringLiteral(" paid") : QString()));

@@ -553,14 +553,31 @@ TEST(CounterOrderScreen, ALongOrderKeepsItsNewestLinesInView)
     dialogs.answers = {6};
     CounterOrder order(site, soTakeaway);
     // More lines than the list holds, though fewer rows than the sixteen it once waited for.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 4; ++i)
         order.add(kAmericano);
+    // A note that fits one row until the scroll bar takes its room.
+    Sql::exec(site.db(), "update TB_TRANSACTION_LINES set NOTES = 'Oat milk, extra hot, a lid' where TALID = "
+                         "(select max(TALID) from TB_TRANSACTION_LINES)");
     int key = order.order;
     UiScript script;
-    script.with("fmSetMenu", [](QWidget* s) {
+    script.with("fmSetMenu", [&](QWidget* s) {
         auto* grid = s->findChild<QTableWidget*>("sgLines");
+        EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+        static_cast<TfmSetMenu*>(s)->SelectProductClick(site.productKey(kAmericano), psStandard);
+        waitFor(50);
         ASSERT_LT(grid->rowCount(), 16);
         ASSERT_GT(grid->verticalHeader()->length(), grid->viewport()->height());
+        ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+        // No line is cut once the scroll bar has taken its room: each row holds its wrapped text.
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (grid->isRowHidden(row))
+                continue;
+            const QString text = grid->item(row, 2)->text();
+            const int needed = grid->fontMetrics()
+                                   .boundingRect(QRect(0, 0, grid->columnWidth(2) - 8, 10000), Qt::TextWordWrap, text)
+                                   .height();
+            EXPECT_GE(grid->rowHeight(row), needed) << text.toStdString();
+        }
         const QRect last = grid->visualItemRect(grid->item(grid->rowCount() - 1, 2));
         EXPECT_TRUE(grid->viewport()->rect().contains(last)) << last.y();
         // The header row stays in view above the list.
