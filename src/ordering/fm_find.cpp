@@ -65,6 +65,7 @@ TfmFind::TfmFind(QWidget* owner) : QDialog(owner)
         b->setAccessibleName(b->text());
         b->setMinimumSize(160, 64);
         b->setFocusPolicy(Qt::NoFocus);
+        setFontPixelSize(b, 22);
     }
     buttons->addWidget(cmOk);
     buttons->addStretch();

@@ -58,7 +58,8 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
         step->setAccessibleName(QString(step->text()).replace(QLatin1String("\r\n"), QLatin1String(" ")));
         step->setFixedSize(80, 80);
         // Colours with a contrast of at least 4.5:1 between caption and button, also when disabled.
-        step->setStyleSheet(QStringLiteral("QPushButton { border-radius: 40px; background: #2f5f96; color: white; }"
+        step->setStyleSheet(QStringLiteral("QPushButton { border-radius: 40px; background: #2f5f96; color: white; "
+                                           "font-size: 17px; }"
                                            "QPushButton:disabled { background: #d5dbe1; color: #4a5460; }"));
         connect(step, &QPushButton::clicked, this, [this, group] { activatePage(group); });
         steps->addWidget(step);
@@ -91,6 +92,7 @@ TfmProductWizard::TfmProductWizard(QWidget* area, int orderKey)
         content->setObjectName(QStringLiteral("lbContent%1").arg(20 + group));
         content->setTextFormat(Qt::PlainText);
         content->setWordWrap(true);
+        setFontPixelSize(content, 16);
         detailLayout->addWidget(title);
         detailLayout->addWidget(content);
         m_titles.insert(group, title);
@@ -227,6 +229,7 @@ void TfmProductWizard::buildPage(int group)
             button->setObjectName(QStringLiteral("ingredient%1").arg(iid));
             button->setTag(iid);
             button->setFixedSize(150, 90);
+            setFontPixelSize(button, 16);
             if (!glyph.isEmpty())
                 LoadLMDSpeedButtonGlyph(AppPaths::programFolder() + QStringLiteral("Res/Glyphs/") + glyph, button, 75,
                                         80);

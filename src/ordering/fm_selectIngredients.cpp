@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
@@ -17,6 +18,24 @@
 
 namespace {
 enum Column { colPiid, colIid, colDescription, colInclude, colExtra, colPrice };
+} // namespace
+
+namespace {
+
+// "Extra available": an outlined plus as large as the other marks, so it reads as a control.
+QIcon extraOffered()
+{
+    QPixmap picture(40, 40);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x6E, 0x7B, 0x8B), 3));
+    painter.drawEllipse(QRectF(3, 3, 34, 34));
+    painter.drawLine(QPointF(20, 11), QPointF(20, 29));
+    painter.drawLine(QPointF(11, 20), QPointF(29, 20));
+    return QIcon(picture);
+}
+
 } // namespace
 
 TfmSelectIngredients::TfmSelectIngredients(int productKey, QWidget* parent)
@@ -64,8 +83,10 @@ TfmSelectIngredients::TfmSelectIngredients(int productKey, QWidget* parent)
     cmClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), this);
     cmClose->setObjectName(QStringLiteral("cmClose"));
     cmClose->setAccessibleName(QStringLiteral("Close"));
-    for (QPushButton* b : {cmConfirm, cmClose})
+    for (QPushButton* b : {cmConfirm, cmClose}) {
         b->setFixedSize(200, 80);
+        setFontPixelSize(b, 18);
+    }
     buttons->addWidget(cmConfirm);
     buttons->addStretch();
     buttons->addWidget(cmClose);
@@ -83,7 +104,7 @@ void TfmSelectIngredients::showRows()
     const QIcon included = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon leftOut = style()->standardIcon(QStyle::SP_DialogCancelButton);
     const QIcon extra = style()->standardIcon(QStyle::SP_ArrowUp);
-    const QIcon noExtra = style()->standardIcon(QStyle::SP_TitleBarMinButton);
+    const QIcon noExtra = extraOffered();
     for (int i = 0; i < m_choices.rows.size(); ++i) {
         const IngredientChoices::Row& r = m_choices.rows[i];
         const int row = i + 1;

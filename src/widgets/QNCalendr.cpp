@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kCell = 40; // a fingertip
+constexpr int kCell = 48; // a fingertip
+constexpr int kWeekdayHeading = 30;
 const QColor kBackground(0x2D, 0x2F, 0x32);
 
 QTableWidget* cellGrid(QWidget* parent, const char* name, int columns, int rows, int cellWidth)
@@ -39,6 +40,7 @@ QTableWidget* cellGrid(QWidget* parent, const char* name, int columns, int rows,
     grid->setShowGrid(false);
     grid->setFixedSize(columns * cellWidth + 2, rows * kCell + 2);
     setColours(grid, {{QPalette::Base, kBackground}, {QPalette::Text, Qt::white}});
+    setFontPixelSize(grid, 18);
     return grid;
 }
 
@@ -148,6 +150,11 @@ TFrmCalendar::TFrmCalendar(TQNCalendr* owner) : QDialog(owner, Qt::Popup), calen
     auto* grids = new QHBoxLayout;
     sgMon = cellGrid(this, "sgMon", 2, 6, 48);
     sgDay = cellGrid(this, "sgDay", 7, 6, kCell);
+    // The days stand under their weekdays' names.
+    sgDay->horizontalHeader()->show();
+    sgDay->horizontalHeader()->setFixedHeight(kWeekdayHeading);
+    sgDay->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    sgDay->setFixedHeight(6 * kCell + kWeekdayHeading + 2);
     for (int m = 1; m <= 12; ++m) {
         auto* item = new QTableWidgetItem(QLocale().monthName(m, QLocale::ShortFormat));
         item->setTextAlignment(Qt::AlignCenter);
@@ -188,6 +195,8 @@ TFrmCalendar::TFrmCalendar(TQNCalendr* owner) : QDialog(owner, Qt::Popup), calen
     cmSelected->setObjectName(QStringLiteral("cmSelected"));
     cmSelected->setFixedHeight(kCell + 6);
     layout->addWidget(cmSelected);
+    for (QPushButton* b : {cmPvYear, cmNxYear, cmSpecialDate, cmSelected})
+        setFontPixelSize(b, 18);
 
     connect(cmPvYear, &QPushButton::clicked, this, [this] { WriteDate(fDate.addMonths(-12)); });
     connect(cmNxYear, &QPushButton::clicked, this, [this] { WriteDate(fDate.addMonths(12)); });
@@ -226,6 +235,10 @@ void TFrmCalendar::AdjustToDate(const QDate& date)
     ebYear->setText(QString::number(date.year()));
     sgMon->setCurrentCell((date.month() - 1) / 2, (date.month() - 1) % 2);
     const QDate start = TypedDate::firstShownDay(date);
+    QStringList weekdays;
+    for (int column = 0; column < 7; ++column)
+        weekdays << QLocale().dayName(start.addDays(column).dayOfWeek(), QLocale::ShortFormat);
+    sgDay->setHorizontalHeaderLabels(weekdays);
     for (int cell = 0; cell < 42; ++cell) {
         const QDate day = start.addDays(cell);
         auto* item = new QTableWidgetItem(QString::number(day.day()));

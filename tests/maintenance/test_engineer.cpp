@@ -2,6 +2,7 @@
 // closed and opened again.
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
+#include "../support/TouchTargets.h"
 #include "../support/UiScript.h"
 #include "BusyDay.h"
 #include "LoopbackUploadServer.h"
@@ -284,6 +285,7 @@ TEST_F(EngineerTest, BrandingRecoloursAtOnceAndIsSavedOnClose)
         EXPECT_EQ(branding->count(), 5);
         EXPECT_EQ(size->currentIndex(), -1);
         EXPECT_TRUE(portrait->isChecked());
+        EXPECT_EQ(tooSmallToTouch(screen), QStringList());
         branding->setCurrentIndex(3);
         EXPECT_EQ(dm->Branding(), 3);
         EXPECT_EQ(screen->grab().toImage().pixelColor(2, screen->height() / 2), Branding::colour(3));

@@ -2,6 +2,7 @@
 #include "../support/DemoSite.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
+#include "../support/TouchTargets.h"
 #include "../support/UiScript.h"
 
 #include "data/Sql.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -239,6 +241,19 @@ TEST(IngredientChoice, DialogConfirmsOrClosesWithNothing)
         auto* dialog = static_cast<TfmSelectIngredients*>(d);
         dialog->tapCell(2, 4); // extra lettuce
         EXPECT_EQ(dialog->findChild<QLabel*>("lbLinePrice")->text(), "Additional Price: 0.20");
+        EXPECT_EQ(tooSmallToTouch(d), QStringList());
+        // Every mark in the include and extra columns is drawn as large as the others.
+        for (int row = 1; row < dialog->sg->rowCount(); ++row)
+            for (int column : {3, 4})
+                if (const QTableWidgetItem* item = dialog->sg->item(row, column); item && !item->icon().isNull()) {
+                    const QImage mark = item->icon().pixmap(dialog->sg->iconSize()).toImage();
+                    QRect drawn;
+                    for (int y = 0; y < mark.height(); ++y)
+                        for (int x = 0; x < mark.width(); ++x)
+                            if (qAlpha(mark.pixel(x, y)) > 0)
+                                drawn |= QRect(x, y, 1, 1);
+                    EXPECT_GE(drawn.width(), 24) << "row " << row << " column " << column;
+                }
         d->grab().save(artifactFolder() + "ingredients.png");
     });
     script.click("fmSelectIngredients", "cmClose");

@@ -2,6 +2,7 @@
 // captions on coloured buttons that stand out from them.
 #include "../support/Contrast.h"
 #include "../support/DemoSite.h"
+#include "../support/TouchTargets.h"
 #include "../support/UiScript.h"
 
 #include "ordering/OrderStorage.h"
@@ -9,6 +10,7 @@
 #include "ordering/fm_productWizard.h"
 #include "widgets/QN40StringGrid.h"
 
+#include <QFontInfo>
 #include <QPushButton>
 #include <QStyle>
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@ TEST(TouchTargets, SearchKeysResultRowsAndScrollBarsFitAFinger)
         ASSERT_GT(results->rowCount(), 0);
         EXPECT_GE(results->rowHeight(0), 48);
         EXPECT_GE(results->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, results), 48);
+        EXPECT_EQ(tooSmallToTouch(find), QStringList());
         find->grab().save(artifactFolder() + "find.png");
     });
     script.click("fmFind", "cmCancel");
@@ -50,6 +53,9 @@ TEST(TouchTargets, WizardStepCaptionsStandOutEnabledAndDisabled)
         ASSERT_FALSE(locked->isEnabled());
         EXPECT_GE(captionContrast(open), 4.5);
         EXPECT_GE(captionContrast(locked), 4.5);
+        EXPECT_EQ(tooSmallToTouch(wizard), QStringList());
+        for (const char* summary : {"lbContent21", "lbContent22", "lbContent23"})
+            EXPECT_GE(QFontInfo(wizard->findChild<QWidget*>(summary)->font()).pixelSize(), 16) << summary;
     });
     script.click("fmProductWizard", "cmRestart");
     runModal(script, [&] {

@@ -1,6 +1,7 @@
 // The date field: typed dates, the drop-down month calendar and its special dates.
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
+#include "../support/TouchTargets.h"
 #include "../support/UiScript.h"
 
 #include "common/Clock.h"
@@ -9,6 +10,7 @@
 #include "widgets/TouchInput.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,7 +89,13 @@ TEST_F(DatePicker, TheMonthGridKeepsTheDayWhereItCanAndShowsNeighbouringDaysGrey
     // One tap on a day chooses it and closes the calendar; its cells are a finger's size.
     const QTableWidgetItem* day = calendar->sgDay->item(2, 3);
     const QRect cell = calendar->sgDay->visualItemRect(day);
-    EXPECT_GE(cell.height(), 40);
+    EXPECT_GE(cell.height(), 44);
+    EXPECT_GE(cell.width(), 44);
+    EXPECT_EQ(tooSmallToTouch(calendar), QStringList());
+    // The columns name their weekdays: April 2024's calendar starts on a Monday.
+    ASSERT_TRUE(calendar->sgDay->horizontalHeader()->isVisible());
+    EXPECT_EQ(calendar->sgDay->horizontalHeaderItem(0)->text(), QLocale().dayName(1, QLocale::ShortFormat));
+    EXPECT_EQ(calendar->sgDay->horizontalHeaderItem(6)->text(), QLocale().dayName(7, QLocale::ShortFormat));
     const QDate tapped = day->data(Qt::UserRole).toDate();
     waitFor(TouchInput::kTapGuardMs + 150); // the calendar has just opened
     tapRepeatedly(calendar->sgDay->viewport(), cell.center(), 1, 0);
