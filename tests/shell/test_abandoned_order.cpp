@@ -67,6 +67,8 @@ protected:
         screen.exec();
     }
 
+    void touched() { m_touch.restart(); } // a tap, as the program's input filter notes it
+
     DemoSite site;
     int order = 0;
     QSet<QString> texts;
@@ -101,10 +103,12 @@ TEST_F(AbandonedOrder, AnsweredYesTheOrderStaysAndNoScreenCloses)
         if (answered)
             return;
         answered = true;
+        touched();
         question->findChild<QPushButton*>("cmYes")->click();
         QTimer::singleShot(200, [] {
-            if (auto* sizes = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                sizes->accept(); // the size chosen
+            auto* sizes = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(sizes && sizes->objectName() == "sizes");
+            sizes->accept(); // the size chosen
         });
     });
     EXPECT_TRUE(answered);
@@ -120,9 +124,11 @@ TEST_F(AbandonedOrder, AnOrderConfirmedWhileTheQuestionIsOpenIsNeverCancelled)
         if (std::exchange(confirmed, true))
             return;
         Sql::exec(site.db(), "update TB_TRANSACTIONS set STATUS = 10 where TAID = :T", {{"T", order}});
-        QTimer::singleShot(2500, [] {
-            if (auto* sizes = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                sizes->accept();
+        QTimer::singleShot(3500, [this] {
+            touched();
+            auto* sizes = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(sizes && sizes->objectName() == "sizes");
+            sizes->accept();
         });
     });
     EXPECT_TRUE(confirmed);
