@@ -68,6 +68,14 @@ int DlgAskCountdown(const QString& message, int seconds)
     return 0;
 }
 
+int DlgErrorFor(const QString& message, int seconds)
+{
+    if (auto* s = current())
+        return s->dlgErrorFor(message, seconds);
+    DebugOut(message, 0);
+    return 1;
+}
+
 void ShowPlainMessage(const QString& caption, const QString& message)
 {
     if (auto* s = current())

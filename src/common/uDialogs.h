@@ -24,6 +24,12 @@ public:
     // A yes/no question that answers 0 by itself once `seconds` have passed, showing the
     // seconds left where the box can.
     virtual int dlgAskCountdown(const QString& message, int seconds);
+    // An error that closes by itself after `seconds`, for a screen nobody may be watching.
+    virtual int dlgErrorFor(const QString& message, int seconds)
+    {
+        (void)seconds;
+        return dlgError(message);
+    }
 };
 
 void setDialogService(DialogService* service);
@@ -37,4 +43,6 @@ int DlgAsk(const QString& message, const QString& caption = QString());
 int DlgAskUntil(const QString& message, const std::function<bool()>& withdrawn);
 // DlgAsk that gives up after `seconds` without an answer (answering 0).
 int DlgAskCountdown(const QString& message, int seconds);
+// DlgError that closes by itself after `seconds`, counting them down.
+int DlgErrorFor(const QString& message, int seconds);
 void ShowPlainMessage(const QString& caption, const QString& message);

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <sys/stat.h>
 
@@ -137,6 +138,20 @@ QSqlDatabase SiteDatabases::open(const QString& name, const QString& databaseNam
         throw DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
     }
     return db;
+}
+
+QString SiteDatabases::tryAttach(const SiteSettings& settings)
+{
+    static std::atomic<int> probes{0};
+    const QString name = QStringLiteral("attachProbe%1").arg(++probes);
+    QString error;
+    try {
+        open(name, settings.mainDatabase(), settings.databaseUser, settings.databasePassword).close();
+    } catch (const std::exception& failure) {
+        error = QString::fromStdString(failure.what());
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
 }
 
 QList<ShippedScript> SiteDatabases::shippedScripts()

@@ -21,6 +21,8 @@ Tdm* dm = nullptr;
 namespace {
 // How long the first connection may take before the log and the terminal hear of it.
 constexpr int kConnectStallMs = 15000;
+// How long the message of a lost connection stays before the program ends by itself.
+constexpr int kConnectionLostMessageSeconds = 15;
 
 // Stops the timer for the duration of a tick and starts it again however the tick ends.
 struct TimerPause {
@@ -202,6 +204,14 @@ void Tdm::Timer1Timer()
 {
     TimerPause pause(m_timer1);
     DebugOut(QStringLiteral("Inside Timer"), 1);
+    // A till left at its PIN pad learns of a server that went away now, not at the next PIN:
+    // the lost connection is handled as any other (message, then the program ends).
+    try {
+        Sql::scalar(conx(), QStringLiteral("select 1 from RDB$DATABASE"));
+    } catch (const std::exception& error) {
+        DebugOut(QStringLiteral("Database check failed: ") + QString::fromStdString(error.what()), 0);
+        return;
+    }
     const QDateTime now = Clock::now();
     if (!(now > m_nextCleanupDue)) {
         DebugOut(QStringLiteral("Cleanup not due yet"), 1);
@@ -239,6 +249,9 @@ void Tdm::AppException(const QString& message)
 void Tdm::ConnectionLost(const QString& message)
 {
     DebugOut(QStringLiteral("Database connection lost: ") + message, 0);
-    DlgError(QStringLiteral("The connection to the database has been lost. The program will shut down."));
+    // Nobody may be at the till: the message closes by itself, and a kiosk session starts the
+    // program again, which then waits for the server.
+    DlgErrorFor(QStringLiteral("The connection to the database has been lost. The program will shut down."),
+                kConnectionLostMessageSeconds);
     m_terminate(0);
 }

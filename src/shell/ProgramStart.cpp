@@ -13,7 +13,9 @@
 #include "platform/FirebirdAdmin.h"
 #include "platform/ProductFamily.h"
 #include "platform/SiteLock.h"
+#include "platform/SystemdNotify.h"
 #include "platform/TerminationSignals.h"
+#include "shell/DatabaseServerWait.h"
 #include "shell/fm_main.h"
 #include "widgets/AdvDialogs.h"
 #include "widgets/ProgramFonts.h"
@@ -68,11 +70,19 @@ int runOrvanta(int argc, char** argv)
     // Registering the fonts loads the font database the first screen needs as well; it runs
     // beside the database connection instead of after it.
     std::future<void> fonts = std::async(std::launch::async, ProgramFonts::registerFonts);
+    SystemdNotify::ready();
+    SystemdNotify::feedWatchdog(qApp);
+    TerminationSignals terminationSignals;
+    if (!waitForDatabaseServer(SiteSettings::read(IniFile(siteSettingsFile()), AppPaths::programFolder()),
+                               terminationSignals)) {
+        fonts.wait();
+        setDialogService(nullptr);
+        return 0;
+    }
     Tdm data;
     data.setSchemaUpdateRunner(ApplyDBUpdates);
     TouchInput::setTapGuardMs(data.settings().tapGuardMs);
     TfmMain mainWindow;
-    TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&](int signalNumber) {
         DebugOut(QStringLiteral("Asked to end (signal %1)").arg(signalNumber), 0);
         mainWindow.endSession();
@@ -86,7 +96,10 @@ int runOrvanta(int argc, char** argv)
         mainWindow.move(0, 0);
         mainWindow.show();
         code = QApplication::exec();
+        if (code == 0 && mainWindow.closedByStaff())
+            code = kClosedByStaff;
     }
+    SystemdNotify::stopping();
     setDialogService(nullptr);
     return code;
 }

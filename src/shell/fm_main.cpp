@@ -204,6 +204,7 @@ void TfmMain::WMShowLogonMessage()
     for (;;) {
         lb1->hide();
         int operatorKey = -1;
+        DebugOut(QStringLiteral("At the PIN pad"), 0);
         // After a self-service logon the pad stands where customers are: "Back" then needs a
         // member of staff to end the program.
         const TLogonType type = m_ending ? ltNone : logon(operatorKey, this, previous == ltCustomer);
@@ -277,6 +278,7 @@ void TfmMain::endSession()
     if (m_ending)
         return;
     m_ending = true;
+    m_endedBySystem = true;
     // Screens are modal dialogs, each with its own loop: close the top one, then the one below
     // it once control is back, until the logon loop sees the end.
     m_closeScreens = new QTimer(this);

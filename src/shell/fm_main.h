@@ -35,6 +35,9 @@ public:
     // cancelled, the logon loop ends and the database is closed. For the system's request to end
     // (shutdown, logout).
     void endSession();
+    // The logon loop ended at a person's wish ("Back" or "Close" on the PIN pad, the engineer's
+    // end of the program), not at the system's request.
+    bool closedByStaff() const { return !m_endedBySystem; }
 
     void showCustomerDisplay() override;
     void hideCustomerDisplay() override;
@@ -66,6 +69,7 @@ private:
     qint64 fServiceHWND = 0;
     bool m_shown = false;
     bool m_ending = false;
+    bool m_endedBySystem = false;
     QTimer* m_closeScreens = nullptr;
     std::future<void> m_companionStart;
     MessageBus* m_bus = nullptr;

@@ -258,16 +258,37 @@ int AdvDialogService::dlgAskUntil(const QString& message, const std::function<bo
     return r == 100 ? 6 : r == 0 ? 0 : 7;
 }
 
-int AdvDialogService::dlgAskCountdown(const QString& message, int seconds)
+namespace {
+
+// A box that counts down the seconds it stays open under its message; 100 for its first
+// caption, 101 for the next, 0 when the time ran out.
+int countdownBox(const QString& message, const QStringList& captions, DialogIcon icon, int seconds,
+                 const QString& countdownText)
 {
     QElapsedTimer open;
     open.start();
     const auto left = [&] { return std::max<qint64>(0, seconds - open.elapsed() / 1000); };
-    const auto text = [&message](qint64 secondsLeft) { return message + QStringLiteral("\n\n%1 s").arg(secondsLeft); };
-    const int r = CreateAdvMsgDialog(
-        text(seconds), {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question, QString(), 40, false,
-        false, [&] { return left() == 0; }, [&](QLabel& label) { label.setText(text(left())); });
+    const auto text = [&](qint64 secondsLeft) {
+        return message + QStringLiteral("\n\n") + countdownText.arg(secondsLeft);
+    };
+    return CreateAdvMsgDialog(
+        text(seconds), captions, icon, QString(), 40, false, false, [&] { return left() == 0; },
+        [&](QLabel& label) { label.setText(text(left())); });
+}
+
+} // namespace
+
+int AdvDialogService::dlgAskCountdown(const QString& message, int seconds)
+{
+    const int r = countdownBox(message, {QStringLiteral("&Yes"), QStringLiteral("&No")}, DialogIcon::Question, seconds,
+                               QStringLiteral("%1 s"));
     return r == 100 ? 6 : r == 0 ? 0 : 7;
+}
+
+int AdvDialogService::dlgErrorFor(const QString& message, int seconds)
+{
+    countdownBox(message, {QStringLiteral("&Ok")}, DialogIcon::Error, seconds, QStringLiteral("Closing in %1 s"));
+    return 1;
 }
 
 void AdvDialogService::showPlainMessage(const QString& caption, const QString& message)

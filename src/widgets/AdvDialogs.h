@@ -56,5 +56,6 @@ public:
     int dlgAsk(const QString& message) override;
     int dlgAskUntil(const QString& message, const std::function<bool()>& withdrawn) override;
     int dlgAskCountdown(const QString& message, int seconds) override;
+    int dlgErrorFor(const QString& message, int seconds) override;
     void showPlainMessage(const QString& caption, const QString& message) override;
 };

@@ -1,0 +1,59 @@
+# What the Debian package installs, from this build (scripts/package.sh runs CPack over it):
+#   /usr/lib/orvanta/bin   the main program, its companion beside it and the card simulator
+#   /usr/lib/orvanta       the progress-window library (the programs look one folder up)
+#   /usr/bin               orvanta (a link to the main program) and orvanta-site
+#   /usr/share/orvanta     the kiosk session, a first site's settings and the SQL the databases
+#                          are made from (the programs carry it too)
+#   /lib/systemd/system, /usr/lib/sysusers.d   the kiosk session's service and its user
+include(GNUInstallDirs)
+set(ORVANTA_LIB_DIR lib/orvanta)
+install(TARGETS Orvanta OrvantaService RUNTIME DESTINATION ${ORVANTA_LIB_DIR}/bin)
+install(TARGETS OrvantaCardSimulator LIBRARY DESTINATION ${ORVANTA_LIB_DIR}/bin)
+install(TARGETS Gaugel LIBRARY DESTINATION ${ORVANTA_LIB_DIR})
+install(TARGETS orvanta-site RUNTIME DESTINATION bin)
+install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+file(CREATE_LINK ../${ORVANTA_LIB_DIR}/bin/Orvanta \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/orvanta\" SYMBOLIC)")
+install(PROGRAMS packaging/orvanta-kiosk-session DESTINATION ${ORVANTA_LIB_DIR})
+install(FILES packaging/Orvanta.dat DESTINATION share/orvanta)
+install(DIRECTORY db/main db/admin db/updates DESTINATION share/orvanta/db)
+install(FILES packaging/orvanta-kiosk.service packaging/orvanta-kiosk-failed.service
+        DESTINATION /lib/systemd/system)
+install(FILES packaging/orvanta.sysusers DESTINATION lib/sysusers.d RENAME orvanta.conf)
+install(FILES packaging/copyright DESTINATION share/doc/orvanta)
+# Debian keeps a package's change log compressed, without a time stamp in the archive.
+set(ORVANTA_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${ORVANTA_CHANGELOG}
+                   COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${ORVANTA_CHANGELOG}
+                   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_target(orvanta_changelog ALL DEPENDS ${ORVANTA_CHANGELOG})
+install(FILES ${ORVANTA_CHANGELOG} DESTINATION share/doc/orvanta)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvanta)
+set(CPACK_PACKAGE_VERSION ${ORVANTA_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvanta developers <developers@orvanta.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "touch-screen ordering and point of sale for delis and cafés")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "touch-screen ordering and point of sale for delis and cafés
+ Orvanta takes orders at a self-service kiosk and at the counter, shows them
+ to the kitchen and the staff, takes payment, prints receipts, tickets and
+ labels, closes shifts and days and exchanges files with head office.
+ .
+ The package runs a till as a kiosk session: an X server with Orvanta and its
+ companion and nothing else, started at boot and again after a crash.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvanta.example.org/")
+# Libraries come from dpkg-shlibdeps; what is loaded at run time or run is named here: Qt's X11
+# platform and database driver, the embedded Firebird engine, the fonts the screens draw in and
+# the X server of the kiosk session.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, libqt6sql6-ibase, firebird3.0-server-core, fonts-dejavu-core, xserver-xorg-core, xserver-xorg-input-libinput, x11-xserver-utils, systemd")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/prerm ${CMAKE_SOURCE_DIR}/packaging/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
