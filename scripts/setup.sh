@@ -8,7 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 firebird3.0-server
   googletest libgtest-dev libgmock-dev
-  libssl-dev libcurl4-openssl-dev python3-fontforge zbar-tools poppler-utils procps
+  libssl-dev libcurl4-openssl-dev libsystemd-dev python3-fontforge zbar-tools poppler-utils procps
+  # The Debian package and the test that installs it on a fresh Debian 12 folder.
+  lintian debootstrap fakeroot x11-xserver-utils x11-apps
   fonts-dejavu-core xvfb xauth
   # A desktop's usual fonts: the program draws in the fonts it chose (fonts-dejavu-core) whatever
   # else a machine has, and the tests run with these present to prove it.
