@@ -20,6 +20,15 @@ install(FILES packaging/orvanta-kiosk.service packaging/orvanta-kiosk-failed.ser
         DESTINATION /lib/systemd/system)
 install(FILES packaging/orvanta.sysusers DESTINATION lib/sysusers.d RENAME orvanta.conf)
 install(FILES packaging/copyright DESTINATION share/doc/orvanta)
+# Manual pages and the change log, compressed as Debian keeps them (no time stamp inside).
+foreach(page orvanta.1 orvanta-site.1)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${page}.gz
+                     COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/${page} > ${CMAKE_BINARY_DIR}/packaging/${page}.gz
+                     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page})
+  list(APPEND ORVANTA_MAN_PAGES ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+endforeach()
+add_custom_target(orvanta_man_pages ALL DEPENDS ${ORVANTA_MAN_PAGES})
+install(FILES ${ORVANTA_MAN_PAGES} DESTINATION share/man/man1)
 # Debian keeps a package's change log compressed, without a time stamp in the archive.
 set(ORVANTA_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
@@ -37,13 +46,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvanta developers <developers@orvanta.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "touch-screen ordering and point of sale for delis and cafés")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "touch-screen ordering and point of sale for delis and cafés
- Orvanta takes orders at a self-service kiosk and at the counter, shows them
- to the kitchen and the staff, takes payment, prints receipts, tickets and
- labels, closes shifts and days and exchanges files with head office.
- .
- The package runs a till as a kiosk session: an X server with Orvanta and its
- companion and nothing else, started at boot and again after a crash.")
+# The long description, below the summary line (CPack indents each line).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvanta takes orders at a self-service kiosk and at the counter, shows them
+to the kitchen and the staff, takes payment, prints receipts, tickets and
+labels, closes shifts and days and exchanges files with head office.
+.
+The package runs a till as a kiosk session: an X server with Orvanta and its
+companion and nothing else, started at boot and again after a crash.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvanta.example.org/")

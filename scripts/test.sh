@@ -13,3 +13,13 @@ trap 'bash scripts/firebird-server.sh stop' EXIT
 bash scripts/firebird-server.sh start || true
 # A test that hangs is stopped by its own time-out; the outer limit is a last guard.
 timeout -s KILL 1500 ctest --test-dir build --output-on-failure -j 2
+# The Debian package from this build, and a rebuilt one with a higher version, installed and
+# upgraded on a fresh Debian 12 folder as an installer would (needs root, as CI has).
+if [ "$(id -u)" -eq 0 ]; then
+  version="$(build/bin/Orvanta --version | cut -d' ' -f2)"
+  bash scripts/package.sh
+  bash scripts/package.sh "$version.1"
+  tests/install/install-test.sh "orvanta_${version}_amd64.deb" "orvanta_${version}.1_amd64.deb"
+else
+  echo "The install test needs root (a chroot and mounts): not run." >&2
+fi

@@ -204,7 +204,8 @@ void TfmMain::WMShowLogonMessage()
     for (;;) {
         lb1->hide();
         int operatorKey = -1;
-        DebugOut(QStringLiteral("At the PIN pad"), 0);
+        if (!m_ending)
+            DebugOut(QStringLiteral("At the PIN pad"), 0);
         // After a self-service logon the pad stands where customers are: "Back" then needs a
         // member of staff to end the program.
         const TLogonType type = m_ending ? ltNone : logon(operatorKey, this, previous == ltCustomer);
