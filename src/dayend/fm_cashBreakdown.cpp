@@ -4,6 +4,7 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/dm_main.h"
+#include "printing/CashDrawer.h"
 #include "printing/TicketPrinter.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
@@ -205,6 +206,14 @@ void TfmCashBreakdown::cmOkClick()
             QStringLiteral("Cash declaration %1 not printed: %2").arg(key).arg(QString::fromStdString(error.what())),
             0);
         DlgError(QString::fromStdString(error.what()));
+    }
+    // The dropped cash leaves the drawer.
+    if (fCBType == cbSafeDrop) {
+        try {
+            CashDrawer::open(dm->conx(), QStringLiteral("safe drop of %1 by operator %2").arg(total).arg(fOPID));
+        } catch (const std::exception& error) {
+            DebugOut(QStringLiteral("The cash drawer was not opened: ") + QString::fromStdString(error.what()), 0);
+        }
     }
     accept();
 }

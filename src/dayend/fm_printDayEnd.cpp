@@ -5,6 +5,7 @@
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
+#include "printing/PrinterTarget.h"
 
 #include <QPainter>
 
@@ -97,5 +98,5 @@ void printDayEnd(const QString& dayEndFile)
     report.topMargin = fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
     report.leftMargin =
         fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), 0);
-    printOut(report, settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("Name")));
+    printOut(report, PrinterTarget::read(settings, QStringLiteral("TicketPrinter")));
 }

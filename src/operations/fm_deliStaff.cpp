@@ -63,6 +63,7 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
       m_showOrder(std::move(showOrder))
 {
     setUpCoveringScreen(*this, area, QStringLiteral("fmDeliStaff"), QColor(0x4F, 0x86, 0xC3));
+    setProperty("operatorKey", operatorKey); // who is signed on, for the menus opened over the board
     auto* layout = new QVBoxLayout(this);
     sg = new TQN40StringGrid(this);
     sg->setObjectName(QStringLiteral("sg"));

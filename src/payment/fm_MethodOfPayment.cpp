@@ -9,6 +9,7 @@
 #include "data/u_const.h"
 #include "payment/PaymentLook.h"
 #include "payment/fm_PaymentConfirmation.h"
+#include "printing/CashDrawer.h"
 #include "widgets/WidgetLook.h"
 
 #include <QApplication>
@@ -428,6 +429,15 @@ bool TfmMethodOfPayment::settle(Currency change)
             cardApprovalJournal().recorded(record);
     } catch (const std::exception& error) {
         DebugOut(QString::fromStdString(error.what()), 0);
+    }
+    // Cash taken or change given: the drawer opens; a sale paid by card alone leaves it shut.
+    try {
+        if (CashDrawer::tookCash(dm->conx(), fTAID))
+            CashDrawer::open(dm->conx(),
+                             QStringLiteral("sale of order #%1").arg(PaymentStore::orderNumber(dm->conx(), fTAID)),
+                             fTAID);
+    } catch (const std::exception& error) {
+        DebugOut(QStringLiteral("The cash drawer was not opened: ") + QString::fromStdString(error.what()), 0);
     }
     return true;
 }

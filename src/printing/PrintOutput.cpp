@@ -7,11 +7,18 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 
+#include "printing/EscPos.h"
+#include "printing/EscPosQueue.h"
+#include "printing/PrinterTarget.h"
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 namespace {
 
@@ -88,7 +95,86 @@ QString saveAsPdf(const Printout& printout)
     return file;
 }
 
+constexpr int kRetryEveryMs = 5000;
+
+EscPosQueue queueOf(const PrinterTarget& target)
+{
+    const QString local = dm ? dm->settings().localDataFolder : QString();
+    return EscPosQueue(local + QStringLiteral("PrinterQueue/") + target.section, EscPosLink(target.device));
+}
+
+// The ESC/POS printers with jobs waiting, by section, and what staff were last told of each.
+QHash<QString, PrinterTarget>& waitingPrinters()
+{
+    static QHash<QString, PrinterTarget> printers;
+    return printers;
+}
+QHash<QString, QString>& toldReasons()
+{
+    static QHash<QString, QString> reasons;
+    return reasons;
+}
+
+bool sendWaiting(const PrinterTarget& target);
+
+// While a printer has jobs waiting, they are tried again every few seconds.
+void keepTrying()
+{
+    static QTimer* timer = nullptr;
+    if (!timer && QCoreApplication::instance()) {
+        timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(timer, &QTimer::timeout, [] {
+            for (const PrinterTarget& target : waitingPrinters().values())
+                sendWaiting(target);
+            if (waitingPrinters().isEmpty())
+                timer->stop();
+        });
+    }
+    if (timer && !timer->isActive())
+        timer->start(kRetryEveryMs);
+}
+
+// Sends the printer's waiting jobs; true when none is left. A printer that cannot take them is
+// named to staff once for each reason.
+bool sendWaiting(const PrinterTarget& target)
+{
+    const std::optional<QString> reason = queueOf(target).send();
+    if (!reason) {
+        waitingPrinters().remove(target.section);
+        if (toldReasons().remove(target.section) > 0)
+            DebugOut(target.title() + QStringLiteral(": printing again"), 0);
+        return true;
+    }
+    waitingPrinters().insert(target.section, target);
+    const QString message = target.title() + QStringLiteral(": ") + *reason;
+    if (toldReasons().value(target.section) != *reason) {
+        toldReasons().insert(target.section, *reason);
+        DebugOut(message + QStringLiteral(" (") + target.device + QStringLiteral("); its jobs are kept"), 0);
+        DlgWarning(message);
+    }
+    keepTrying();
+    return false;
+}
+
 } // namespace
+
+void sendToEscPos(const PrinterTarget& target, const QByteArray& bytes)
+{
+    queueOf(target).add(bytes);
+    sendWaiting(target);
+}
+
+PrintResult printOut(const Printout& printout, const PrinterTarget& target)
+{
+    if (!target.escPos || !configuredOutputFolder().isEmpty())
+        return printOut(printout, target.name);
+    queueOf(target).add(EscPos::job(EscPos::render(printout, EscPos::printableDots(target.paperWidthMm))));
+    PrintResult result;
+    result.printer = target.device;
+    result.printed = sendWaiting(target);
+    result.waiting = !result.printed;
+    return result;
+}
 
 PrintResult printOnPrinter(const Printout& printout, QPrinter& printer, const QString& printerName)
 {

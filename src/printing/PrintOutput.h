@@ -32,7 +32,10 @@ struct PrintResult {
     bool printed = false; // went to a printer
     QString printer;      // the printer it went to
     QString pdfFile;      // or the file it was saved to
+    bool waiting = false; // kept for an ESC/POS printer that cannot print now: printed when it can
 };
+
+struct PrinterTarget;
 
 // Prints on the printer of that name, on the default printer when the name is unknown. With no
 // printer at all, or when [Printing] OutputFolder is set, the printout is saved as a PDF file
@@ -40,6 +43,15 @@ struct PrintResult {
 // that fails keeps nothing from being lost: the printout is saved the same way, the failure is
 // logged and shown once so staff can print it again.
 PrintResult printOut(const Printout& printout, const QString& printerName);
+
+// Prints on the printer a printer section names: the spooler's printer as above, or with
+// Protocol=ESC/POS the thermal printer itself. Its job is kept until the printer takes it: a
+// printer that cannot print now (out of paper, cover open, no answer) is named to staff once and
+// gets its jobs in order as soon as it can (tried every few seconds while the program runs).
+PrintResult printOut(const Printout& printout, const PrinterTarget& target);
+
+// Bytes for an ESC/POS printer (the cash drawer's pulse), behind its waiting jobs.
+void sendToEscPos(const PrinterTarget& target, const QByteArray& bytes);
 
 // Prints on this printer; when it fails, saves the printout as a PDF as above (shown once).
 PrintResult printOnPrinter(const Printout& printout, QPrinter& printer, const QString& printerName);

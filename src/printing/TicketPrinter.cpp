@@ -103,3 +103,8 @@ PrintResult PrintTicket(const QStringList& lines, const QString& printerName, Ro
 {
     return printOut(TicketPrintout(lines, QStringLiteral("ticket"), margins), printerName);
 }
+
+PrintResult PrintTicket(const QStringList& lines, const PrinterTarget& target, RollMargins margins)
+{
+    return printOut(TicketPrintout(lines, QStringLiteral("ticket"), margins), target);
+}

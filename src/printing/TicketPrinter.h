@@ -1,5 +1,7 @@
 #pragma once
 
+struct PrinterTarget;
+
 #include "printing/PrintOutput.h"
 
 #include <QStringList>
@@ -31,3 +33,4 @@ private:
 
 // Prints the lines on the printer of that name (the default printer when unknown).
 PrintResult PrintTicket(const QStringList& lines, const QString& printerName, RollMargins margins = {});
+PrintResult PrintTicket(const QStringList& lines, const PrinterTarget& target, RollMargins margins = {});

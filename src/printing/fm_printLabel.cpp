@@ -7,6 +7,7 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "printing/BarcodeEncoders.h"
+#include "printing/PrinterTarget.h"
 #include "widgets/dm_branding.h"
 
 #include <QLocale>
@@ -22,7 +23,7 @@ constexpr double kReportDpi = 96.0;
 QString money(Currency value) { return QLocale().currencySymbol() + QStringLiteral(" ") + fts(value, 2); }
 
 struct Margins {
-    QString printer;
+    PrinterTarget printer;
     double top = 0;
     double left = 0;
 };
@@ -30,7 +31,7 @@ struct Margins {
 Margins printerSettings(const char* section)
 {
     const IniFile settings(siteSettingsFile());
-    return {settings.readString(QLatin1String(section), QStringLiteral("Name")),
+    return {PrinterTarget::read(settings, QLatin1String(section)),
             fileNumber(settings.readString(QLatin1String(section), QStringLiteral("TopMargin")), 0),
             fileNumber(settings.readString(QLatin1String(section), QStringLiteral("LeftMargin")), 0)};
 }

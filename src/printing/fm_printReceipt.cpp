@@ -6,6 +6,8 @@
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "printing/OrderTicketReport.h"
+#include "printing/PrintOutput.h"
+#include "printing/PrinterTarget.h"
 #include "printing/ReceiptText.h"
 #include "printing/TicketPrinter.h"
 
@@ -13,11 +15,10 @@ void printReceipt(int orderKey, TPrintType printType)
 {
     // Printer settings are read afresh for every printout.
     const IniFile settings(siteSettingsFile());
-    const QString ticketPrinter = settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("Name"));
-    const QString receiptPrinter =
-        settings.readString(QStringLiteral("ReceiptPrinter"), QStringLiteral("Name"), ticketPrinter);
-    const QString prepPrinter =
-        settings.readString(QStringLiteral("PrepPrinter"), QStringLiteral("Name"), receiptPrinter);
+    const PrinterTarget ticketPrinter = PrinterTarget::read(settings, QStringLiteral("TicketPrinter"));
+    const PrinterTarget receiptPrinter =
+        PrinterTarget::read(settings, QStringLiteral("ReceiptPrinter"), ticketPrinter.name);
+    const PrinterTarget prepPrinter = PrinterTarget::read(settings, QStringLiteral("PrepPrinter"), receiptPrinter.name);
 
     // [TicketPrinter] LeftMargin and RightMargin (mm) keep the text off the roll's edges.
     RollMargins margins;

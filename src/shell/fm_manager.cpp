@@ -2,8 +2,10 @@
 
 #include "common/uDialogs.h"
 #include "data/SiteSettings.h"
+#include "data/Sql.h"
 #include "data/StaffJournal.h"
 #include "data/dm_main.h"
+#include "printing/CashDrawer.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TouchInput.h"
 #include "widgets/dm_branding.h"
@@ -33,8 +35,11 @@ TfmManager::TfmManager(TLogonType logonType, QWidget* activeForm, QWidget* mainW
     };
     cmShiftEnd = makeButton("cmShiftEnd", QStringLiteral("Shift End"), QStyle::SP_MediaStop);
     cmDayEnd = makeButton("cmDayEnd", QStringLiteral("Day End"), QStyle::SP_MediaStop);
+    cmOpenDrawer = makeButton("cmOpenDrawer", QStringLiteral("Open Drawer"), QStyle::SP_DialogOpenButton);
     cmClose = makeButton("cmClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
     cmDayEnd->setEnabled(logonType == ltManager);
+    cmOpenDrawer->setEnabled(logonType == ltManager);
+    connect(cmOpenDrawer, &QPushButton::clicked, this, &TfmManager::openDrawer);
 
     connect(cmShiftEnd, &QPushButton::clicked, this,
             [this] { runOnBoard("ShiftEnd", QStringLiteral("Shift End only allowed from Main Screen")); });
@@ -53,6 +58,26 @@ void TfmManager::runOnBoard(const char* method, const QString& refusal)
     }
     QMetaObject::invokeMethod(fActiveForm, method);
     accept();
+}
+
+void TfmManager::openDrawer()
+{
+    // Who asked: the manager signed on at the board the menu was opened over.
+    const int operatorKey = fActiveForm ? fActiveForm->property("operatorKey").toInt() : 0;
+    QString who = QStringLiteral("operator %1").arg(operatorKey);
+    try {
+        const QString name =
+            Sql::scalar(dm->conx(), QStringLiteral("select OPNAME from TB_OPERATORS where OPID = :OPID"),
+                        {{"OPID", operatorKey}})
+                .toString()
+                .trimmed();
+        if (!name.isEmpty())
+            who = name + QStringLiteral(" (") + who + QLatin1Char(')');
+        if (!CashDrawer::open(dm->conx(), QStringLiteral("no sale, by ") + who))
+            DlgInfo(QStringLiteral("There is no cash drawer on an ESC/POS receipt printer to open."));
+    } catch (const std::exception& error) {
+        DlgError(QString::fromStdString(error.what()));
+    }
 }
 
 void TfmManager::paintEvent(QPaintEvent* event)

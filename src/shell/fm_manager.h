@@ -16,6 +16,7 @@ public:
 
     QPushButton* cmShiftEnd = nullptr;
     QPushButton* cmDayEnd = nullptr;
+    QPushButton* cmOpenDrawer = nullptr; // a manager's "no sale"
     QPushButton* cmClose = nullptr;
 
 protected:
@@ -25,6 +26,8 @@ protected:
 private:
     // Runs the board's `method` ("ShiftEnd" or "DayEnd") when the board is the active form.
     void runOnBoard(const char* method, const QString& refusal);
+    // Opens the cash drawer without a sale, journalled with the manager's name.
+    void openDrawer();
 
     QPointer<QWidget> fActiveForm;
     QWidget* fMainWindow = nullptr;

@@ -1,0 +1,162 @@
+// Thermal printers that speak ESC/POS, through the printer simulator on the loopback address:
+// printouts as raster images that look like their own rendering (and whose barcode scans), the
+// cash drawer's pulse, and a printer out of paper that loses nothing and prints each job once.
+#include "../support/DemoSite.h"
+#include "../support/EscPosPrinterSimulator.h"
+#include "../support/PrintoutImages.h"
+#include "../support/ScriptedDialogs.h"
+#include "../support/UiScript.h"
+
+#include "common/IniFile.h"
+#include "data/SiteSettings.h"
+#include "data/Sql.h"
+#include "data/u_const.h"
+#include "ordering/OrderStorage.h"
+#include "printing/CashDrawer.h"
+#include "printing/EscPos.h"
+#include "printing/OrderTicketData.h"
+#include "printing/OrderTicketReport.h"
+#include "printing/PrintOutput.h"
+#include "printing/PrinterTarget.h"
+#include "printing/TicketPrinter.h"
+#include "widgets/PictureLoaders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// How many pixels of two pictures of the same size differ between ink and paper.
+int differingDots(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage y = b.convertToFormat(QImage::Format_Grayscale8);
+    int differing = 0;
+    for (int row = 0; row < std::min(x.height(), y.height()); ++row)
+        for (int col = 0; col < std::min(x.width(), y.width()); ++col)
+            differing += (x.constScanLine(row)[col] < 128) != (y.constScanLine(row)[col] < 128);
+    return differing + std::abs(x.height() - y.height()) * x.width();
+}
+
+PrinterTarget receiptPrinter(const EscPosPrinterSimulator& printer, int paperWidthMm = 80)
+{
+    PrinterTarget target;
+    target.section = "ReceiptPrinter";
+    target.escPos = true;
+    target.device = printer.device();
+    target.paperWidthMm = paperWidthMm;
+    return target;
+}
+
+} // namespace
+
+TEST(EscPosCommands, DrawerPulseStatusAndRasterLayout)
+{
+    struct Pulse {
+        int pin, on, off;
+        QByteArray bytes;
+    };
+    for (const Pulse& p : {Pulse{2, 100, 500, QByteArray("\x1bp\x00\x32\xfa", 5)},
+                           Pulse{5, 50, 1000, QByteArray("\x1bp\x01\x19\xff", 5)}})
+        EXPECT_EQ(EscPos::drawerPulse(p.pin, p.on, p.off), p.bytes) << p.pin;
+    EXPECT_EQ(EscPos::notReady(0x12, 0x12), std::nullopt);
+    EXPECT_EQ(EscPos::notReady(0x72, 0x12), "out of paper");
+    EXPECT_EQ(EscPos::notReady(0x12, 0x16), "cover open");
+    EXPECT_EQ(EscPos::printableDots(80), 576);
+    EXPECT_EQ(EscPos::printableDots(58), 384);
+
+    // A 10 x 3 page: initialised, one raster image 2 bytes wide and 3 rows high, fed and cut.
+    QImage page(10, 3, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setPixel(0, 0, qRgb(0, 0, 0));
+    page.setPixel(9, 2, qRgb(0, 0, 0));
+    const QByteArray job = EscPos::job(page);
+    EXPECT_TRUE(job.startsWith(QByteArray("\x1b@\x1dv0\x00\x02\x00\x03\x00", 10)));
+    EXPECT_EQ(job.mid(10, 6), QByteArray("\x80\x00\x00\x00\x00\x40", 6));
+    EXPECT_TRUE(job.endsWith(QByteArray("\x1b"
+                                        "d\x04\x1dV\x01",
+                                        6)));
+}
+
+TEST(EscPosPrinting, AReceiptOnPaperIsItsOwnRenderingAndAnOrderTicketsBarcodeScans)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    EscPosPrinterSimulator printer;
+    for (const int paper : {80, 58}) {
+        SCOPED_TRACE(paper);
+        const TicketPrintout receipt(QStringList{"<h1>Orvanta Deli", "1 x BLT          4.50", "Total            4.50"});
+        const PrintResult result = printOut(receipt, receiptPrinter(printer, paper));
+        EXPECT_TRUE(result.printed);
+        ASSERT_FALSE(printer.pages().isEmpty());
+        const QImage printed = printer.pages().last();
+        EXPECT_EQ(printed.width(), EscPos::printableDots(paper));
+        EXPECT_EQ(differingDots(printed, EscPos::render(receipt, EscPos::printableDots(paper))), 0);
+    }
+
+    ASSERT_TRUE(LoadResourceFont("BAR128"));
+    const int taid = OrderStorage::createOrder(site.db());
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    const OrderTicketData data = OrderTicket::load(site.db(), taid);
+    const OrderTicketReport ticket(data, ptTicket, "Orvanta Deli", QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+    ASSERT_TRUE(printOut(ticket, receiptPrinter(printer)).printed);
+    EXPECT_EQ(scanBarcode(printer.pages().last(), "escpos-order-ticket.png"), data.barcode);
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+}
+
+TEST(EscPosPrinting, APrinterOutOfPaperKeepsItsJobsAndPrintsEachOnceWhenPaperIsBack)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    EscPosPrinterSimulator printer;
+    printer.setPaperOut(true);
+    const PrinterTarget target = receiptPrinter(printer);
+    for (const char* line : {"first", "second"}) {
+        const PrintResult result = PrintTicket({line}, target);
+        EXPECT_FALSE(result.printed);
+        EXPECT_TRUE(result.waiting);
+    }
+    EXPECT_EQ(dialogs.warnings, QStringList{"Receipt printer: out of paper"}); // told once
+    EXPECT_TRUE(printer.pages().isEmpty());
+
+    printer.setPaperOut(false);
+    ASSERT_TRUE(UiScript().runUntil([&] { return printer.pages().size() == 2; }, 15000)); // the next try
+    UiScript().runUntil([] { return false; }, 6000);                                      // and one more
+    ASSERT_EQ(printer.pages().size(), 2);
+    const TicketPrintout first(QStringList{"first"});
+    EXPECT_EQ(differingDots(printer.pages()[0], EscPos::render(first, 576)), 0); // in the order they came
+    EXPECT_EQ(dialogs.warnings.size(), 1);
+}
+
+TEST(EscPosPrinting, TheDrawerOpensForCashAndIsJournalledButNotForACardSale)
+{
+    EscPosPrinterSimulator printer;
+    DemoSite site(QString("[ReceiptPrinter]\nProtocol=ESC/POS\nDevice=%1\nDrawerPin=5\n").arg(printer.device()));
+    ScriptedDialogs dialogs;
+    const auto order = [&](std::initializer_list<std::pair<int, double>> payments) {
+        const int key = OrderStorage::createOrder(site.db());
+        for (const auto& [mode, amount] : payments)
+            Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, :M, :A)",
+                      {{"T", key}, {"M", mode}, {"A", amount}});
+        return key;
+    };
+    struct Case {
+        const char* what;
+        int key;
+        bool cash;
+    } cases[] = {{"cash", order({{mopCash, 10.0}, {mopChange, 5.5}}), true},
+                 {"card with cash-back", order({{4, 20.0}, {mopChange, 10.0}}), true},
+                 {"card only", order({{4, 4.5}}), false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CashDrawer::tookCash(site.db(), c.key), c.cash) << c.what;
+
+    ASSERT_TRUE(CashDrawer::open(site.db(), "sale of order #1", cases[0].key));
+    EXPECT_EQ(printer.drawerPulses(), 1);
+    EXPECT_EQ(printer.lastPulse(), QByteArray("\x1bp\x01\x32\xfa", 5)); // pin 5, 100 and 500 ms
+    EXPECT_EQ(
+        Sql::scalar(site.db(), "select DESCRIPTION from TB_JOURNAL where TAID = :T", {{"T", cases[0].key}}).toString(),
+        "Cash drawer opened: sale of order #1");
+
+    // A site whose receipt printer is not ESC/POS has no drawer to open.
+    DemoSite plain;
+    EXPECT_FALSE(CashDrawer::open(plain.db(), "no sale"));
+}
