@@ -2,6 +2,7 @@
 #include "../support/LocaleOfTheTill.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
+#include "../support/EscPosPrinterSimulator.h"
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
@@ -780,4 +781,35 @@ TEST(CardApprovalOnAFullDisk, AnApprovalThatCannotBeWrittenDownIsShownWithItsAut
     EXPECT_TRUE(told.contains("6.50")) << told.toStdString();
     EXPECT_TRUE(told.contains("auth code " + authCode)) << told.toStdString();
     EXPECT_TRUE(told.contains("Note the auth code and the amount by hand")) << told.toStdString();
+}
+
+namespace {
+
+// The till's receipt printer is a thermal printer with the cash drawer on its drawer port.
+class TenderScreenWithDrawer : public TenderScreen {
+protected:
+    TenderScreenWithDrawer() { extra = "[ReceiptPrinter]\nProtocol=ESC/POS\nDevice=" + printer.device() + "\n"; }
+    EscPosPrinterSimulator printer;
+};
+
+} // namespace
+
+TEST_F(TenderScreenWithDrawer, ACashSaleOpensTheDrawerOnceAndACardSaleLeavesItShut)
+{
+    UiScript cash;
+    cash.clickAll("fmMethodOfPayment", {"cmKey5", "cmKey00"});
+    cash.click("fmMethodOfPayment", "MOP1");
+    cash.click("fmPaymentConfirmation", "cmChange");
+    ASSERT_TRUE(pay(cash, 4.37));
+    EXPECT_EQ(printer.drawerPulses(), 1);
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where DESCRIPTION like 'Cash drawer opened: sale%'")
+                  .toInt(),
+              1);
+
+    openOrderOne(site.db());
+    UiScript card;
+    card.click("fmMethodOfPayment", "MOP13");
+    ASSERT_TRUE(pay(card, 12.34));
+    EXPECT_EQ(rows(), (Rows{{4, "12.34"}}));
+    EXPECT_EQ(printer.drawerPulses(), 1); // still the cash sale's only
 }
