@@ -14,20 +14,22 @@ QList<Line> OrderLineDetails::read(const QSqlDatabase& db, const QString& orderC
 {
     QList<Line> lines;
     QHash<int, int> indexOfLine;
-    SqlCursor row(Sql::exec(db, QStringLiteral("select l.TAID, l.TALID, l.LINKED_TALID, p.SKU, l.QTY, p.DESCRIPTION, "
-                                               "l.PRODUCT_OPTION, l.LINE_TOTAL, l.LINE_PRINTED, l.NOTES\r\n"
-                                               "  from TB_TRANSACTIONS t\r\n"
-                                               "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
-                                               "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                               " where l.PID > 2 and (%1)\r\n"
-                                               " order by l.TAID, l.TALID")
-                                    .arg(orderCondition)));
+    SqlCursor row(
+        Sql::exec(db, QStringLiteral("select l.TAID, l.TALID, l.LINKED_TALID, p.SKU, p.DID, l.QTY, p.DESCRIPTION, "
+                                     "l.PRODUCT_OPTION, l.LINE_TOTAL, l.LINE_PRINTED, l.NOTES\r\n"
+                                     "  from TB_TRANSACTIONS t\r\n"
+                                     "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                                     "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                     " where l.PID > 2 and (%1)\r\n"
+                                     " order by l.TAID, l.TALID")
+                          .arg(orderCondition)));
     while (row.next()) {
         Line line;
         line.orderKey = row.integer(QStringLiteral("TAID"));
         line.lineKey = row.integer(QStringLiteral("TALID"));
         line.mainLine = std::max(0, row.integer(QStringLiteral("LINKED_TALID")));
         line.sku = row.integer(QStringLiteral("SKU"));
+        line.department = row.integer(QStringLiteral("DID"));
         line.quantity = row.number(QStringLiteral("QTY"));
         line.description = row.text(QStringLiteral("DESCRIPTION"));
         line.productOption = row.integer(QStringLiteral("PRODUCT_OPTION"));

@@ -22,6 +22,7 @@ struct Line {
     int lineKey = 0;
     int mainLine = 0; // the meal's main line for one of its components, else 0
     int sku = 0;
+    int department = 0; // the product's DID
     double quantity = 1;
     QString description;   // the product's own
     int productOption = 0; // size or meal option

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class IniFile;
@@ -19,4 +20,16 @@ struct PrinterTarget {
     static PrinterTarget read(const IniFile& settings, const QString& section, const QString& fallbackName = {});
     // "Receipt printer", as staff are told about it.
     QString title() const;
+};
+
+// A station that makes the lines of some departments ([Station Bar] with the printer keys above
+// and Departments=60,65): its printer gets only those lines of each order.
+struct PrintStation {
+    QString name; // "Bar"
+    PrinterTarget printer;
+    QList<int> departments;
+
+    static QList<PrintStation> read(const IniFile& settings);
+    // Whether a line of the department goes to one of the stations.
+    static bool anyTakes(const QList<PrintStation>& stations, int department);
 };

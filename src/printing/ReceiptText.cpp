@@ -54,11 +54,12 @@ struct PreparationItem {
     QStringList details;
 };
 
-QList<PreparationItem> preparationItems(const QList<OrderLineDetails::Line>& lines)
+QList<PreparationItem> preparationItems(const QList<OrderLineDetails::Line>& lines,
+                                        const std::function<bool(int)>& forDepartment)
 {
     QList<OrderLineDetails::Line> unprinted;
     for (const OrderLineDetails::Line& line : lines)
-        if (!line.printed && line.sku > 0)
+        if (!line.printed && line.sku > 0 && (!forDepartment || forDepartment(line.department)))
             unprinted.append(line);
     QList<PreparationItem> items;
     for (const OrderLineDetails::Making& making : OrderLineDetails::makings(unprinted)) {
@@ -162,9 +163,13 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
     return lines;
 }
 
-QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey, const QDateTime& now)
+QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey, const QDateTime& now,
+                                           const std::function<bool(int)>& forDepartment, const QString& station)
 {
     QStringList lines;
+    const QList<PreparationItem> items = preparationItems(OrderLineDetails::ofOrder(db, orderKey), forDepartment);
+    if (items.isEmpty())
+        return lines;
     const OrderHead head = readHead(db, orderKey);
     const int all =
         Sql::scalar(db, QStringLiteral("select count(*) from TB_TRANSACTION_LINES\r\n where PID > 2 and TAID = :TAID"),
@@ -179,11 +184,13 @@ QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey,
         return lines;
 
     lines << kEmpty << kEmpty << kEmpty;
+    if (!station.isEmpty())
+        lines << QStringLiteral("<h3>") + station;
     lines << (printed < 1 ? QStringLiteral("<h2>Order #") : QStringLiteral("<h2>Supplement #")) + its(head.dayNumber);
     if (const QString table = OrderPlace::tableOf(db, orderKey); !table.isEmpty())
         lines << QStringLiteral("<h2>") + table;
     lines << kEmpty;
-    for (const PreparationItem& item : preparationItems(OrderLineDetails::ofOrder(db, orderKey))) {
+    for (const PreparationItem& item : items) {
         lines << rpad(quantityText(item.quantity) + QLatin1Char(' ') + item.text, 28, QLatin1Char(' '), true);
         for (const QString& detail : item.details)
             lines << kDetailIndent + detail;

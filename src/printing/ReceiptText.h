@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
+
 class IniFile;
 
 // The text tickets of an order, line by line, as PrintTicket prints them.
@@ -18,7 +20,11 @@ QStringList paidReceipt(const QSqlDatabase& db, int orderKey, const QStringList&
 
 // The kitchen's preparation ticket of the lines not printed before ("Order #" the first time,
 // "Supplement #" after that); empty when every line was printed already.
-QStringList preparationTicket(const QSqlDatabase& db, int orderKey, const QDateTime& now);
+// With `forDepartment`, only the new lines of the departments it takes (a station's); a
+// station's ticket is headed with its name. Empty when there is nothing new to make.
+QStringList preparationTicket(const QSqlDatabase& db, int orderKey, const QDateTime& now,
+                              const std::function<bool(int department)>& forDepartment = {},
+                              const QString& station = {});
 
 // Marks the order's product lines as printed on a preparation ticket.
 void markLinesPrinted(const QSqlDatabase& db, int orderKey);

@@ -33,11 +33,27 @@ void printReceipt(int orderKey, TPrintType printType)
                     receiptPrinter, margins);
         return;
     case ptPrepPrinter: {
-        const QStringList lines = ReceiptText::preparationTicket(dm->conx(), orderKey, Clock::now());
-        if (lines.isEmpty())
-            return;
-        PrintTicket(lines, prepPrinter, margins);
-        ReceiptText::markLinesPrinted(dm->conx(), orderKey);
+        // Each station gets the new lines of its departments; the preparation printer the rest.
+        const QList<PrintStation> stations = PrintStation::read(settings);
+        const QDateTime now = Clock::now();
+        bool printed = false;
+        for (const PrintStation& station : stations) {
+            const QStringList lines = ReceiptText::preparationTicket(
+                dm->conx(), orderKey, now, [&](int department) { return station.departments.contains(department); },
+                station.name);
+            if (!lines.isEmpty()) {
+                PrintTicket(lines, station.printer, margins);
+                printed = true;
+            }
+        }
+        const QStringList rest = ReceiptText::preparationTicket(
+            dm->conx(), orderKey, now, [&](int department) { return !PrintStation::anyTakes(stations, department); });
+        if (!rest.isEmpty()) {
+            PrintTicket(rest, prepPrinter, margins);
+            printed = true;
+        }
+        if (printed)
+            ReceiptText::markLinesPrinted(dm->conx(), orderKey);
         return;
     }
     case ptTicket:

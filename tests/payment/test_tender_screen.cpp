@@ -1,8 +1,8 @@
 // The tender screen, driven through its buttons as an operator does.
+#include "../support/EscPosPrinterSimulator.h"
 #include "../support/LocaleOfTheTill.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
-#include "../support/EscPosPrinterSimulator.h"
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
@@ -802,9 +802,10 @@ TEST_F(TenderScreenWithDrawer, ACashSaleOpensTheDrawerOnceAndACardSaleLeavesItSh
     cash.click("fmPaymentConfirmation", "cmChange");
     ASSERT_TRUE(pay(cash, 4.37));
     EXPECT_EQ(printer.drawerPulses(), 1);
-    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where DESCRIPTION like 'Cash drawer opened: sale%'")
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where DESCRIPTION like 'Cash drawer opened: sale%'")
+            .toInt(),
+        1);
 
     openOrderOne(site.db());
     UiScript card;

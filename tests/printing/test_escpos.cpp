@@ -18,7 +18,9 @@
 #include "printing/OrderTicketReport.h"
 #include "printing/PrintOutput.h"
 #include "printing/PrinterTarget.h"
+#include "printing/ReceiptText.h"
 #include "printing/TicketPrinter.h"
+#include "printing/fm_printReceipt.h"
 #include "widgets/PictureLoaders.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +161,38 @@ TEST(EscPosPrinting, TheDrawerOpensForCashAndIsJournalledButNotForACardSale)
     // A site whose receipt printer is not ESC/POS has no drawer to open.
     DemoSite plain;
     EXPECT_FALSE(CashDrawer::open(plain.db(), "no sale"));
+}
+
+TEST(EscPosPrinting, AStationGetsOnlyTheNewLinesOfItsDepartments)
+{
+    EscPosPrinterSimulator bar, kitchen;
+    DemoSite site(QString("[Station Bar]\nProtocol=ESC/POS\nDevice=%1\nDepartments=60, 65\n"
+                          "[PrepPrinter]\nProtocol=ESC/POS\nDevice=%2\n")
+                      .arg(bar.device(), kitchen.device()));
+    ScriptedDialogs dialogs;
+    const int order = OrderStorage::createOrder(site.db());
+    OrderStorage::addProductLine(site.db(), order, site.productKey(1001)); // BLT, sandwiches (10)
+    OrderStorage::addProductLine(site.db(), order, site.productKey(1601)); // Americano, hot drinks (65)
+
+    const auto text = [&](const std::function<bool(int)>& departments, const QString& station = {}) {
+        return ReceiptText::preparationTicket(site.db(), order, QDateTime(), departments, station).join('\n');
+    };
+    const QString barTicket = text([](int d) { return d == 60 || d == 65; }, "Bar");
+    EXPECT_TRUE(barTicket.contains("<h3>Bar")) << barTicket.toStdString();
+    EXPECT_TRUE(barTicket.contains("Americano"));
+    EXPECT_FALSE(barTicket.contains("BLT"));
+    const QString kitchenTicket = text([](int d) { return d != 60 && d != 65; });
+    EXPECT_TRUE(kitchenTicket.contains("BLT"));
+    EXPECT_FALSE(kitchenTicket.contains("Americano"));
+
+    printReceipt(order, ptPrepPrinter);
+    EXPECT_EQ(bar.pages().size(), 1);
+    EXPECT_EQ(kitchen.pages().size(), 1);
+    // A coffee added later goes to the bar alone, as a supplement.
+    OrderStorage::addProductLine(site.db(), order, site.productKey(1601));
+    printReceipt(order, ptPrepPrinter);
+    EXPECT_EQ(bar.pages().size(), 2);
+    EXPECT_EQ(kitchen.pages().size(), 1);
+    printReceipt(order, ptPrepPrinter); // nothing new: nothing printed
+    EXPECT_EQ(bar.pages().size() + kitchen.pages().size(), 3);
 }
