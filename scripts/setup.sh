@@ -11,6 +11,8 @@ packages=(
   libssl-dev libcurl4-openssl-dev libsystemd-dev python3-fontforge zbar-tools poppler-utils procps
   # The Debian package and the test that installs it on a fresh Debian 12 folder.
   lintian debootstrap fakeroot x11-xserver-utils x11-apps imagemagick
+  # A private CUPS server with its network backends, for printing through a raw queue.
+  cups cups-client
   fonts-dejavu-core xvfb xauth
   # A desktop's usual fonts: the program draws in the fonts it chose (fonts-dejavu-core) whatever
   # else a machine has, and the tests run with these present to prove it.

@@ -9,8 +9,11 @@ export QT_QPA_PLATFORM=offscreen
 # address, an instance of its own beside any server the machine runs.
 export ORVANTA_TEST_SERVER_PORT="${ORVANTA_TEST_SERVER_PORT:-3051}"
 export ORVANTA_TEST_SERVER="localhost/$ORVANTA_TEST_SERVER_PORT"
-trap 'bash scripts/firebird-server.sh stop' EXIT
+# The printing test through a raw queue has a private CUPS server of its own, started the same way.
+export ORVANTA_TEST_CUPS_SERVER="${ORVANTA_TEST_CUPS_ROOT:-$PWD/build/cups-test-server}/cups.sock"
+trap 'bash scripts/firebird-server.sh stop; bash scripts/cups-server.sh stop' EXIT
 bash scripts/firebird-server.sh start || true
+bash scripts/cups-server.sh start || true
 # A test that hangs is stopped by its own time-out; the outer limit is a last guard.
 timeout -s KILL 1500 ctest --test-dir build --output-on-failure -j 2
 # The Debian package from this build, and a rebuilt one with a higher version, installed and

@@ -23,6 +23,8 @@
 #include "printing/fm_printReceipt.h"
 #include "widgets/PictureLoaders.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,4 +197,35 @@ TEST(EscPosPrinting, AStationGetsOnlyTheNewLinesOfItsDepartments)
     EXPECT_EQ(kitchen.pages().size(), 1);
     printReceipt(order, ptPrepPrinter); // nothing new: nothing printed
     EXPECT_EQ(bar.pages().size() + kitchen.pages().size(), 3);
+}
+
+// Through a real CUPS server (the private one the test command starts) and a raw queue that
+// points at the printer: the job reaches the printer byte for byte.
+TEST(EscPosPrinting, AReceiptThroughARawCupsQueueReachesThePrinterUnchanged)
+{
+    const QString server = qEnvironmentVariable("ORVANTA_TEST_CUPS_SERVER");
+    ASSERT_FALSE(server.isEmpty()) << "No private CUPS server for the tests (scripts/cups-server.sh start, then "
+                                      "ORVANTA_TEST_CUPS_SERVER=its socket)";
+    qputenv("CUPS_SERVER", server.toLocal8Bit());
+    EscPosPrinterSimulator printer;
+    const QString queue = QString("OrvantaTest%1").arg(QCoreApplication::applicationPid());
+    const auto lpadmin = [](const QStringList& arguments) {
+        QProcess tool;
+        tool.start("lpadmin", arguments);
+        return tool.waitForFinished(20000) && tool.exitCode() == 0;
+    };
+    ASSERT_TRUE(lpadmin({"-p", queue, "-v", printer.device(), "-E"}));
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    PrinterTarget target;
+    target.section = "ReceiptPrinter";
+    target.escPos = true;
+    target.device = queue;
+    const TicketPrintout receipt(QStringList{"<h1>Orvanta Deli", "1 x Latte        2.90"});
+    EXPECT_TRUE(printOut(receipt, target).printed);
+    EXPECT_TRUE(UiScript().runUntil([&] { return !printer.pages().isEmpty(); }, 30000));
+    ASSERT_EQ(printer.pages().size(), 1);
+    EXPECT_EQ(differingDots(printer.pages()[0], EscPos::render(receipt, 576)), 0);
+    EXPECT_TRUE(dialogs.warnings.isEmpty()) << dialogs.warnings.join("; ").toStdString();
+    lpadmin({"-x", queue});
 }
