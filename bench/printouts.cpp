@@ -1,8 +1,7 @@
 // Printout figures: building and rendering to PDF the paid receipt of a 30-line order and its
 // preparation ticket. Target: within one display frame (16.7 ms) each, so printing never holds up
-// the next touch. And
-// the same receipt for a thermal printer: drawn onto its raster, encoded as ESC/POS and written
-// out (to /dev/null as a device file), within one display frame.
+// the next touch. And the same receipt for a thermal printer: drawn onto its raster, encoded as
+// ESC/POS and written out (to /dev/null as a device file), within one display frame.
 #include "BenchSupport.h"
 
 #include "data/Sql.h"
