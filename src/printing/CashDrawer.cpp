@@ -1,6 +1,7 @@
 #include "printing/CashDrawer.h"
 
 #include "common/IniFile.h"
+#include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/SiteSettings.h"
@@ -30,10 +31,13 @@ bool CashDrawer::open(const QSqlDatabase& db, const QString& reason, int orderKe
         const int value = settings.readString(section, QLatin1String(key)).toInt(&ok);
         return ok ? value : fallback;
     };
-    sendToEscPos(printer,
-                 EscPos::drawerPulse(number("DrawerPin", 2), number("DrawerOnMs", 100), number("DrawerOffMs", 500)));
-    const QString text = QStringLiteral("Cash drawer opened: ") + reason;
+    const std::optional<QString> failed = sendNowToEscPos(
+        printer, EscPos::drawerPulse(number("DrawerPin", 2), number("DrawerOnMs", 100), number("DrawerOffMs", 500)));
+    const QString text = failed ? QStringLiteral("Cash drawer not opened (%1): %2").arg(*failed, reason)
+                                : QStringLiteral("Cash drawer opened: ") + reason;
     DebugOut(text, 0);
+    if (failed)
+        DlgWarning(printer.title() + QStringLiteral(": the cash drawer did not open (") + *failed + QLatin1Char(')'));
     try {
         Sql::inTransaction(db, [&] {
             Sql::exec(db,

@@ -11,9 +11,9 @@ namespace CashDrawer {
 // opens for such a sale, never for one paid by card alone.
 bool tookCash(const QSqlDatabase& db, int orderKey);
 
-// Sends the drawer's pulse, behind the receipt printer's waiting jobs, and journals the opening
-// with its reason and order (0: none). False when the site has no ESC/POS receipt printer to
-// open it.
+// Sends the drawer's pulse at once (it opens whether the printer has paper or not) and journals
+// the opening, or that it failed, with its reason and order (0: none). False when the site has
+// no ESC/POS receipt printer to open it.
 bool open(const QSqlDatabase& db, const QString& reason, int orderKey = 0);
 
 } // namespace CashDrawer

@@ -158,10 +158,9 @@ bool sendWaiting(const PrinterTarget& target)
 
 } // namespace
 
-void sendToEscPos(const PrinterTarget& target, const QByteArray& bytes)
+std::optional<QString> sendNowToEscPos(const PrinterTarget& target, const QByteArray& bytes)
 {
-    queueOf(target).add(bytes);
-    sendWaiting(target);
+    return EscPosLink(target.device).send(bytes);
 }
 
 PrintResult printOut(const Printout& printout, const PrinterTarget& target)

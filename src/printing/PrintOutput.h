@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class QPaintDevice;
 class QPainter;
 class QPrinter;
@@ -50,8 +52,9 @@ PrintResult printOut(const Printout& printout, const QString& printerName);
 // gets its jobs in order as soon as it can (tried every few seconds while the program runs).
 PrintResult printOut(const Printout& printout, const PrinterTarget& target);
 
-// Bytes for an ESC/POS printer (the cash drawer's pulse), behind its waiting jobs.
-void sendToEscPos(const PrinterTarget& target, const QByteArray& bytes);
+// Bytes for an ESC/POS printer sent at once, ahead of any waiting job and whatever its paper
+// says (the cash drawer's pulse: a drawer opens without paper); why not, when they did not go.
+std::optional<QString> sendNowToEscPos(const PrinterTarget& target, const QByteArray& bytes);
 
 // Prints on this printer; when it fails, saves the printout as a PDF as above (shown once).
 PrintResult printOnPrinter(const Printout& printout, QPrinter& printer, const QString& printerName);

@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,12 +154,33 @@ TEST(EscPosPrinting, TheDrawerOpensForCashAndIsJournalledButNotForACardSale)
     for (const Case& c : cases)
         EXPECT_EQ(CashDrawer::tookCash(site.db(), c.key), c.cash) << c.what;
 
+    // The drawer opens out of paper too: the cashier still gives change.
+    printer.setPaperOut(true);
     ASSERT_TRUE(CashDrawer::open(site.db(), "sale of order #1", cases[0].key));
     EXPECT_EQ(printer.drawerPulses(), 1);
     EXPECT_EQ(printer.lastPulse(), QByteArray("\x1bp\x01\x32\xfa", 5)); // pin 5, 100 and 500 ms
     EXPECT_EQ(
         Sql::scalar(site.db(), "select DESCRIPTION from TB_JOURNAL where TAID = :T", {{"T", cases[0].key}}).toString(),
         "Cash drawer opened: sale of order #1");
+
+    EXPECT_TRUE(dialogs.warnings.isEmpty());
+
+    // A printer that is off: the staff are told and the journal says the drawer stayed shut.
+    {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = closed.serverPort();
+        closed.close();
+        IniFile settings(siteSettingsFile());
+        settings.writeString("ReceiptPrinter", "Device", QString("socket://127.0.0.1:%1").arg(port));
+        settings.save(siteSettingsFile());
+    }
+    EXPECT_TRUE(CashDrawer::open(site.db(), "no sale"));
+    EXPECT_EQ(dialogs.warnings, QStringList{"Receipt printer: the cash drawer did not open (no answer)"});
+    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where DESCRIPTION = "
+                                     "'Cash drawer not opened (no answer): no sale'")
+                  .toInt(),
+              1);
 
     // A site whose receipt printer is not ESC/POS has no drawer to open.
     DemoSite plain;

@@ -15,10 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QImage renderTicket(const QStringList& lines)
-{
-    return renderPrintout(TicketPrintout(lines));
-}
+QImage renderTicket(const QStringList& lines) { return renderPrintout(TicketPrintout(lines)); }
 } // namespace
 
 TEST(TicketLayout, HeadingsAdvanceTwoLinesAndTheRollGrows)
