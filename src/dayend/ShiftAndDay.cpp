@@ -1,6 +1,7 @@
 #include "dayend/ShiftAndDay.h"
 
 #include "common/Clock.h"
+#include "common/IniFile.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "data/SiteSettings.h"
@@ -12,6 +13,7 @@
 #include "dayend/fm_cashBreakdown.h"
 #include "dayend/fm_printDayEnd.h"
 #include "exchange/fm_checkForUpdates.h"
+#include "printing/PrinterTarget.h"
 #include "printing/TicketPrinter.h"
 #include "widgets/fm_dialog.h"
 
@@ -37,7 +39,7 @@ void printReports(const QStringList& reports, bool blankAfterLast)
             lines << QString() << QString() << QString();
     }
     try {
-        PrintTicket(lines, dm->settings().defaultPrinter);
+        PrintTicket(lines, PrinterTarget::read(IniFile(siteSettingsFile()), QStringLiteral("TicketPrinter")));
     } catch (const std::exception& error) {
         failed(error);
     }

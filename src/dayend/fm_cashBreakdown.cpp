@@ -1,10 +1,13 @@
 #include "dayend/fm_cashBreakdown.h"
 
+#include "common/IniFile.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
+#include "data/SiteSettings.h"
 #include "data/dm_main.h"
 #include "printing/CashDrawer.h"
+#include "printing/PrinterTarget.h"
 #include "printing/TicketPrinter.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
@@ -200,7 +203,11 @@ void TfmCashBreakdown::cmOkClick()
     }
     // The count is stored: a ticket that cannot be printed is saved as a PDF by the printing.
     try {
-        PrintTicket(CashDeclaration::ticket(dm->conx(), key), QString());
+        // The system's default printer, or the ticket printer when that is a thermal one.
+        PrinterTarget printer = PrinterTarget::read(IniFile(siteSettingsFile()), QStringLiteral("TicketPrinter"));
+        if (!printer.escPos)
+            printer.name.clear();
+        PrintTicket(CashDeclaration::ticket(dm->conx(), key), printer);
     } catch (const std::exception& error) {
         DebugOut(
             QStringLiteral("Cash declaration %1 not printed: %2").arg(key).arg(QString::fromStdString(error.what())),

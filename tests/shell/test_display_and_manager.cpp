@@ -1,4 +1,5 @@
 // The customer display and the manager menu.
+#include "../support/EscPosPrinterSimulator.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
@@ -148,4 +149,29 @@ TEST(ManagerMenu, DayEndAndShiftEndOnTheStaffBoardAskTheBoardsQuestionsNamingThe
         return 0;
     });
     EXPECT_TRUE(script.finished());
+}
+
+TEST(ManagerMenu, OpenDrawerOpensItWithoutASaleAndJournalsWhoDidIt)
+{
+    EscPosPrinterSimulator printer;
+    TempSite site;
+    site.writeSettings("[ReceiptPrinter]\nProtocol=ESC/POS\nDevice=" + printer.device() + "\n");
+    site.start();
+    ScriptedDialogs dialogs;
+    const int maria = Sql::scalar(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
+                                             "values (33, 'Maria', '3333', 3, 'Y') returning OPID")
+                          .toInt();
+    QWidget board; // the screen the menu is opened over, with who is signed on there
+    board.setProperty("operatorKey", maria);
+    for (const auto& [type, enabled] : {std::pair{ltOperator, false}, std::pair{ltManager, true}}) {
+        TfmManager menu(type, &board, nullptr);
+        EXPECT_EQ(menu.cmOpenDrawer->isEnabled(), enabled);
+        if (enabled)
+            menu.cmOpenDrawer->click();
+    }
+    EXPECT_EQ(printer.drawerPulses(), 1);
+    EXPECT_EQ(
+        Sql::scalar(site.db(), "select DESCRIPTION from TB_JOURNAL where DESCRIPTION like 'Cash drawer%'").toString(),
+        QString("Cash drawer opened: no sale, by Maria (operator %1)").arg(maria));
+    EXPECT_TRUE(dialogs.infos.isEmpty());
 }
