@@ -125,22 +125,21 @@ TfmPrepScreen::TfmPrepScreen(QWidget* area) : QDialog(area ? area->window() : nu
     m_grid->setAlignment(Qt::AlignTop);
     pg1->setWidget(m_tiles);
     pg1->viewport()->installEventFilter(this);
-    // The oldest orders, the most urgent, scrolled up out of sight are announced as well.
-    cmMoreAbove = new QPushButton(this);
-    cmMoreAbove->setObjectName(QStringLiteral("cmMoreAbove"));
-    cmMoreAbove->setMinimumHeight(48);
-    setFontPixelSize(cmMoreAbove, 20);
-    cmMoreAbove->hide();
-    layout->addWidget(cmMoreAbove);
+    // Orders out of sight above and below the screen are announced (the oldest, above, are the
+    // most urgent); a tap on either brings them into view.
+    const auto announcement = [this, layout](const char* name) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setMinimumHeight(48);
+        setFontPixelSize(button, 20);
+        button->hide();
+        layout->addWidget(button);
+        return button;
+    };
+    cmMoreAbove = announcement("cmMoreAbove");
     connect(cmMoreAbove, &QPushButton::clicked, this, [this] { pg1->verticalScrollBar()->setValue(0); });
     layout->addWidget(pg1, 1);
-    // Orders beyond the bottom of the screen are announced; a tap brings the newest into view.
-    cmMoreBelow = new QPushButton(this);
-    cmMoreBelow->setObjectName(QStringLiteral("cmMoreBelow"));
-    cmMoreBelow->setMinimumHeight(48);
-    setFontPixelSize(cmMoreBelow, 20);
-    cmMoreBelow->hide();
-    layout->addWidget(cmMoreBelow);
+    cmMoreBelow = announcement("cmMoreBelow");
     connect(cmMoreBelow, &QPushButton::clicked, this, [this] {
         if (!fOrderList.isEmpty())
             pg1->ensureWidgetVisible(tile(fOrderList.last().taID), 0, 0);
