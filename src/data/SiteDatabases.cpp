@@ -48,7 +48,9 @@ void build(const QString& databaseName, const FirebirdAdmin::Credentials& creden
         QFile::remove(target);
     }
     FirebirdAdmin::createDatabase(target, credentials);
-    const QString connection = QStringLiteral("site-setup");
+    // A name of its own each time: a build may run in another thread beside one in this.
+    static std::atomic<int> builds{0};
+    const QString connection = QStringLiteral("site-setup-%1").arg(++builds);
     {
         QSqlDatabase db = SiteDatabases::open(connection, target, credentials.user, credentials.password);
         if (!local)
@@ -89,17 +91,17 @@ bool mustCreate(const QString& databaseName, const SiteSettings& settings)
 }
 
 void fillMain(const QSqlDatabase& db, const QList<ShippedScript>& scripts,
-              const std::function<void(const QSqlDatabase&)>& afterEachScript = {})
+              const std::function<void(const QSqlDatabase&, int version)>& afterEachScript = {})
 {
     SiteDatabases::runScript(db, resourceText(QStringLiteral(":/db/main/schema.sql")));
     if (afterEachScript)
-        afterEachScript(db);
+        afterEachScript(db, 0);
     int version = 0;
     for (const ShippedScript& script : scripts) {
         SiteDatabases::runScript(db, script.sql);
-        if (afterEachScript)
-            afterEachScript(db);
         version = script.version;
+        if (afterEachScript)
+            afterEachScript(db, version);
     }
     Sql::exec(db,
               QStringLiteral("update or insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) "
@@ -219,20 +221,90 @@ void SiteDatabases::createMain(const QString& databaseName, const FirebirdAdmin:
     build(databaseName, credentials, [&](const QSqlDatabase& db) { fillMain(db, scripts); });
 }
 
-QSet<QString> SiteDatabases::shippedObjects(const FirebirdAdmin::Credentials& credentials)
+QString SiteDatabases::definitionListing()
 {
-    QSet<QString> objects;
+    // Names the engine makes up ("RDB$PRIMARY3", "INTEG_12", "CHECK_4") differ between builds.
+    const auto madeUp = [](const char* name) {
+        return QStringLiteral("iif(%1 starting with 'RDB$' or %1 starting with 'INTEG_' or %1 starting with 'CHECK_', "
+                              "'*', trim(%1))")
+            .arg(QLatin1String(name));
+    };
+    const auto text = [](const char* blob) {
+        return QStringLiteral("coalesce(cast(%1 as varchar(4000)), '')").arg(QLatin1String(blob));
+    };
+    // Each line is one text of at most 8000 characters: a definition too long for it cannot be
+    // checked, and is refused.
+    const auto line = [](const QString& text, const char* from) {
+        return QStringLiteral("select cast(%1 as varchar(8000)) from %2").arg(text, QLatin1String(from));
+    };
+    return QStringList{
+        line(QStringLiteral("'relation ' || trim(r.rdb$relation_name) || ' ' || %1").arg(text("r.rdb$view_source")),
+             "rdb$relations r where coalesce(r.rdb$system_flag, 0) = 0"),
+        line(QStringLiteral("'column ' || trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) || ' type '"
+                            " || f.rdb$field_type || '/' || coalesce(f.rdb$field_sub_type, 0) || '/'"
+                            " || coalesce(f.rdb$field_length, 0) || '/' || coalesce(f.rdb$field_scale, 0) || '/'"
+                            " || coalesce(f.rdb$character_length, 0) || ' domain ' || %1 || ' not null '"
+                            " || coalesce(rf.rdb$null_flag, 0) || '/' || coalesce(f.rdb$null_flag, 0) || ' default '"
+                            " || %2 || '/' || %3 || ' check ' || %4")
+                 .arg(madeUp("rf.rdb$field_source"), text("rf.rdb$default_source"), text("f.rdb$default_source"),
+                      text("f.rdb$validation_source")),
+             "rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
+             " join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name"
+             " where coalesce(r.rdb$system_flag, 0) = 0"),
+        line(QStringLiteral("'constraint ' || %1 || ' ' || trim(c.rdb$constraint_type) || ' on '"
+                            " || trim(c.rdb$relation_name) || ' index ' || coalesce(%2, '')")
+                 .arg(madeUp("c.rdb$constraint_name"), madeUp("c.rdb$index_name")),
+             "rdb$relation_constraints c join rdb$relations r on r.rdb$relation_name = c.rdb$relation_name"
+             " where coalesce(r.rdb$system_flag, 0) = 0"),
+        line(QStringLiteral("'index ' || %1 || ' on ' || trim(i.rdb$relation_name) || ' unique '"
+                            " || coalesce(i.rdb$unique_flag, 0) || ' inactive ' || coalesce(i.rdb$index_inactive, 0)"
+                            " || ' descending ' || coalesce(i.rdb$index_type, 0) || ' (' || coalesce((select"
+                            " list(trim(s.rdb$field_name), ',') from rdb$index_segments s"
+                            " where s.rdb$index_name = i.rdb$index_name), '') || ') ' || %2")
+                 .arg(madeUp("i.rdb$index_name"), text("i.rdb$expression_source")),
+             "rdb$indices i where coalesce(i.rdb$system_flag, 0) = 0"),
+        // Check constraints are triggers of system flag 3.
+        line(
+            QStringLiteral("'trigger ' || %1 || ' on ' || coalesce(trim(t.rdb$relation_name), 'the database')"
+                           " || ' (type ' || t.rdb$trigger_type || ', position ' || coalesce(t.rdb$trigger_sequence, 0)"
+                           " || ', inactive ' || coalesce(t.rdb$trigger_inactive, 0) || ') ' || %2")
+                .arg(madeUp("t.rdb$trigger_name"), text("t.rdb$trigger_source")),
+            "rdb$triggers t where coalesce(t.rdb$system_flag, 0) in (0, 3)"),
+        line(QStringLiteral("'procedure ' || trim(rdb$procedure_name) || ' ' || %1").arg(text("rdb$procedure_source")),
+             "rdb$procedures where coalesce(rdb$system_flag, 0) = 0"),
+        line(QStringLiteral("'function ' || trim(rdb$function_name) || ' ' || %1").arg(text("rdb$function_source")),
+             "rdb$functions where coalesce(rdb$system_flag, 0) = 0"),
+        line(QStringLiteral("'package ' || trim(rdb$package_name)"),
+             "rdb$packages where coalesce(rdb$system_flag, 0) = 0"),
+        line(QStringLiteral("'generator ' || trim(rdb$generator_name)"),
+             "rdb$generators where coalesce(rdb$system_flag, 0) = 0"),
+        // Every role, RDB$ADMIN among them, and every grant: role membership included.
+        line(QStringLiteral("'role ' || trim(rdb$role_name)"), "rdb$roles"),
+        line(QStringLiteral("'grant ' || trim(rdb$privilege) || ' on ' || trim(rdb$relation_name)"
+                            " || coalesce('.' || trim(rdb$field_name), '') || ' to ' || trim(rdb$user)"
+                            " || ' (user type ' || rdb$user_type || ', object type ' || rdb$object_type"
+                            " || ', grant option ' || coalesce(rdb$grant_option, 0) || ')'"),
+             "rdb$user_privileges"),
+    }
+        .join(QStringLiteral(" union all "));
+}
+
+QMap<int, SiteDatabases::Definition> SiteDatabases::shippedDefinitions(const FirebirdAdmin::Credentials& credentials)
+{
+    QMap<int, Definition> definitions;
     QTemporaryDir folder;
     if (!folder.isValid())
         throw DbError(QStringLiteral("No temporary folder for the schema's own database: ") + folder.errorString());
-    build(folder.filePath(QStringLiteral("shipped.gdb")), credentials, [&objects](const QSqlDatabase& db) {
-        fillMain(db, shippedScripts(), [&objects](const QSqlDatabase& stage) {
-            QSqlQuery rows = Sql::exec(stage, QLatin1String(kObjectListing));
+    build(folder.filePath(QStringLiteral("shipped.gdb")), credentials, [&](const QSqlDatabase& db) {
+        fillMain(db, shippedScripts(), [&](const QSqlDatabase& stage, int version) {
+            Definition& lines = definitions[version];
+            lines.clear();
+            QSqlQuery rows = Sql::exec(stage, definitionListing());
             while (rows.next())
-                objects.insert(rows.value(0).toString());
+                ++lines[rows.value(0).toString()];
         });
     });
-    return objects;
+    return definitions;
 }
 
 void SiteDatabases::createAdmin(const QString& databaseName, const FirebirdAdmin::Credentials& credentials)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -52,25 +53,18 @@ QString keptCopyNotice(const QString& localDatabase);
 // A local database appears under its name only when complete.
 void createMain(const QString& databaseName, const FirebirdAdmin::Credentials& credentials,
                 const QList<ShippedScript>& scripts);
-// What a database's own code and rights are, a text line each: its triggers (where and when
-// they fire and a fingerprint of their code, database-wide ones included), procedures,
-// functions, packages, roles and grants.
-inline constexpr const char* kObjectListing =
-    "select 'trigger ' || trim(rdb$trigger_name) || ' on ' || coalesce(trim(rdb$relation_name), 'the database')"
-    " || ' (type ' || rdb$trigger_type || ', code ' || coalesce(hash(rdb$trigger_source), 0) || ')'"
-    " from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"
-    " union all select 'procedure ' || trim(rdb$procedure_name) || ' (code ' || coalesce(hash(rdb$procedure_source), 0)"
-    " || ')' from rdb$procedures where coalesce(rdb$system_flag, 0) = 0"
-    " union all select 'function ' || trim(rdb$function_name) || ' (code ' || coalesce(hash(rdb$function_source), 0)"
-    " || ')' from rdb$functions where coalesce(rdb$system_flag, 0) = 0"
-    " union all select 'package ' || trim(rdb$package_name) from rdb$packages where coalesce(rdb$system_flag, 0) = 0"
-    " union all select 'role ' || trim(rdb$role_name) from rdb$roles where coalesce(rdb$system_flag, 0) = 0"
-    " union all select 'grant ' || trim(rdb$privilege) || ' on ' || trim(rdb$relation_name) || ' to ' || trim(rdb$user)"
-    " from rdb$user_privileges where rdb$relation_name not starting with 'RDB$'"
-    " and rdb$relation_name not starting with 'MON$' and rdb$relation_name not starting with 'SEC$'";
-// Every line of that listing that the shipped schema has at any of its versions (a database is
-// built from the schema in a temporary folder to find them). Throws DbError.
-QSet<QString> shippedObjects(const FirebirdAdmin::Credentials& credentials);
+// The whole definition of a main database, a line per thing: every table and view with its
+// columns (types, domains, nullability, defaults, checks), every constraint, index, trigger (its
+// type, position, active flag and full source, check constraints' included), procedure,
+// function, package, generator, role and grant (role membership, RDB$ADMIN's too). Names the
+// engine makes up itself (RDB$, INTEG_, CHECK_) read as "*", so two builds of the same scripts
+// list the same lines.
+QString definitionListing();
+// The listing of a database built in a temporary folder from the shipped scripts, at each
+// schema version it passes through (0 for the baseline, then each update script's), each line
+// with how often it stands there. Safe in any thread (its connection is its own). Throws DbError.
+using Definition = QMap<QString, int>;
+QMap<int, Definition> shippedDefinitions(const FirebirdAdmin::Credentials& credentials);
 
 // Creates the admin database `databaseName` with its script table, the same way.
 void createAdmin(const QString& databaseName, const FirebirdAdmin::Credentials& credentials);

@@ -4,6 +4,7 @@
 #include "common/FailurePoint.h"
 #include "common/uUtils.h"
 #include "data/SiteDatabases.h"
+#include "data/u_const.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,29 +54,56 @@ DatabaseBackup::Progress logging(const DatabaseBackup::Progress& progress, const
 }
 
 // Reads the restored copy with its database triggers switched off: it must hold the site's own
-// setup row (a backup of some other database never takes the live file's place), and no code or
-// rights that this system's schema never had (a trigger that plants an operator at every
-// connection, say). Empty when the copy may be used.
-QString problemOpening(const QString& database, const FirebirdAdmin::Credentials& credentials)
+// setup row (a backup of some other database never takes the live file's place), its whole
+// definition must be the one the shipped scripts give at its schema version (no trigger that
+// plants an operator, no trigger switched off, no check that refuses every payment, no right
+// granted to everyone), and it may hold no engineer or display operator but the site's
+// built-in ones. Empty when the copy may be used, else what is wrong, named.
+QString problemOpening(const QString& database, const FirebirdAdmin::Credentials& credentials,
+                       std::future<QMap<int, SiteDatabases::Definition>>& shipped)
 {
+    int version = 0;
     try {
-        FirebirdAdmin::queryTexts(database, credentials,
-                                  QStringLiteral("select cast(count(*) as varchar(12)) from TB_SETUP"));
+        version = FirebirdAdmin::queryTexts(database, credentials,
+                                            QStringLiteral("select cast(DB_VERSION as varchar(12)) from TB_SETUP"
+                                                           " where SETUP_ID = 1"))
+                      .value(0, QStringLiteral("-1"))
+                      .toInt();
     } catch (const std::exception& error) {
         return QStringLiteral("it is not an Orvanta database (%1)").arg(QString::fromStdString(error.what()));
     }
     try {
-        const QSet<QString> shipped = SiteDatabases::shippedObjects(credentials);
-        QStringList foreign;
-        for (const QString& object :
-             FirebirdAdmin::queryTexts(database, credentials, QLatin1String(SiteDatabases::kObjectListing)))
-            if (!shipped.contains(object))
-                foreign << object;
-        if (!foreign.isEmpty())
-            return QStringLiteral("it carries code or rights that Orvanta's database does not have: ") +
-                   foreign.join(QStringLiteral("; "));
+        const QMap<int, SiteDatabases::Definition> definitions = shipped.get();
+        if (!definitions.contains(version))
+            return QStringLiteral("its schema version %1 is none this program knows").arg(version);
+        SiteDatabases::Definition expected = definitions.value(version);
+        QStringList differences;
+        for (const QString& line : FirebirdAdmin::queryTexts(database, credentials, SiteDatabases::definitionListing()))
+            if (--expected[line] < 0)
+                differences << QStringLiteral("it has ") + line;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            if (it.value() > 0)
+                differences << QStringLiteral("it lacks ") + it.key();
+        if (!differences.isEmpty())
+            return QStringLiteral("its definition is not Orvanta's at schema version %1: ").arg(version) +
+                   differences.join(QStringLiteral("; "));
+        // The built-in engineer and display operators, by their identity, are the only ones of
+        // their types.
+        const QStringList strangers = FirebirdAdmin::queryTexts(
+            database, credentials,
+            QStringLiteral("select 'operator ' || OPTAG || ' ' || coalesce(trim(OPNAME), '') || ' of type ' || OP_TYPE"
+                           " from TB_OPERATORS where OP_TYPE in (%1, %2) and not"
+                           " ((OP_TYPE = %1 and OPTAG = 1 and OPNAME = 'Engineer') or"
+                           " (OP_TYPE = %2 and OPTAG = -1 and OPNAME = 'DISPLAY'))"
+                           " union all select 'a second built-in operator of type ' || OP_TYPE from TB_OPERATORS"
+                           " where OP_TYPE in (%1, %2) group by OP_TYPE having count(*) > 1")
+                .arg(int(ltEngineer))
+                .arg(int(ltPrepScreen)));
+        if (!strangers.isEmpty())
+            return QStringLiteral("it holds engineer or display operators that are not the site's own: ") +
+                   strangers.join(QStringLiteral("; "));
     } catch (const std::exception& error) {
-        return QStringLiteral("its code and rights cannot be checked (%1)").arg(QString::fromStdString(error.what()));
+        return QStringLiteral("its definition cannot be checked (%1)").arg(QString::fromStdString(error.what()));
     }
     return {};
 }
@@ -172,13 +201,16 @@ void DatabaseBackup::restore(const QString& file, const QString& localDatabase,
     const QString aside =
         localDatabase + QStringLiteral(".restoring-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     logLine(QStringLiteral("Restore of %1 to %2").arg(file, localDatabase));
+    // The definition the copy is checked against is built beside the engine's restore.
+    std::future<QMap<int, SiteDatabases::Definition>> shipped =
+        std::async(std::launch::async, [credentials] { return SiteDatabases::shippedDefinitions(credentials); });
     try {
         FirebirdAdmin::restoreDatabase(file, aside, credentials, logging(progress, "restore-writing"));
     } catch (const std::exception& error) {
         QFile::remove(aside);
         fail(QStringLiteral("The backup %1 could not be restored: %2").arg(file, QString::fromStdString(error.what())));
     }
-    const QString problem = problemOpening(aside, credentials);
+    const QString problem = problemOpening(aside, credentials, shipped);
     if (!problem.isEmpty()) {
         QFile::remove(aside);
         fail(QStringLiteral("The restored copy of %1 cannot be used: %2").arg(file, problem));

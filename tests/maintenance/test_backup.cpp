@@ -368,10 +368,11 @@ TEST(DatabaseBackup, ABackupKilledMidWayIsNeverTakenForABackup)
     EXPECT_TRUE(listed.first().path.endsWith("/whole"));
 }
 
-// A backup whose database carries code or rights that Orvanta's schema never had (made with the
-// stock gbak from a doctored copy of a real site) is refused, naming what it carries, and the
-// live database stays as it was.
-TEST(DatabaseBackup, ABackupCarryingCodeTheSchemaNeverHadIsRefusedAndNamed)
+// A backup whose database differs from Orvanta's definition at its schema version, or holds an
+// engineer or display operator that is not the site's own (made with the stock gbak from a
+// doctored copy of a real site), is refused, naming what is wrong, and the live database stays
+// as it was.
+TEST(DatabaseBackup, ABackupThatIsNotOrvantasDefinitionOrHoldsAStrangeEngineerIsRefusedAndNamed)
 {
     const struct {
         const char* what;
@@ -392,6 +393,21 @@ TEST(DatabaseBackup, ABackupCarryingCodeTheSchemaNeverHadIsRefusedAndNamed)
          "trigger TB_OPERATORS_BI on TB_OPERATORS"},
         {"a procedure", "create procedure SP_PLANT as begin end", "procedure SP_PLANT"},
         {"a grant to everyone", "grant all on TB_OPERATORS to PUBLIC", "to PUBLIC"},
+        {"the administrator role for everyone", "grant RDB$ADMIN to PUBLIC", "grant M on RDB$ADMIN to PUBLIC"},
+        {"a shipped trigger switched off", "alter trigger TB_OPERATORS_BI inactive",
+         "trigger TB_OPERATORS_BI on TB_OPERATORS (type 1, position 0, inactive 1)"},
+        {"a check that refuses every payment", "alter table TB_PAYMENTS add check (TENDERED < 0 and TENDERED > 0)",
+         "CHECK on TB_PAYMENTS"},
+        {"a column of its own", "alter table TB_OPERATORS add BACKDOOR varchar(20)", "column TB_OPERATORS.BACKDOOR"},
+        {"an engineer of its own",
+         "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (77, 'Fixer', '7777', 4, 'Y')",
+         "operator 77 Fixer of type 4"},
+        {"a second engineer under the built-in one's name",
+         "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (1, 'Engineer', '7777', 4, 'Y')",
+         "a second built-in operator of type 4"},
+        {"a display operator of its own",
+         "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (-2, 'Screen', '5555', 5, 'Y')",
+         "operator -2 Screen of type 5"},
     };
     SiteWithABackup s;
     const QString &live = s.live, &real = s.backup;

@@ -8,6 +8,7 @@
 #include "LoopbackUploadServer.h"
 
 #include "common/IniFile.h"
+#include "data/SiteDatabases.h"
 #include "data/dm_main.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseClearing.h"
@@ -121,10 +122,14 @@ TEST_F(EngineerTest, BackupAndRestoreRunWithTheConnectionClosedAndOpenAgain)
 
 TEST_F(EngineerTest, ARestoredDatabaseThatCannotBeUpdatedEndsTheProgram)
 {
-    // A backup of an older database: the start-up check wants to update it and cannot.
-    Sql::exec(day.site.db(), "update TB_SETUP set DB_VERSION = 0");
-    DatabaseBackup::backup(dm->settings().mainDatabase(), dm->settings().localDataFolder + "Backups/old.fbk",
-                           {dm->settings().databaseUser, dm->settings().databasePassword}, {});
+    // A backup of an older database (built from the scripts but the newest): the start-up check
+    // wants to update it and cannot.
+    const FirebirdAdmin::Credentials credentials{dm->settings().databaseUser, dm->settings().databasePassword};
+    QList<ShippedScript> older = SiteDatabases::shippedScripts();
+    older.removeLast();
+    const QString olderDatabase = dm->settings().localDataFolder + "older.gdb";
+    SiteDatabases::createMain(olderDatabase, credentials, older);
+    DatabaseBackup::backup(olderDatabase, dm->settings().localDataFolder + "Backups/old.fbk", credentials, {});
     dm->setSchemaUpdateRunner([] { return false; });
     UiScript script;
     pickTool(script, "miRestore");
