@@ -69,7 +69,7 @@ void backupAndRestore(BenchProgram& program)
     const double restore = medianMs(oursRestore), restoreGbak = medianMs(theirsRestore);
     std::printf("backup of a %.0f MB database: %7.0f ms, gbak %7.0f ms: %.2f times (median of %d, target < 1.2)\n",
                 double(size) / 1048576.0, backup, backupGbak, backup / backupGbak, kRuns);
-    std::printf("restore with check and swap:  %7.0f ms, gbak %7.0f ms: %.2f times (median of %d, target < 1.2)\n",
+    std::printf("restore with check and swap:  %7.0f ms, gbak %7.0f ms: %.2f times (median of %d, target < 1.1)\n",
                 restore, restoreGbak, restore / restoreGbak, kRuns);
 }
 
