@@ -136,9 +136,9 @@ int main(int argc, char** argv)
     const int allOrders = Sql::scalar(db, "select count(*) from TB_TRANSACTIONS").toInt();
     const int allFiles = int(QDir(dm.settings().localDataFolder + "DAYEND/").entryList({"*.xml"}, QDir::Files).size());
 
-    std::printf("day end of %d orders (file, archive, sweep, printout): %7.0f ms (target < 5000)\n", exported.orders,
+    std::printf("day end of %d orders (file, archive, sweep, printout): %7.0f ms (target < 2000)\n", exported.orders,
                 dayEnd);
-    std::printf("day end of %d orders while another till sells (%d sold): %7.0f ms (target < 5000)\n",
+    std::printf("day end of %d orders while another till sells (%d sold): %7.0f ms (target < 2000)\n",
                 whileSelling.orders, soldMeanwhile, dayEndWhileSelling);
     std::printf("reconciliation report of that day:          %7.1f ms (median of 7, target < 200)\n",
                 medianMs(reports));

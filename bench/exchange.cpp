@@ -155,10 +155,10 @@ int main(int argc, char** argv)
     }
     const qint64 toTile = onTheDisplay() ? settled.msecsTo(QDateTime::currentDateTime()) : -1;
 
-    std::printf("full catalogue, %d products, %d links: %6.2f s (beyond the pause, target < 3)\n", products, links,
+    std::printf("full catalogue, %d products, %d links: %6.2f s (beyond the pause, target < 1)\n", products, links,
                 catalogue);
     std::printf("%d paid notices applied:            %6.2f s (target < 2)\n", paid, notices);
-    std::printf("%d till order files:                %6.2f s (beyond the pauses, target < 2)\n", tillOrders, tills);
+    std::printf("%d till order files:                %6.2f s (beyond the pauses, target < 1)\n", tillOrders, tills);
     std::printf("till file, settled to its order:    %6lld ms (target < 1000)\n", static_cast<long long>(toOrder));
     std::printf("till file, settled to its tile:     %6lld ms (target < 1000; -1: never shown)\n",
                 static_cast<long long>(toTile));

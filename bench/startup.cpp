@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     const double o = medianMs(orvanta), b = medianMs(bare);
     std::printf("start to PIN pad:        %8.1f ms (median of %d)\n", o, runs);
     std::printf("bare Qt + same database: %8.1f ms (median of %d)\n", b, runs);
-    std::printf("ratio:                   %8.2f (target <= 2.00)\n", o / b);
+    std::printf("ratio:                   %8.2f (target <= 1.50)\n", o / b);
 
     AppPaths::setProgramName("Orvanta");
     AppPaths::setSiteFolder(site.path());
