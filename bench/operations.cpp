@@ -113,7 +113,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("staff board refresh, 200 active orders:    %7.1f ms (median of 7, target < 16.7)\n", medianMs(board));
-    std::printf("preparation display refresh, 100 tiles:    %7.1f ms (median of 7, target < 16.7)\n", medianMs(display));
+    std::printf("preparation display refresh, 100 tiles:    %7.1f ms (median of 7, target < 16.7)\n",
+                medianMs(display));
     std::printf("preparation display flash tick:            %7.2f ms (median of 7, target < 5)\n", medianMs(flash));
     std::printf("journal of 10,000 rows read:               %7.1f ms (median of 7, target < 200)\n", medianMs(journal));
     std::printf("order confirmed on another connection to its event: %s (target < 1000 ms)\n", qPrintable(latency));

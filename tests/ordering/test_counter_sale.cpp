@@ -86,7 +86,8 @@ protected:
             QTimer::singleShot(0, voidLine, &QAction::trigger);
         });
         script.with("fmDialog", [](QWidget* d) {
-            EXPECT_EQ(d->findChild<QLabel*>("lbMain")->text(), "Do you want to void 1 line(s)?\n1x Large Americano: 2.80");
+            EXPECT_EQ(d->findChild<QLabel*>("lbMain")->text(),
+                      "Do you want to void 1 line(s)?\n1x Large Americano: 2.80");
         });
         script.click("fmDialog", "cmOk");
         script.with("fmSetMenu", [](QWidget* s) {
