@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -101,8 +102,39 @@ std::optional<QString> sendToQueue(const QString& queue, const QByteArray& bytes
 
 } // namespace
 
+namespace {
+
+// A device file (USB, parallel) is asked the same way where the printer answers on it; one
+// that does not answer at all cannot tell, and is taken as ready. One that cannot be opened is
+// off or unplugged.
+std::optional<QString> deviceFileNotReady(const QString& device)
+{
+    const QByteArray path = QFile::encodeName(device);
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return QStringLiteral("no answer");
+    char answers[2] = {0, 0};
+    int got = 0;
+    for (const QByteArray& request : {EscPos::paperStatusRequest(), EscPos::offlineStatusRequest()}) {
+        if (::write(fd, request.constData(), size_t(request.size())) != request.size())
+            break;
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, kAnswerMs / 2) <= 0 || ::read(fd, &answers[got], 1) != 1)
+            break;
+        ++got;
+    }
+    ::close(fd);
+    if (got < 2)
+        return std::nullopt;
+    return EscPos::notReady(answers[0], answers[1]);
+}
+
+} // namespace
+
 std::optional<QString> EscPosLink::notReady() const
 {
+    if (isFile(m_device))
+        return deviceFileNotReady(m_device);
     if (!isSocket(m_device))
         return std::nullopt;
     QTcpSocket socket;

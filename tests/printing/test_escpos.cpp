@@ -28,6 +28,14 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 // How many pixels of two pictures of the same size differ between ink and paper.
@@ -250,4 +258,92 @@ TEST(EscPosPrinting, AReceiptThroughARawCupsQueueReachesThePrinterUnchanged)
     EXPECT_EQ(differingDots(printer.pages()[0], EscPos::render(receipt, 576)), 0);
     EXPECT_TRUE(dialogs.warnings.isEmpty()) << dialogs.warnings.join("; ").toStdString();
     lpadmin({"-x", queue});
+}
+
+namespace {
+
+// A printer on a device file, as a USB printer is (/dev/usb/lp0): a pseudo-terminal whose other
+// end answers status requests and keeps what it was sent.
+class PrinterOnADeviceFile {
+public:
+    PrinterOnADeviceFile()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(m_master);
+        ::unlockpt(m_master);
+        m_path = QString::fromLocal8Bit(::ptsname(m_master));
+        m_slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY); // held open for the master's sake
+        termios raw{};
+        ::tcgetattr(m_slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_slave, TCSANOW, &raw);
+        m_thread = std::thread([this] { answer(); });
+    }
+    ~PrinterOnADeviceFile()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_slave);
+        ::close(m_master);
+    }
+    QString path() const { return m_path; }
+    void setPaperOut(bool out) { m_paperOut = out; }
+    QByteArray received()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+private:
+    void answer()
+    {
+        QByteArray pending;
+        while (!m_stop) {
+            pollfd wait{m_master, POLLIN, 0};
+            if (::poll(&wait, 1, 20) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                continue;
+            pending.append(buffer, int(n));
+            while (pending.size() >= 3 && pending.startsWith(QByteArray("\x10\x04", 2))) {
+                const char status = char(0x12 | (m_paperOut ? (pending[2] == 4 ? 0x60 : 0x20) : 0));
+                ::write(m_master, &status, 1);
+                pending.remove(0, 3);
+            }
+            std::lock_guard lock(m_mutex);
+            m_received.append(pending);
+            pending.clear();
+        }
+    }
+
+    int m_master = -1, m_slave = -1;
+    QString m_path;
+    std::atomic<bool> m_stop{false}, m_paperOut{false};
+    std::mutex m_mutex;
+    QByteArray m_received;
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(EscPosPrinting, APrinterOnADeviceFileIsAskedItsStatusThere)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    PrinterOnADeviceFile printer;
+    PrinterTarget target;
+    target.section = "ReceiptPrinter";
+    target.escPos = true;
+    target.device = printer.path();
+    printer.setPaperOut(true);
+    EXPECT_TRUE(PrintTicket({"kept"}, target).waiting);
+    EXPECT_EQ(dialogs.warnings, QStringList{"Receipt printer: out of paper"});
+    EXPECT_FALSE(printer.received().contains("\x1dv0"));
+    printer.setPaperOut(false);
+    const QByteArray job = EscPos::job(EscPos::render(TicketPrintout(QStringList{"kept"}), 576));
+    ASSERT_TRUE(UiScript().runUntil([&] { return printer.received().size() >= job.size(); }, 15000));
+    UiScript().runUntil([] { return false; }, 6000); // one more try goes by
+    EXPECT_EQ(printer.received(), job);              // printed once, whole
 }
