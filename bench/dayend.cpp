@@ -2,7 +2,7 @@
 // archived, orders swept) and its summary printed, the day's reconciliation report, the day
 // audit over the site and its file, the cash declaration form shown, and the day end of a
 // second day of 10,000 orders while another till (a connection of its own on a thread) keeps
-// placing orders. Targets: day end under 5 s (also while another till sells), report under
+// placing orders. Targets: day end under 2 s (also while another till sells), report under
 // 200 ms, audit under 2 s, form under 50 ms.
 #include "common/Clock.h"
 #include "data/SiteDatabases.h"
