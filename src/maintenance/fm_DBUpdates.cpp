@@ -98,10 +98,18 @@ TfmDBUpdates::TfmDBUpdates(QWidget* parent) : QDialog(parent), m_updater(dm->con
     cmCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmCancel->setObjectName(QStringLiteral("cmCancel"));
     cmCancel->setAccessibleName(QStringLiteral("Cancel"));
+    // A finger's size on a touch till, and the box as tall as they need.
+    for (QPushButton* b : {cmProceed, cmCancel}) {
+        b->setMinimumSize(120, 44);
+        setFontPixelSize(b, 16);
+    }
+    cbDoBackup->setMinimumSize(44, 44);
     buttons->addStretch();
     buttons->addWidget(cmProceed);
     buttons->addWidget(cmCancel);
     layout->addLayout(buttons);
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(408) : layout->sizeHint().height();
+    setFixedSize(408, std::max(309, needed));
 
     connect(cmProceed, &QPushButton::clicked, this, &TfmDBUpdates::cmProceedClick);
     connect(cmCancel, &QPushButton::clicked, this, [this] { m_done ? accept() : reject(); });

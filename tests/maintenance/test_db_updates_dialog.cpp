@@ -1,6 +1,7 @@
 // The schema update dialog at start-up: backup, progress, success and failure.
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
+#include "../support/TouchTargets.h"
 #include "../support/UiScript.h"
 
 #include "data/SiteDatabases.h"
@@ -68,6 +69,7 @@ TEST_F(UpdatesDialogTest, ProceedBacksUpAppliesAndContinues)
     QString announced, finalStatus, backupLog;
     script.with("fmDBUpdates", [&](QWidget* w) {
         announced = w->findChild<QLabel*>("lbStatus")->text();
+        EXPECT_EQ(tooSmallToTouch(w), QStringList());
         w->grab().save(artifactFolder() + "db-updates-announced.png");
     });
     script.click("fmDBUpdates", "cmProceed");
