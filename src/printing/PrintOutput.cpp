@@ -1,6 +1,7 @@
 #include "printing/PrintOutput.h"
 
 #include "common/Clock.h"
+#include "common/IniFile.h"
 #include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
@@ -157,6 +158,16 @@ bool sendWaiting(const PrinterTarget& target)
 }
 
 } // namespace
+
+void resumeWaitingPrintJobs()
+{
+    const IniFile settings(siteSettingsFile());
+    for (const QString& section : settings.sections()) {
+        const PrinterTarget target = PrinterTarget::read(settings, section);
+        if (target.escPos && queueOf(target).waiting() > 0)
+            sendWaiting(target);
+    }
+}
 
 std::optional<QString> sendNowToEscPos(const PrinterTarget& target, const QByteArray& bytes)
 {

@@ -52,6 +52,10 @@ PrintResult printOut(const Printout& printout, const QString& printerName);
 // gets its jobs in order as soon as it can (tried every few seconds while the program runs).
 PrintResult printOut(const Printout& printout, const PrinterTarget& target);
 
+// At the program's start: the jobs a printer had not taken when the program last ended are sent
+// (or tried again every few seconds) as if they had just been printed.
+void resumeWaitingPrintJobs();
+
 // Bytes for an ESC/POS printer sent at once, ahead of any waiting job and whatever its paper
 // says (the cash drawer's pulse: a drawer opens without paper); why not, when they did not go.
 std::optional<QString> sendNowToEscPos(const PrinterTarget& target, const QByteArray& bytes);

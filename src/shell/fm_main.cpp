@@ -25,6 +25,7 @@
 #include "payment/fm_MethodOfPayment.h"
 #include "platform/AppPaths.h"
 #include "platform/MessageBus.h"
+#include "printing/PrintOutput.h"
 #include "shell/AbandonedOrderWatch.h"
 #include "shell/OrderingLoop.h"
 #include "shell/fm_customerDisplay.h"
@@ -194,6 +195,8 @@ void TfmMain::WMShowLogonMessage()
         DebugOut(notice, 0);
         DlgWarning(notice);
     }
+    // Print jobs a thermal printer had not taken when the program last ended.
+    resumeWaitingPrintJobs();
     // A day end committed just before the program last ended, its file not yet written.
     try {
         DayEndFile::writeUnwritten(dm->conx(), dm->settings().localDataFolder + QStringLiteral("DAYEND/"));

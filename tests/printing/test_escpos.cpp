@@ -10,10 +10,12 @@
 #include "common/IniFile.h"
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
+#include "data/dm_main.h"
 #include "data/u_const.h"
 #include "ordering/OrderStorage.h"
 #include "printing/CashDrawer.h"
 #include "printing/EscPos.h"
+#include "printing/EscPosQueue.h"
 #include "printing/OrderTicketData.h"
 #include "printing/OrderTicketReport.h"
 #include "printing/PrintOutput.h"
@@ -346,4 +348,19 @@ TEST(EscPosPrinting, APrinterOnADeviceFileIsAskedItsStatusThere)
     ASSERT_TRUE(UiScript().runUntil([&] { return printer.received().size() >= job.size(); }, 15000));
     UiScript().runUntil([] { return false; }, 6000); // one more try goes by
     EXPECT_EQ(printer.received(), job);              // printed once, whole
+}
+
+TEST(EscPosPrinting, JobsAPrinterHadNotTakenWhenTheProgramEndedArePrintedAtTheNextStart)
+{
+    EscPosPrinterSimulator printer;
+    DemoSite site(QString("[ReceiptPrinter]\nProtocol=ESC/POS\nDevice=%1\n").arg(printer.device()));
+    ScriptedDialogs dialogs;
+    const TicketPrintout left(QStringList{"left from yesterday"});
+    EscPosQueue(site.dm().settings().localDataFolder + "PrinterQueue/ReceiptPrinter", EscPosLink(printer.device()))
+        .add(EscPos::job(EscPos::render(left, 576)));
+    resumeWaitingPrintJobs();
+    ASSERT_EQ(printer.pages().size(), 1);
+    EXPECT_EQ(differingDots(printer.pages()[0], EscPos::render(left, 576)), 0);
+    resumeWaitingPrintJobs(); // printed once
+    EXPECT_EQ(printer.pages().size(), 1);
 }
