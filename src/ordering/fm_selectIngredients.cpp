@@ -18,9 +18,6 @@
 
 namespace {
 enum Column { colPiid, colIid, colDescription, colInclude, colExtra, colPrice };
-} // namespace
-
-namespace {
 
 // "Extra available": an outlined plus as large as the other marks, so it reads as a control.
 QIcon extraOffered()
