@@ -18,30 +18,31 @@ constexpr int kBandRows = 256; // rows per raster image: printers buffer a band 
 
 int EscPos::printableDots(int paperWidthMm) { return paperWidthMm <= 58 ? 384 : 576; }
 
-QImage EscPos::render(const Printout& printout, int dots)
+QImage EscPos::render(const Printout& printout, int dots, int page)
 {
     // The resolution that puts the design width on the printable dots.
     const int dotsPerMeter = int(std::lround(dots * 1000.0 / printout.paperWidthMm()));
     QImage probe(1, 1, QImage::Format_RGB32);
     probe.setDotsPerMeterX(dotsPerMeter);
     probe.setDotsPerMeterY(dotsPerMeter);
-    const int height = printout.paperHeightMm() > 0
-                           ? int(std::lround(printout.paperHeightMm() * dotsPerMeter / 1000.0)) * printout.pageCount()
-                           : std::max(1, printout.contentHeight(probe));
-    QImage page(dots, height, QImage::Format_RGB32);
-    page.setDotsPerMeterX(dotsPerMeter);
-    page.setDotsPerMeterY(dotsPerMeter);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    const int pageHeight = printout.pageCount() > 0 ? height / printout.pageCount() : height;
-    for (int p = 0; p < printout.pageCount(); ++p) {
-        painter.save();
-        painter.translate(0, p * pageHeight);
-        printout.paintPage(painter, page, p);
-        painter.restore();
-    }
+    const int height = printout.paperHeightMm() > 0 ? int(std::lround(printout.paperHeightMm() * dotsPerMeter / 1000.0))
+                                                    : std::max(1, printout.contentHeight(probe));
+    QImage image(dots, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    printout.paintPage(painter, image, page);
     painter.end();
-    return page;
+    return image;
+}
+
+QByteArray EscPos::printoutJob(const Printout& printout, int dots)
+{
+    QByteArray bytes;
+    for (int page = 0; page < printout.pageCount(); ++page)
+        bytes += job(render(printout, dots, page));
+    return bytes;
 }
 
 QByteArray EscPos::job(const QImage& page)

@@ -18,9 +18,11 @@ constexpr int kDotsPerMm = 8;
 // Dots across the printable width of a roll: 576 for 80 mm paper, 384 for 58 mm.
 int printableDots(int paperWidthMm);
 
-// The printout drawn by its own painting code onto a white page `dots` wide: its design width
-// (paperWidthMm) spans the printable width, so its layout is the one its PDF has.
-QImage render(const Printout& printout, int dots);
+// A page of the printout drawn by its own painting code onto a white page `dots` wide: its
+// design width (paperWidthMm) spans the printable width, so its layout is the one its PDF has.
+QImage render(const Printout& printout, int dots, int page = 0);
+// The whole printout as one job: each page (each label of a label printout) printed and cut.
+QByteArray printoutJob(const Printout& printout, int dots);
 
 // The printer initialised, the page as raster images (GS v 0) in bands, fed past the cutter and
 // cut. Pixels darker than middle grey print.

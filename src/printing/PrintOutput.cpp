@@ -178,7 +178,7 @@ PrintResult printOut(const Printout& printout, const PrinterTarget& target)
 {
     if (!target.escPos || !configuredOutputFolder().isEmpty())
         return printOut(printout, target.name);
-    queueOf(target).add(EscPos::job(EscPos::render(printout, EscPos::printableDots(target.paperWidthMm))));
+    queueOf(target).add(EscPos::printoutJob(printout, EscPos::printableDots(target.paperWidthMm)));
     PrintResult result;
     result.printer = target.device;
     result.printed = sendWaiting(target);

@@ -22,6 +22,7 @@
 #include "printing/PrinterTarget.h"
 #include "printing/ReceiptText.h"
 #include "printing/TicketPrinter.h"
+#include "printing/fm_printLabel.h"
 #include "printing/fm_printReceipt.h"
 #include "widgets/PictureLoaders.h"
 
@@ -363,4 +364,27 @@ TEST(EscPosPrinting, JobsAPrinterHadNotTakenWhenTheProgramEndedArePrintedAtTheNe
     EXPECT_EQ(differingDots(printer.pages()[0], EscPos::render(left, 576)), 0);
     resumeWaitingPrintJobs(); // printed once
     EXPECT_EQ(printer.pages().size(), 1);
+}
+
+TEST(EscPosPrinting, EachLabelIsPrintedAndCutOnItsOwnAndItsBarcodeScans)
+{
+    EscPosPrinterSimulator printer;
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    Sql::exec(site.db(), "update TB_PRODUCTS set BARCODE = '5901234123457' where SID = 1001");
+    Sql::exec(site.db(), "update TB_PRODUCTS set BARCODE = '4006381333931', PRINT_SEL = 'Y' where SID = 1603");
+    const int taid = OrderStorage::createOrder(site.db());
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1001));
+    OrderStorage::addProductLine(site.db(), taid, site.productKey(1603));
+    ASSERT_TRUE(LoadResourceFont("BAREAN"));
+    const LabelPrintout labels(Labels::rows(site.db(), taid, true), true, "Orvanta Deli", QDateTime());
+    ASSERT_EQ(labels.pageCount(), 2);
+    PrinterTarget target;
+    target.section = "LabelPrinter";
+    target.escPos = true;
+    target.device = printer.device();
+    ASSERT_TRUE(printOut(labels, target).printed);
+    ASSERT_EQ(printer.pages().size(), 2); // a cut after each label
+    EXPECT_EQ(scanBarcode(printer.pages()[0], "escpos-label-1.png"), "5901234123457");
+    EXPECT_EQ(scanBarcode(printer.pages()[1], "escpos-label-2.png"), "4006381333931");
 }
