@@ -1,9 +1,8 @@
 #include "shell/AbandonedOrderWatch.h"
 
 #include "common/uLog.h"
+#include "widgets/ScreenCloser.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QTimer>
 
 AbandonedOrderWatch::AbandonedOrderWatch(int idleSeconds, int answerSeconds, Hooks hooks, QObject* parent)
@@ -12,14 +11,8 @@ AbandonedOrderWatch::AbandonedOrderWatch(int idleSeconds, int answerSeconds, Hoo
     m_check = new QTimer(this);
     m_check->setInterval(int(std::clamp<qint64>(m_idleMs / 4, 50, 1000)));
     connect(m_check, &QTimer::timeout, this, &AbandonedOrderWatch::check);
-    // Screens are modal dialogs, each with its own loop: the top one is closed, then the one
-    // below once control is back there, until the ordering loop takes the news.
-    m_closing = new QTimer(this);
-    m_closing->setInterval(10);
-    connect(m_closing, &QTimer::timeout, this, [] {
-        if (auto* screen = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            screen->done(QDialog::Rejected);
-    });
+    // The screens over the ordering loop close until the loop takes the news.
+    m_closing = new ScreenCloser(this);
 }
 
 void AbandonedOrderWatch::watch(int orderKey)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QTimer;
+class ScreenCloser;
 
 // A self-service order nobody touches any more: after `idleSeconds` without a touch the kiosk
 // asks "Are you still ordering?"; unanswered for `answerSeconds` (or answered "No") the order is
@@ -32,7 +33,7 @@ private:
     const int m_answerSeconds;
     Hooks m_hooks;
     QTimer* m_check = nullptr;
-    QTimer* m_closing = nullptr;
+    ScreenCloser* m_closing = nullptr;
     int m_order = 0;
     bool m_asking = false;
     bool m_abandoned = false;

@@ -31,6 +31,7 @@
 #include "shell/fm_customerDisplay.h"
 #include "shell/fm_logon.h"
 #include "shell/fm_manager.h"
+#include "widgets/ScreenCloser.h"
 #include "widgets/TouchInput.h"
 #include "widgets/WidgetLook.h"
 #include "widgets/WindowPlacement.h"
@@ -283,15 +284,8 @@ void TfmMain::endSession()
         return;
     m_ending = true;
     m_endedBySystem = true;
-    // Screens are modal dialogs, each with its own loop: close the top one, then the one below
-    // it once control is back, until the logon loop sees the end.
-    m_closeScreens = new QTimer(this);
-    m_closeScreens->setInterval(10);
-    connect(m_closeScreens, &QTimer::timeout, this, [] {
-        if (auto* screen = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            screen->done(QDialog::Rejected);
-    });
-    m_closeScreens->start();
+    // Every open screen closes, until the logon loop sees the end.
+    (new ScreenCloser(this))->start();
 }
 
 void TfmMain::showCustomerDisplay()

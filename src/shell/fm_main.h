@@ -70,7 +70,6 @@ private:
     bool m_shown = false;
     bool m_ending = false;
     bool m_endedBySystem = false;
-    QTimer* m_closeScreens = nullptr;
     std::future<void> m_companionStart;
     MessageBus* m_bus = nullptr;
 };
