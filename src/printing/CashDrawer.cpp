@@ -27,9 +27,7 @@ bool CashDrawer::open(const QSqlDatabase& db, const QString& reason, int orderKe
         return false;
     const QString section = QStringLiteral("ReceiptPrinter");
     const auto number = [&](const char* key, int fallback) {
-        bool ok = false;
-        const int value = settings.readString(section, QLatin1String(key)).toInt(&ok);
-        return ok ? value : fallback;
+        return int(sti(settings.readString(section, QLatin1String(key)), fallback));
     };
     const std::optional<QString> failed = sendNowToEscPos(
         printer, EscPos::drawerPulse(number("DrawerPin", 2), number("DrawerOnMs", 100), number("DrawerOffMs", 500)));
