@@ -27,6 +27,7 @@
 #include "widgets/PictureLoaders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -387,4 +388,25 @@ TEST(EscPosPrinting, EachLabelIsPrintedAndCutOnItsOwnAndItsBarcodeScans)
     ASSERT_EQ(printer.pages().size(), 2); // a cut after each label
     EXPECT_EQ(scanBarcode(printer.pages()[0], "escpos-label-1.png"), "5901234123457");
     EXPECT_EQ(scanBarcode(printer.pages()[1], "escpos-label-2.png"), "4006381333931");
+}
+
+TEST(EscPosPrinting, APrinterSwitchedOffKeepsTheJobAndSaysSo)
+{
+    DemoSite site;
+    ScriptedDialogs dialogs;
+    quint16 port = 0;
+    {
+        QTcpServer closed; // a port where nothing answers any more
+        closed.listen(QHostAddress::LocalHost, 0);
+        port = closed.serverPort();
+    }
+    PrinterTarget target;
+    target.section = "PrepPrinter";
+    target.escPos = true;
+    target.device = QString("socket://127.0.0.1:%1").arg(port);
+    const PrintResult result = PrintTicket({"1 x BLT"}, target);
+    EXPECT_FALSE(result.printed);
+    EXPECT_TRUE(result.waiting);
+    EXPECT_EQ(dialogs.warnings, QStringList{"Preparation printer: no answer"});
+    EXPECT_EQ(QDir(site.dm().settings().localDataFolder + "PrinterQueue/PrepPrinter").entryList(QDir::Files).size(), 1);
 }
