@@ -801,6 +801,7 @@ TEST_F(TenderScreenWithDrawer, ACashSaleOpensTheDrawerOnceAndACardSaleLeavesItSh
     cash.click("fmMethodOfPayment", "MOP1");
     cash.click("fmPaymentConfirmation", "cmChange");
     ASSERT_TRUE(pay(cash, 4.37));
+    printer.waitForPulses(1);
     EXPECT_EQ(printer.drawerPulses(), 1);
     EXPECT_EQ(
         Sql::scalar(site.db(), "select count(*) from TB_JOURNAL where DESCRIPTION like 'Cash drawer opened: sale%'")

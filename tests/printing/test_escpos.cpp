@@ -99,11 +99,13 @@ TEST(EscPosPrinting, AReceiptOnPaperIsItsOwnRenderingAndAnOrderTicketsBarcodeSca
     DemoSite site;
     ScriptedDialogs dialogs;
     EscPosPrinterSimulator printer;
+    int sent = 0;
     for (const int paper : {80, 58}) {
         SCOPED_TRACE(paper);
         const TicketPrintout receipt(QStringList{"<h1>Orvanta Deli", "1 x BLT          4.50", "Total            4.50"});
         const PrintResult result = printOut(receipt, receiptPrinter(printer, paper));
         EXPECT_TRUE(result.printed);
+        printer.waitForPages(++sent);
         ASSERT_FALSE(printer.pages().isEmpty());
         const QImage printed = printer.pages().last();
         EXPECT_EQ(printed.width(), EscPos::printableDots(paper));
@@ -116,6 +118,7 @@ TEST(EscPosPrinting, AReceiptOnPaperIsItsOwnRenderingAndAnOrderTicketsBarcodeSca
     const OrderTicketData data = OrderTicket::load(site.db(), taid);
     const OrderTicketReport ticket(data, ptTicket, "Orvanta Deli", QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
     ASSERT_TRUE(printOut(ticket, receiptPrinter(printer)).printed);
+    printer.waitForPages(++sent);
     EXPECT_EQ(scanBarcode(printer.pages().last(), "escpos-order-ticket.png"), data.barcode);
     EXPECT_TRUE(dialogs.warnings.isEmpty());
 }
@@ -169,6 +172,7 @@ TEST(EscPosPrinting, TheDrawerOpensForCashAndIsJournalledButNotForACardSale)
     // The drawer opens out of paper too: the cashier still gives change.
     printer.setPaperOut(true);
     ASSERT_TRUE(CashDrawer::open(site.db(), "sale of order #1", cases[0].key));
+    printer.waitForPulses(1);
     EXPECT_EQ(printer.drawerPulses(), 1);
     EXPECT_EQ(printer.lastPulse(), QByteArray("\x1bp\x01\x32\xfa", 5)); // pin 5, 100 and 500 ms
     EXPECT_EQ(
@@ -222,11 +226,14 @@ TEST(EscPosPrinting, AStationGetsOnlyTheNewLinesOfItsDepartments)
     EXPECT_FALSE(kitchenTicket.contains("Americano"));
 
     printReceipt(order, ptPrepPrinter);
+    bar.waitForPages(1);
+    kitchen.waitForPages(1);
     EXPECT_EQ(bar.pages().size(), 1);
     EXPECT_EQ(kitchen.pages().size(), 1);
     // A coffee added later goes to the bar alone, as a supplement.
     OrderStorage::addProductLine(site.db(), order, site.productKey(1601));
     printReceipt(order, ptPrepPrinter);
+    bar.waitForPages(2);
     EXPECT_EQ(bar.pages().size(), 2);
     EXPECT_EQ(kitchen.pages().size(), 1);
     printReceipt(order, ptPrepPrinter); // nothing new: nothing printed
@@ -361,6 +368,7 @@ TEST(EscPosPrinting, JobsAPrinterHadNotTakenWhenTheProgramEndedArePrintedAtTheNe
     EscPosQueue(site.dm().settings().localDataFolder + "PrinterQueue/ReceiptPrinter", EscPosLink(printer.device()))
         .add(EscPos::job(EscPos::render(left, 576)));
     resumeWaitingPrintJobs();
+    printer.waitForPages(1);
     ASSERT_EQ(printer.pages().size(), 1);
     EXPECT_EQ(differingDots(printer.pages()[0], EscPos::render(left, 576)), 0);
     resumeWaitingPrintJobs(); // printed once
@@ -385,6 +393,7 @@ TEST(EscPosPrinting, EachLabelIsPrintedAndCutOnItsOwnAndItsBarcodeScans)
     target.escPos = true;
     target.device = printer.device();
     ASSERT_TRUE(printOut(labels, target).printed);
+    printer.waitForPages(2);
     ASSERT_EQ(printer.pages().size(), 2); // a cut after each label
     EXPECT_EQ(scanBarcode(printer.pages()[0], "escpos-label-1.png"), "5901234123457");
     EXPECT_EQ(scanBarcode(printer.pages()[1], "escpos-label-2.png"), "4006381333931");

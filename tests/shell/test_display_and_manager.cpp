@@ -169,6 +169,7 @@ TEST(ManagerMenu, OpenDrawerOpensItWithoutASaleAndJournalsWhoDidIt)
         if (enabled)
             menu.cmOpenDrawer->click();
     }
+    printer.waitForPulses(1);
     EXPECT_EQ(printer.drawerPulses(), 1);
     EXPECT_EQ(
         Sql::scalar(site.db(), "select DESCRIPTION from TB_JOURNAL where DESCRIPTION like 'Cash drawer%'").toString(),

@@ -1,10 +1,13 @@
 #include "EscPosPrinterSimulator.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -172,4 +175,28 @@ QByteArray EscPosPrinterSimulator::lastPulse() const
 {
     QMutexLocker lock(&m_state.mutex);
     return m_state.lastPulse;
+}
+
+namespace {
+bool waitFor(const std::function<bool()>& reached, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!reached()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+} // namespace
+
+bool EscPosPrinterSimulator::waitForPages(int count, int ms) const
+{
+    return waitFor([&] { return pages().size() >= count; }, ms);
+}
+
+bool EscPosPrinterSimulator::waitForPulses(int count, int ms) const
+{
+    return waitFor([&] { return drawerPulses() >= count; }, ms);
 }

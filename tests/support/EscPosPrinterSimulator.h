@@ -21,6 +21,10 @@ public:
     QString device() const; // "socket://127.0.0.1:PORT"
 
     void setPaperOut(bool out);
+    // Waits (up to `ms`) until the printer has cut that many pages, or given that many drawer
+    // pulses, since it started: what was sent may still be on its way to it. True when it has.
+    bool waitForPages(int count, int ms = 10000) const;
+    bool waitForPulses(int count, int ms = 10000) const;
     QList<QImage> pages() const;
     int drawerPulses() const;
     QByteArray lastPulse() const;
