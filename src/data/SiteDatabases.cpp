@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QTemporaryDir>
 
@@ -355,14 +356,21 @@ int SiteDatabases::ensureAdmin(const SiteSettings& settings, const QList<Shipped
         runScript(admin, resourceText(QStringLiteral(":/db/admin/schema.sql")));
     Transaction transaction(admin);
     // Scripts already in the admin database are left as the site has them (a site may have
-    // set a negative priority to hold one back).
-    for (const ShippedScript& script : scripts)
+    // set a negative priority to hold one back). At most starts there is none to add.
+    QSet<int> present;
+    int newest = 0;
+    for (QSqlQuery rows = Sql::exec(admin, QStringLiteral("select DB_VERSION from TB_SQLUPDATES")); rows.next();) {
+        present.insert(rows.value(0).toInt());
+        newest = std::max(newest, rows.value(0).toInt());
+    }
+    for (const ShippedScript& script : scripts) {
+        if (present.contains(script.version))
+            continue;
         Sql::exec(admin,
-                  QStringLiteral("insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) "
-                                 "select :VER, 0, :SQL from rdb$database "
-                                 "where not exists (select 1 from TB_SQLUPDATES where DB_VERSION = :VER2)"),
-                  {{"VER", script.version}, {"SQL", script.sql}, {"VER2", script.version}});
-    const int newest = Sql::scalar(admin, QStringLiteral("select max(DB_VERSION) from TB_SQLUPDATES")).toInt();
+                  QStringLiteral("insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:VER, 0, :SQL)"),
+                  {{"VER", script.version}, {"SQL", script.sql}});
+        newest = std::max(newest, script.version);
+    }
     transaction.commit();
     return newest;
 }

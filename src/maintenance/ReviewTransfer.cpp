@@ -3,6 +3,7 @@
 #include "data/SiteSettings.h"
 
 #include <QFile>
+#include <QLibrary>
 #include <QUrl>
 #include <cstdio>
 #include <curl/curl.h>
@@ -21,6 +22,39 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* stream)
 }
 
 size_t ignoreReply(char*, size_t size, size_t count, void*) { return size * count; }
+
+// libcurl and the libraries it brings (TLS, SSH, Kerberos, LDAP...) would cost every start of the
+// program several milliseconds of loading; it is loaded the first time a file is sent instead.
+struct Curl {
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    QString problem; // why it could not be loaded, if it could not
+
+    static const Curl& library()
+    {
+        static const Curl loaded = [] {
+            Curl curl;
+            QLibrary library(QStringLiteral("curl"), 4);
+            if (!library.load()) {
+                curl.problem = QStringLiteral("The transfer library libcurl cannot be loaded: ") + library.errorString();
+                return curl;
+            }
+            curl.init = reinterpret_cast<decltype(init)>(library.resolve("curl_easy_init"));
+            curl.setopt = reinterpret_cast<decltype(setopt)>(library.resolve("curl_easy_setopt"));
+            curl.perform = reinterpret_cast<decltype(perform)>(library.resolve("curl_easy_perform"));
+            curl.cleanup = reinterpret_cast<decltype(cleanup)>(library.resolve("curl_easy_cleanup"));
+            curl.strerror = reinterpret_cast<decltype(strerror)>(library.resolve("curl_easy_strerror"));
+            if (!curl.init || !curl.setopt || !curl.perform || !curl.cleanup || !curl.strerror)
+                curl.problem = QStringLiteral("The transfer library libcurl is not the one expected: ") +
+                               library.errorString();
+            return curl;
+        }();
+        return loaded;
+    }
+};
 
 } // namespace
 
@@ -73,39 +107,42 @@ QString ReviewTransfer::upload(const QString& file, const QString& remoteName, c
     const QByteArray user = account.user.toUtf8();
     const QByteArray password = account.password.toUtf8();
 
-    const std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), &curl_easy_cleanup);
+    const Curl& api = Curl::library();
+    if (!api.problem.isEmpty())
+        return api.problem;
+    const std::unique_ptr<CURL, void (*)(CURL*)> curl(api.init(), api.cleanup);
     if (!curl)
         return QStringLiteral("The transfer could not be started.");
     char error[CURL_ERROR_SIZE] = {};
     const QByteArray key = hostKey.toLatin1();
     const QByteArray caFile = QFile::encodeName(account.caFile);
-    curl_easy_setopt(curl.get(), CURLOPT_URL, target.constData());
+    api.setopt(curl.get(), CURLOPT_URL, target.constData());
     // Never anything but the encrypted protocols, not even by a redirect.
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "https,ftp,sftp");
-    curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    api.setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "https,ftp,sftp");
+    api.setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api.setopt(curl.get(), CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    api.setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    api.setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(curl.get(), CURLOPT_CAINFO, caFile.constData());
+        api.setopt(curl.get(), CURLOPT_CAINFO, caFile.constData());
     if (!key.isEmpty())
-        curl_easy_setopt(curl.get(), CURLOPT_SSH_HOST_PUBLIC_KEY_SHA256, key.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, &readFromFile);
-    curl_easy_setopt(curl.get(), CURLOPT_READDATA, input.get());
-    curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, size);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &ignoreReply);
-    curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
-    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
-    const CURLcode result = curl_easy_perform(curl.get());
+        api.setopt(curl.get(), CURLOPT_SSH_HOST_PUBLIC_KEY_SHA256, key.constData());
+    api.setopt(curl.get(), CURLOPT_USERNAME, user.constData());
+    api.setopt(curl.get(), CURLOPT_PASSWORD, password.constData());
+    api.setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+    api.setopt(curl.get(), CURLOPT_READFUNCTION, &readFromFile);
+    api.setopt(curl.get(), CURLOPT_READDATA, input.get());
+    api.setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, size);
+    api.setopt(curl.get(), CURLOPT_WRITEFUNCTION, &ignoreReply);
+    api.setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+    api.setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    api.setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+    api.setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    api.setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
+    const CURLcode result = api.perform(curl.get());
     if (result == CURLE_OK)
         return {};
-    const QString reason = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(result));
+    const QString reason = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(api.strerror(result));
     return QStringLiteral("The transfer to %1 failed: %2").arg(folder.toString(QUrl::RemoveUserInfo), reason);
 }
