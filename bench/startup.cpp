@@ -7,6 +7,7 @@
 #include "shell/OperatorLogon.h"
 
 #include "BenchSupport.h"
+#include "ExitWhenPainted.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,16 +20,20 @@
 
 namespace {
 
+// From the program's start to the moment it says its window was drawn.
 double timeProcess(const QString& program, const QStringList& args)
 {
-    QElapsedTimer clock;
-    clock.start();
     QProcess process;
+    const long long started = monotonicNs();
     process.start(program, args);
     process.waitForFinished(60000);
-    if (process.exitCode() != 0)
+    bool drawn = false;
+    const long long drawnAt = process.readAllStandardOutput().trimmed().toLongLong(&drawn);
+    if (process.exitCode() != 0 || !drawn) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-    return double(clock.nsecsElapsed()) / 1e6;
+        return 0;
+    }
+    return double(drawnAt - started) / 1e6;
 }
 
 } // namespace
@@ -44,7 +49,9 @@ int main(int argc, char** argv)
     // The first start creates the site; the measured starts find it in place.
     timeProcess(binDir + "/bench_orvanta_to_pad", {"--site", site.path()});
 
-    constexpr int runs = 15;
+    // A start takes tens of milliseconds on a machine whose neighbours vary: enough runs that
+    // the median holds still.
+    const int runs = std::max(3, benchSize(41));
     std::vector<double> orvanta, bare;
     for (int i = 0; i < runs; ++i) {
         orvanta.push_back(timeProcess(binDir + "/bench_orvanta_to_pad", {"--site", site.path()}));

@@ -32,7 +32,9 @@ struct TimerPause {
 };
 } // namespace
 
-Tdm::Tdm(QObject* parent) : QObject(parent)
+Tdm::Tdm(QObject* parent) : Tdm(ConnectLater{}, parent) { connectDatabases(); }
+
+Tdm::Tdm(ConnectLater, QObject* parent) : QObject(parent)
 {
     dm = this;
     m_terminate = [](int code) { std::_Exit(code); };
@@ -52,14 +54,21 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
 
     const IniFile settingsFile(siteSettingsFile());
     m_settings = SiteSettings::read(settingsFile, AppPaths::programFolder());
+    m_settingsProblem = settingsFile.problem();
     SetBranding(m_settings.branding);
+    // The admin database is brought up to date beside the main connection.
+    if (m_settingsProblem.isEmpty())
+        m_adminCheck = std::make_unique<AdminDatabaseCheck>(m_settings, m_scripts);
+}
 
+void Tdm::connectDatabases()
+{
     try {
         // A settings file that cannot be read must not send the till to a new, empty database.
-        if (!settingsFile.problem().isEmpty())
+        if (!m_settingsProblem.isEmpty())
             throw DbError(QStringLiteral("The settings file %1 cannot be used: %2. Correct it or put back a good "
                                          "copy, then start the program again.")
-                              .arg(siteSettingsFile(), settingsFile.problem()));
+                              .arg(siteSettingsFile(), m_settingsProblem));
         // The embedded engine can wait for ever on lock files left by a process that died
         // holding them: say so rather than hang silently.
         const StallWatchdog watchdog(kConnectStallMs, [database = m_settings.mainDatabase()](int elapsedMs) {
@@ -77,10 +86,7 @@ Tdm::Tdm(QObject* parent) : QObject(parent)
             DebugOut(message, 0);
             std::fprintf(stderr, "%s\n", qPrintable(message));
         });
-        const QList<ShippedScript> scripts = SiteDatabases::shippedScripts();
-        SiteDatabases::ensureMain(m_settings, scripts);
-        // The admin database is brought up to date beside the main connection.
-        m_adminCheck = std::make_unique<AdminDatabaseCheck>(m_settings, scripts);
+        SiteDatabases::ensureMain(m_settings, m_scripts);
         SiteDatabases::checkFinished(SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName),
                                                          m_settings.mainDatabase(), m_settings.databaseUser,
                                                          m_settings.databasePassword));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/PinThrottle.h"
+#include "data/SiteDatabases.h"
 #include "data/SiteSettings.h"
 #include "data/u_const.h"
 
@@ -22,6 +23,13 @@ public:
     // Reads the settings file, creates a new site's databases and connects conx. A failure to
     // connect goes to AppException; conx then stays closed and PerformDBChecks fails.
     explicit Tdm(QObject* parent = nullptr);
+    // Reads the settings file and starts the admin database's check (which also loads the
+    // database engine) on a thread of its own; connectDatabases() does the rest. The program
+    // shows its window in between.
+    struct ConnectLater {};
+    explicit Tdm(ConnectLater, QObject* parent = nullptr);
+    // The rest of what the first constructor does, for one made with ConnectLater.
+    void connectDatabases();
     ~Tdm() override;
 
     const SiteSettings& settings() const { return m_settings; }
@@ -62,6 +70,8 @@ Q_SIGNALS:
 
 private:
     SiteSettings m_settings;
+    QString m_settingsProblem; // why the settings file cannot be used, if it cannot
+    const QList<ShippedScript> m_scripts = SiteDatabases::shippedScripts(); // the updates this build carries
     TLogonType m_logonType = ltNone;
     int m_branding = btQuillon;
     QDateTime m_nextCleanupDue;

@@ -79,7 +79,8 @@ int runOrvanta(int argc, char** argv)
         setDialogService(nullptr);
         return 0;
     }
-    Tdm data;
+    // The database engine loads (on the admin database's check) while the window is drawn.
+    Tdm data{Tdm::ConnectLater{}};
     data.setSchemaUpdateRunner(ApplyDBUpdates);
     TouchInput::setTapGuardMs(data.settings().tapGuardMs);
     TfmMain mainWindow;
@@ -89,12 +90,13 @@ int runOrvanta(int argc, char** argv)
     });
     // The program ends with its logon loop, whatever other windows are still about.
     QObject::connect(&mainWindow, &TfmMain::ended, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    const bool ready = data.PerformDBChecks();
     fonts.wait();
+    mainWindow.move(0, 0);
+    mainWindow.showConnecting();
+    data.connectDatabases();
     int code = 0;
-    if (ready) {
-        mainWindow.move(0, 0);
-        mainWindow.show();
+    if (data.PerformDBChecks()) {
+        mainWindow.startLogonLoop();
         code = QApplication::exec();
         if (code == 0 && mainWindow.closedByStaff())
             code = kClosedByStaff;

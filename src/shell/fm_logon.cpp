@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kOk = 60;
@@ -185,6 +186,13 @@ void TfmLogon::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &TfmLogon::WMBringToForeground);
 }
 
+void TfmLogon::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (m_onceShown)
+        QTimer::singleShot(0, this, std::exchange(m_onceShown, {}));
+}
+
 void TfmLogon::WMBringToForeground()
 {
     // Let pending screens close first, then pull the pad in front of everything else. Pending
@@ -197,9 +205,10 @@ void TfmLogon::WMBringToForeground()
     activateWindow();
 }
 
-TLogonType logon(int& operatorKey, QWidget* parent, bool backNeedsStaffPin)
+TLogonType logon(int& operatorKey, QWidget* parent, bool backNeedsStaffPin, std::function<void()> onceShown)
 {
     TfmLogon pad(parent, backNeedsStaffPin);
+    pad.runOnceShown(std::move(onceShown));
     if (pad.exec() == QDialog::Accepted) {
         operatorKey = pad.fOpID;
         return pad.fLogonType;

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -20,12 +22,17 @@ public:
     TLogonType fLogonType = ltNone;
     int fOpID = 0;
 
+    // Work done once the pad has been drawn, so that the pad is in view at once and not only
+    // after it.
+    void runOnceShown(std::function<void()> work) { m_onceShown = std::move(work); }
+
 Q_SIGNALS:
     void pinRefused(); // a wrong PIN: the pad beeped and cleared what was typed
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void cmButtonClick(int tag, const QString& caption);
@@ -42,8 +49,11 @@ private:
     QLabel* lbTyped = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_back = nullptr;
+    std::function<void()> m_onceShown;
 };
 
 // Shows the pad; returns the operator's logon type and key, or ltNone and -1 on "Back" (after
-// a staff PIN when `backNeedsStaffPin`: the pad followed a self-service logon).
-TLogonType logon(int& operatorKey, QWidget* parent = nullptr, bool backNeedsStaffPin = false);
+// a staff PIN when `backNeedsStaffPin`: the pad followed a self-service logon). `onceShown`, if
+// any, runs once the pad is drawn (see TfmLogon::runOnceShown).
+TLogonType logon(int& operatorKey, QWidget* parent = nullptr, bool backNeedsStaffPin = false,
+                 std::function<void()> onceShown = {});

@@ -45,12 +45,35 @@
 #include <QTimer>
 
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
+#include <utility>
 
 TfmMain* fmMain = nullptr;
 
 namespace {
 const QColor kMainColour(79, 133, 195);
+
+void finishWhatTheLastRunLeft()
+{
+    // Tickets and order files of orders confirmed just before the program last ended.
+    finishPendingOutputs();
+    // Card payments approved just before the program last ended, never recorded.
+    ShowUnrecordedCardApprovals();
+    // A restore cut off after its swap: the engineer must know where the newer orders are.
+    if (const QString notice = SiteDatabases::keptCopyNotice(dm->settings().localMainDatabase()); !notice.isEmpty()) {
+        DebugOut(notice, 0);
+        DlgWarning(notice);
+    }
+    // Print jobs a thermal printer had not taken when the program last ended.
+    resumeWaitingPrintJobs();
+    // A day end committed just before the program last ended, its file not yet written.
+    try {
+        DayEndFile::writeUnwritten(dm->conx(), dm->settings().localDataFolder + QStringLiteral("DAYEND/"));
+    } catch (const std::exception& error) {
+        DebugOut(QStringLiteral("Day-end files not written: ") + QString::fromStdString(error.what()), 0);
+    }
+}
 } // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
@@ -140,6 +163,20 @@ void TfmMain::showEvent(QShowEvent* event)
     m_shown = true;
     fDisplayLeft = true;
     DoBranding();
+    if (!m_logonLoopHeld)
+        startLogonLoop();
+}
+
+void TfmMain::showConnecting()
+{
+    m_logonLoopHeld = true;
+    show();
+    showProgress(QStringLiteral("Connecting to database"));
+}
+
+void TfmMain::startLogonLoop()
+{
+    m_logonLoopHeld = false;
     startCompanion();
     QTimer::singleShot(0, this, &TfmMain::WMShowLogonMessage);
 }
@@ -187,23 +224,8 @@ void TfmMain::tellCompanionOperatorType(TLogonType type)
 void TfmMain::WMShowLogonMessage()
 {
     showProgress(QStringLiteral("Connecting to database"));
-    // Tickets and order files of orders confirmed just before the program last ended.
-    finishPendingOutputs();
-    // Card payments approved just before the program last ended, never recorded.
-    ShowUnrecordedCardApprovals();
-    // A restore cut off after its swap: the engineer must know where the newer orders are.
-    if (const QString notice = SiteDatabases::keptCopyNotice(dm->settings().localMainDatabase()); !notice.isEmpty()) {
-        DebugOut(notice, 0);
-        DlgWarning(notice);
-    }
-    // Print jobs a thermal printer had not taken when the program last ended.
-    resumeWaitingPrintJobs();
-    // A day end committed just before the program last ended, its file not yet written.
-    try {
-        DayEndFile::writeUnwritten(dm->conx(), dm->settings().localDataFolder + QStringLiteral("DAYEND/"));
-    } catch (const std::exception& error) {
-        DebugOut(QStringLiteral("Day-end files not written: ") + QString::fromStdString(error.what()), 0);
-    }
+    // What the program's last run left unfinished, done once the first PIN pad is in view.
+    std::function<void()> finishLastRun = finishWhatTheLastRunLeft;
     TLogonType previous = ltNone;
     for (;;) {
         lb1->hide();
@@ -212,7 +234,9 @@ void TfmMain::WMShowLogonMessage()
             DebugOut(QStringLiteral("At the PIN pad"), 0);
         // After a self-service logon the pad stands where customers are: "Back" then needs a
         // member of staff to end the program.
-        const TLogonType type = m_ending ? ltNone : logon(operatorKey, this, previous == ltCustomer);
+        const TLogonType type =
+            m_ending ? ltNone
+                     : logon(operatorKey, this, previous == ltCustomer, std::exchange(finishLastRun, {}));
         previous = type;
         dm->SetLogonType(type);
         lb1->show();

@@ -38,6 +38,10 @@ public:
     // The logon loop ended at a person's wish ("Back" or "Close" on the PIN pad, the engineer's
     // end of the program), not at the system's request.
     bool closedByStaff() const { return !m_endedBySystem; }
+    // Shows the window saying "Connecting to database" while the program opens its databases;
+    // the logon loop then waits for startLogonLoop(). (A plain show() starts it at once.)
+    void showConnecting();
+    void startLogonLoop();
 
     void showCustomerDisplay() override;
     void hideCustomerDisplay() override;
@@ -68,6 +72,7 @@ private:
     bool fDisplayLeft = true;
     qint64 fServiceHWND = 0;
     bool m_shown = false;
+    bool m_logonLoopHeld = false;
     bool m_ending = false;
     bool m_endedBySystem = false;
     std::future<void> m_companionStart;

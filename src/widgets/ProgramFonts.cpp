@@ -12,9 +12,13 @@ namespace ProgramFonts {
 namespace {
 // Where Debian's fonts-dejavu-core puts its files.
 const char* const fontFolder = "/usr/share/fonts/truetype/dejavu/";
-const char* const fontFiles[] = {"DejaVuSans.ttf",         "DejaVuSans-Bold.ttf",
-                                 "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf",
-                                 "DejaVuSansMono.ttf",     "DejaVuSansMono-Bold.ttf"};
+struct FontFile {
+    const char* name;
+    bool mono;
+};
+const FontFile fontFiles[] = {{"DejaVuSans.ttf", false},         {"DejaVuSans-Bold.ttf", false},
+                              {"DejaVuSans-Oblique.ttf", false}, {"DejaVuSans-BoldOblique.ttf", false},
+                              {"DejaVuSansMono.ttf", true},      {"DejaVuSansMono-Bold.ttf", true}};
 const char* const designedSansFamilies[] = {
     "Segoe UI", "Tahoma", "Arial", "Arial Black", "Arial Rounded MT Bold", "Arial Unicode MS"};
 } // namespace
@@ -35,9 +39,16 @@ void mapDesignedFamilies()
 
 void registerFonts()
 {
-    for (const char* file : fontFiles)
-        if (QFontDatabase::addApplicationFont(QLatin1String(fontFolder) + QLatin1String(file)) < 0)
-            DebugOut(QStringLiteral("Font not registered: ") + QLatin1String(fontFolder) + QLatin1String(file), 0);
+    // The machine's font configuration normally lists these very files already; reading and
+    // measuring them a second time would cost every start several milliseconds.
+    const QStringList known = QFontDatabase::families();
+    for (const FontFile& file : fontFiles) {
+        if (known.contains(file.mono ? monoFamily() : sansFamily()))
+            continue;
+        const QString path = QLatin1String(fontFolder) + QLatin1String(file.name);
+        if (QFontDatabase::addApplicationFont(path) < 0)
+            DebugOut(QStringLiteral("Font not registered: ") + path, 0);
+    }
     for (const char* font : {"BAR128", "BAREAN"})
         if (!LoadResourceFont(QLatin1String(font)))
             DebugOut(QStringLiteral("Barcode font not registered: ") + QLatin1String(font), 0);

@@ -18,7 +18,8 @@ QString monoFamily();
 // application's font. Runs on the screen thread, before the first screen is built.
 void mapDesignedFamilies();
 
-// Registers the chosen font files (from fonts-dejavu-core, which the set-up installs) and the
+// Registers the chosen font files (from fonts-dejavu-core, which the set-up installs) where the
+// machine's font configuration does not list their families already, and the
 // barcode fonts the program carries ("Code 128" and "Code EAN13"); a font that cannot be
 // registered is logged. Safe to run on a thread of its own.
 void registerFonts();

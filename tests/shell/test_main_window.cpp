@@ -5,10 +5,14 @@
 
 #include "data/Sql.h"
 #include "data/dm_main.h"
+#include "ordering/OrderReview.h"
+#include "ordering/OrderStorage.h"
+#include "ordering/PendingOutputs.h"
 #include "platform/MessageBus.h"
 #include "shell/fm_main.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -76,6 +80,44 @@ TEST_F(MainWindowTest, EngineerSignsOnReachesTheEngineerScreenAndComesBackToTheP
     QSqlDatabase db = site.db();
     ASSERT_TRUE(db.open()); // the loop disconnected when it ended
     EXPECT_EQ(Sql::scalar(db, "select count(*) from TB_JOURNAL where DESCRIPTION = 'Sign On: Engineer'").toInt(), 1);
+}
+
+TEST(MainWindow, WhatTheLastRunLeftIsFinishedOnceTheFirstPadIsInView)
+{
+    // An order confirmed just before the program ended, its order file never written.
+    DemoSite site;
+    const int order = OrderStorage::createOrder(site.db());
+    OrderStorage::addProductLine(site.db(), order, site.productKey(1007));
+    OrderReview::confirmOrder(site.db(), order, 2, 0, {PendingOutputs::OrderFile}, site.dm().settings().tillName);
+    const auto owed = [&] { return PendingOutputs::owedBy(site.db(), site.dm().settings().tillName); };
+    ASSERT_EQ(owed().size(), 1);
+
+    // What is still owed when the pad is first drawn.
+    int owedWhenPadDrawn = -1;
+    struct FirstPaint : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && seen && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window()->objectName() == "fmLogon")
+                std::exchange(seen, {})();
+            return false;
+        }
+    } firstPaint;
+    firstPaint.seen = [&] { owedWhenPadDrawn = int(owed().size()); };
+    qApp->installEventFilter(&firstPaint);
+
+    TfmMain main;
+    UiScript script;
+    script.waitUntil([&] { return owed().isEmpty(); }, "the order file written behind the pad");
+    script.click("fmLogon", "cmBack");
+    runToEnd(main, script);
+    EXPECT_EQ(owedWhenPadDrawn, 1) << "the pad is drawn before the work it waits for";
+    QSqlDatabase db = site.db();
+    ASSERT_TRUE(db.open()); // the loop disconnected when it ended
+    const QString barcode =
+        Sql::scalar(db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", order}}).toString();
+    EXPECT_TRUE(QFile::exists(site.dm().settings().localDataFolder + "Export/" + barcode + ".xml"));
 }
 
 TEST_F(MainWindowTest, EachLogonTypeOpensItsScreen)
