@@ -3,6 +3,7 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
+#include "platform/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,7 +67,7 @@ inline std::unique_ptr<Tdm> prepareSite(const BenchSite& site)
 class BenchProgram {
 public:
     BenchProgram(int& argc, char** argv)
-        : m_app((useOffscreenScreensUnlessSet(), argc), argv), m_dm(prepareSite(m_site))
+        : m_app((useOffscreenScreensUnlessSet(), LocalTimeZone::readOnce(), argc), argv), m_dm(prepareSite(m_site))
     {}
     Tdm& dm() { return *m_dm; }
     QString sitePath() const { return m_site.path(); }

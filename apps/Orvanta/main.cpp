@@ -1,3 +1,4 @@
+#include "platform/LocalTimeZone.h"
 #include "shell/OrvantaApplication.h"
 #include "shell/ProgramStart.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
             std::printf("Orvanta %s\n", ORVANTA_VERSION);
             return 0;
         }
+    LocalTimeZone::readOnce();
     OrvantaApplication app(argc, argv);
     return runOrvanta(argc, argv);
 }

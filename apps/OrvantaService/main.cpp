@@ -2,6 +2,7 @@
 #include "companion/fms_main.h"
 #include "platform/AppPaths.h"
 #include "platform/FileModes.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/MessageBus.h"
 #include "platform/ProductFamily.h"
 #include "platform/TerminationSignals.h"
@@ -15,6 +16,7 @@
 // one started at the same time ends at once, so only one strip shows.
 int main(int argc, char** argv)
 {
+    LocalTimeZone::readOnce();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     FileModes::keepSiteFilesPrivate();

@@ -16,6 +16,7 @@
 #include "dayend/DayAudit.h"
 #include "platform/AppPaths.h"
 #include "platform/FileModes.h"
+#include "platform/LocalTimeZone.h"
 #include "platform/ProductFamily.h"
 
 #include <QCommandLineParser>
@@ -82,6 +83,7 @@ bool readOperators(const QString& source, QStringList& operators, QString& probl
 
 int main(int argc, char** argv)
 {
+    LocalTimeZone::readOnce();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     FileModes::keepSiteFilesPrivate();

@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -99,7 +100,8 @@ QString renderScaled(bool negative, uint64_t scaled, int scaleDigits, int decima
     QString text = thousands ? groupDigits(intPart, loc.groupSeparator()) : intPart;
     if (decimals > 0)
         text += loc.decimalPoint() + fracPart;
-    const bool showsNonZero = digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool showsNonZero =
+        std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (negative && showsNonZero)
         text = brackets ? QLatin1Char('(') + text + QLatin1Char(')') : QLatin1Char('-') + text;
     return text;

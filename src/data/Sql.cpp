@@ -159,7 +159,11 @@ SqlCursor::SqlCursor(QSqlQuery query) : m_query(std::move(query))
 
 QVariant SqlCursor::value(const QString& column) const
 {
-    const auto it = m_columns.constFind(column.toUpper());
+    // Callers name columns as the database does, in capitals: looked up as given first, which
+    // spares a copy of the name for every value of every row.
+    auto it = m_columns.constFind(column);
+    if (it == m_columns.constEnd())
+        it = m_columns.constFind(column.toUpper());
     return it == m_columns.constEnd() ? QVariant() : m_query.value(*it);
 }
 

@@ -30,17 +30,14 @@ const char* const kOrdersOfTheDay = "select ta.*, f.STATUS as LISTED_STATUS, o.O
                                     " where f.DAY_END = :D2 order by ta.TAID";
 
 // The file declares ISO-8859-1: characters beyond it are written as character references.
-QByteArray latin1(const QString& text)
+void appendLatin1(QByteArray& out, QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
     for (const QChar c : text) {
         if (c.unicode() <= 0xFF)
             out += char(c.unicode());
         else
             out += "&#" + QByteArray::number(c.unicode()) + ';';
     }
-    return out;
 }
 
 // A CDATA section holds any text except its own end marker, which is split across two sections.
@@ -58,12 +55,17 @@ QString money2(double value) { return regional(value, 2); }
 // Gathers CR LF ended lines in the file's encoding; the file is written from them at once.
 class LineWriter {
 public:
-    void line(const QString& text) { m_content += latin1(text) + "\r\n"; }
-    void element(int indent, const char* name, const QString& value)
+    void line(QStringView text)
     {
-        const QString tag = QLatin1String(name);
-        line(QString(indent, QLatin1Char(' ')) + QLatin1Char('<') + tag + QLatin1Char('>') + value +
-             QStringLiteral("</") + tag + QLatin1Char('>'));
+        appendLatin1(m_content, text);
+        m_content += "\r\n";
+    }
+    // Built straight into the content: a day's file has hundreds of thousands of them.
+    void element(int indent, const char* name, QStringView value)
+    {
+        m_content.append(indent, ' ').append('<').append(name).append('>');
+        appendLatin1(m_content, value);
+        m_content.append("</").append(name).append(">\r\n");
     }
     const QByteArray& content() const { return m_content; }
 

@@ -389,3 +389,17 @@ TEST(DayEndPrintout, NoPaidOrdersAverageZeroAndAFileWithoutHeader)
     EXPECT_EQ(empty.averageSpend(), Currency());
     EXPECT_THROW(DayEndSummary::load(folder.path() + "/missing.xml"), std::exception);
 }
+
+TEST(DayEndPrintout, AFileCutOffAfterItsOrdersIsRefused)
+{
+    FixtureDay f;
+    QTemporaryDir folder;
+    const QString path = writeDay(f.day.site.db(), at(7, 0), at(20, 0), folder.path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    // Everything an order needs is there; only the document's own end is missing.
+    ASSERT_TRUE(file.resize(whole.lastIndexOf("</Transactions>") + 15));
+    file.close();
+    EXPECT_THROW(DayEndSummary::load(path), std::runtime_error);
+}
