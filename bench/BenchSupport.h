@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,26 @@ inline double medianMs(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// One size of a table of how a cost grows with the work: how many items, and the time taken.
+struct GrowthRow {
+    int items = 0;
+    double ms = 0;
+};
+
+// Prints how a cost grows: each size with its time, its time per item, and that per-item time
+// against the smallest size's, so that a cost growing faster than the work shows at once
+// (about 1.0 for a cost in step with the work).
+inline void printGrowth(const char* what, const char* item, const std::vector<GrowthRow>& rows)
+{
+    std::printf("%s, by the number of %s:\n", what, item);
+    for (const GrowthRow& row : rows) {
+        const double perItem = row.ms / std::max(1, row.items);
+        const double first = rows.front().ms / std::max(1, rows.front().items);
+        std::printf("  %8d %-8s %9.1f ms  %9.2f us each  (x%.2f per item against %d)\n", row.items, item, row.ms,
+                    perItem * 1000, first > 0 ? perItem / first : 0.0, rows.front().items);
+    }
 }
 
 // A temporary site folder whose shared settings area and message folder stay inside it.

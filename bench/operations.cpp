@@ -1,6 +1,8 @@
 // Staff and kitchen figures: the staff board refreshed with 200 active orders, the preparation
 // display refreshed with 100 tiles of 5 lines and one flash tick, the journal read for 10,000
-// rows, and an order confirmed on one connection reaching the display on another.
+// rows, and an order confirmed on one connection reaching the display on another; and how the
+// board (50 to 1,000 orders), the display (20 to 300 tiles) and the journal (10,000 and 100,000
+// rows) grow.
 // Targets: board and display refresh under 50 ms, flash tick under 5 ms, journal under 200 ms,
 // confirmation to display under one second.
 #include "common/Clock.h"
@@ -29,32 +31,51 @@ int main(int argc, char** argv)
     area.resize(1024, 697);
     area.show();
 
-    // The board: 200 active orders (new ones, two items each).
-    addBenchOrders(db, product, 200, 2, 10, false);
-    std::vector<double> board;
+    // The board: 50, 200 and 1,000 active orders (new ones, two items each).
+    std::vector<GrowthRow> boardGrowth;
+    double board200 = 0;
     {
         TfmDeliStaff staff(&area, 1, [](int, int) { return 0; });
-        for (int i = 0; i < 7; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            staff.Timer1Timer();
-            board.push_back(msSince(clock));
+        int active = 0;
+        for (const int size : {50, 200, 1000}) {
+            addBenchOrders(db, product, benchSize(size) - active, 2, 10, false);
+            active = benchSize(size);
+            std::vector<double> board;
+            for (int i = 0; i < 7; ++i) {
+                QElapsedTimer clock;
+                clock.start();
+                staff.Timer1Timer();
+                board.push_back(msSince(clock));
+            }
+            boardGrowth.push_back({active, medianMs(board)});
+            if (size == 200)
+                board200 = medianMs(board);
         }
     }
     Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 20");
 
-    // The display: 100 open orders of 5 lines.
-    addBenchOrders(db, product, 100, 5, 10, false);
-    std::vector<double> display, flash;
+    // The display: 20, 100 and 300 open orders of 5 lines; the 100 stay for the figures after.
+    std::vector<GrowthRow> displayGrowth;
+    double display100 = 0;
+    std::vector<double> flash;
     QString latency = "not measured: order events unavailable";
     {
         TfmPrepScreen prep(&area);
-        for (int i = 0; i < 7; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            prep.refresh();
-            QApplication::processEvents();
-            display.push_back(msSince(clock));
+        int open = 0;
+        for (const int size : {20, 100, 300}) {
+            addBenchOrders(db, product, benchSize(size) - open, 5, 10, false);
+            open = benchSize(size);
+            std::vector<double> display;
+            for (int i = 0; i < 7; ++i) {
+                QElapsedTimer clock;
+                clock.start();
+                prep.refresh();
+                QApplication::processEvents();
+                display.push_back(msSince(clock));
+            }
+            displayGrowth.push_back({open, medianMs(display)});
+            if (size == 100)
+                display100 = medianMs(display);
         }
         // Every tile overdue: an overdue time set, and the clock an hour on.
         QFile settings(program.sitePath() + "/Orvanta.dat");
@@ -93,30 +114,38 @@ int main(int argc, char** argv)
         prep.close();
     }
 
-    // The journal: 10,000 rows of today.
-    {
-        Transaction t(db);
-        PreparedStatements statements(db);
-        for (int i = 0; i < benchSize(10000); ++i)
-            statements.exec(
-                "insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (:T, 20, 1, 'Sandwich')",
-                {{"T", i}});
-        t.commit();
-    }
-    std::vector<double> journal;
+    // The journal: 10,000 and 100,000 rows of today.
+    std::vector<GrowthRow> journalGrowth;
     const QDate today = QDate::currentDate();
-    for (int i = 0; i < 7; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        JournalText::between(db, QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59, 999)));
-        journal.push_back(msSince(clock));
+    int rows = 0;
+    for (const int size : {10000, 100000}) {
+        {
+            Transaction t(db);
+            PreparedStatements statements(db);
+            for (; rows < benchSize(size); ++rows)
+                statements.exec(
+                    "insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (:T, 20, 1, 'Sandwich')",
+                    {{"T", rows}});
+            t.commit();
+        }
+        std::vector<double> journal;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            JournalText::between(db, QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59, 999)));
+            journal.push_back(msSince(clock));
+        }
+        journalGrowth.push_back({rows, medianMs(journal)});
     }
 
-    std::printf("staff board refresh, 200 active orders:    %7.1f ms (median of 7, target < 16.7)\n", medianMs(board));
-    std::printf("preparation display refresh, 100 tiles:    %7.1f ms (median of 7, target < 16.7)\n",
-                medianMs(display));
+    std::printf("staff board refresh, 200 active orders:    %7.1f ms (median of 7, target < 16.7)\n", board200);
+    std::printf("preparation display refresh, 100 tiles:    %7.1f ms (median of 7, target < 16.7)\n", display100);
     std::printf("preparation display flash tick:            %7.2f ms (median of 7, target < 5)\n", medianMs(flash));
-    std::printf("journal of 10,000 rows read:               %7.1f ms (median of 7, target < 200)\n", medianMs(journal));
+    std::printf("journal of 10,000 rows read:               %7.1f ms (median of 7, target < 200)\n",
+                journalGrowth.front().ms);
     std::printf("order confirmed on another connection to its event: %s (target < 1000 ms)\n", qPrintable(latency));
+    printGrowth("staff board refresh (median of 7)", "orders", boardGrowth);
+    printGrowth("preparation display refresh (median of 7)", "tiles", displayGrowth);
+    printGrowth("journal read (median of 7)", "rows", journalGrowth);
     return 0;
 }

@@ -310,16 +310,23 @@ void TfmPrepScreen::arrangeTiles()
     for (const TOrderRecord& record : fOrderList)
         if (QWidget* t = tile(record.taID))
             m_grid->removeWidget(t);
+    QHash<int, ProductsHeight> heights;
     for (int i = 0; i < fOrderList.size(); ++i) {
-        QWidget* t = tile(fOrderList[i].taID);
+        const int order = fOrderList[i].taID;
+        QWidget* t = tile(order);
         if (!t)
             continue;
         m_grid->addWidget(t, i / count, i % count);
         // A tile grows to fit its products at the width it gets.
-        auto* products = t->findChild<QLabel*>(QStringLiteral("lb03") + key(fOrderList[i].taID));
+        auto* products = t->findChild<QLabel*>(QStringLiteral("lb03") + key(order));
         const int productsWidth = std::max(tileWidth - kNumberWidth - kGapWidth - kMarkWidth - 4, 200);
-        t->setFixedHeight(std::max(kTileHeight, products->heightForWidth(productsWidth) + 30));
+        ProductsHeight measured = m_productsHeights.value(order);
+        if (measured.width != productsWidth || measured.text != products->text())
+            measured = {products->text(), productsWidth, products->heightForWidth(productsWidth)};
+        t->setFixedHeight(std::max(kTileHeight, measured.height + 30));
+        heights.insert(order, measured);
     }
+    m_productsHeights = std::move(heights);
     for (int column = 0; column < m_grid->columnCount(); ++column)
         m_grid->setColumnStretch(column, column < count ? 1 : 0);
     QTimer::singleShot(0, this, &TfmPrepScreen::announceHiddenTiles);

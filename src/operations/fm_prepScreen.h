@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class QLabel;
@@ -62,6 +63,14 @@ private:
     QWidget* m_tiles = nullptr;
     QGridLayout* m_grid = nullptr;
     QList<TOrderRecord> fOrderList;
+    // The height each tile's products took at a width, kept while they read the same: laying
+    // out the text again is the dearest part of a refresh.
+    struct ProductsHeight {
+        QString text;
+        int width = 0;
+        int height = 0;
+    };
+    QHash<int, ProductsHeight> m_productsHeights;
     int m_tick = 99;
     int m_menuOrder = 0;
 };
