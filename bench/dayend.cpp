@@ -2,8 +2,9 @@
 // archived, orders swept) and its summary printed, the day's reconciliation report, the day
 // audit over the site and its file, the cash declaration form shown, and the day end of a
 // second day of 10,000 orders while another till (a connection of its own on a thread) keeps
-// placing orders. Targets: day end under 2 s (also while another till sells), report under
-// 200 ms, audit under 2 s, form under 50 ms.
+// placing orders; then how the day end grows (days of 1,000 to 100,000 orders). Targets: day end
+// under 2 s (also while another till sells), report under 200 ms, audit under 2 s, form under
+// 50 ms.
 #include "common/Clock.h"
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
@@ -149,5 +150,24 @@ int main(int argc, char** argv)
                 allOrders, allFiles, static_cast<long long>(historyBreaches), medianMs(audits));
     std::printf("day end of a day of 10 orders after %d days:  %7.1f ms each (target < 1000)\n", days,
                 days > 0 ? historyMs / days : 0.0);
+
+    // How the day end grows: days of 1,000, 10,000 and 100,000 orders on the same site, each
+    // ended on its own.
+    std::vector<GrowthRow> dayEndGrowth;
+    for (const int size : {1000, 10000, 100000}) {
+        addBenchOrders(db, product, benchSize(size), 3, 30, true);
+        {
+            Transaction t(db);
+            Periods::close(db, Periods::current(db, ptDay).key);
+            t.commit();
+        }
+        const Period ended = Periods::current(db, ptDay);
+        clock.restart();
+        const DayEndFile::Export growth = DayEndFile::exportDay(
+            db, ended.started, ended.ended, ended.ended, dm.settings().localDataFolder + "DAYEND/", staleOrderAge());
+        printDayEnd(growth.archived);
+        dayEndGrowth.push_back({growth.orders, msSince(clock)});
+    }
+    printGrowth("day end (file, archive, sweep, printout)", "orders", dayEndGrowth);
     return 0;
 }

@@ -19,8 +19,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -33,7 +35,8 @@ void write(const QString& path, const QString& text)
     file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
 }
 
-QString fullCatalogue()
+// A full catalogue with 50 products of 10 ingredient links in each department.
+QString fullCatalogue(int departments)
 {
     QString xml = "<Catalogue><Header><FileType>Products</FileType><Created>46005.5</Created>"
                   "<Contents>Full File</Contents></Header><Body><BuildYourOwn>";
@@ -53,7 +56,7 @@ QString fullCatalogue()
         xml += QString("<Ingredient SID=\"%1\" SKU=\"%1\"><Description>Ingredient %1</Description></Ingredient>")
                    .arg(50000 + i);
     xml += "</Ingredients><Departments>";
-    for (int d = 1; d <= std::max(1, benchSize(4000) / 100); ++d) {
+    for (int d = 1; d <= departments; ++d) {
         xml += QString("<Department DID=\"%1\"><DESCRIPTION>Department %1</DESCRIPTION><BUTTON>%1</BUTTON>").arg(d);
         for (int p = 1; p <= 50; ++p) {
             const int sid = d * 1000 + p;
@@ -69,11 +72,64 @@ QString fullCatalogue()
     return xml + "</Departments></Body></Catalogue>";
 }
 
+// A catalogue as near the import's size limit as whole departments make it (a hundredth of
+// that in a small run).
+QString catalogueAtTheLimit()
+{
+    const qint64 limit = qint64(kImportFileLimitMB) << 20;
+    const qint64 perDepartment = fullCatalogue(2).toUtf8().size() - fullCatalogue(1).toUtf8().size();
+    // Numbers grow longer with more departments: the estimate is brought down until it fits.
+    int departments = int((limit - fullCatalogue(0).toUtf8().size()) / perDepartment);
+    QString catalogue = fullCatalogue(departments);
+    while (catalogue.toUtf8().size() > limit)
+        catalogue = fullCatalogue(departments = departments * 99 / 100);
+    return benchSize(100) == 100 ? catalogue : fullCatalogue(std::max(1, departments / 100));
+}
+
+// The child run of the memory figure: a fresh site imports a catalogue at the size limit; prints
+// the file's size and the process's peak resident memory, in kilobytes.
+int importAtTheLimit(BenchProgram& program)
+{
+    Tdm& dm = program.dm();
+    const QString data = dm.settings().localDataFolder;
+    const QString glyphs = program.sitePath() + "/Res/Glyphs/";
+    QDir().mkpath(data + "IMPORT");
+    UpdateCheck check(dm.conx(), data, glyphs);
+    addSiteImporters(check, dm.conx(), glyphs, dm.pinSalt());
+    check.pauseMs = 0;
+    QuietProgress progress;
+    write(data + "IMPORT/CATALOGUE.XML", catalogueAtTheLimit());
+    const qint64 bytes = QFileInfo(data + "IMPORT/CATALOGUE.XML").size();
+    check.run(progress, true);
+    const int products = Sql::scalar(dm.conx(), "select count(*) from TB_PRODUCTS where IS_ACTIVE = 'Y'").toInt();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%lld %ld %d\n", static_cast<long long>(bytes), usage.ru_maxrss, products);
+    return 0;
+}
+
+// Runs the child run in a process of its own, so that its peak is the import's alone.
+QString peakImportingAtTheLimit()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-at-the-limit")});
+    child.waitForFinished(600000);
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
+    if (child.exitCode() != 0 || figures.size() != 3)
+        return QStringLiteral("not measured: ") + QString::fromLocal8Bit(child.readAllStandardError());
+    return QStringLiteral("%1 MB (a %2 MB catalogue, %3 products; target <= 150 MB)")
+        .arg(figures[1].toDouble() / 1024, 0, 'f', 1)
+        .arg(figures[0].toDouble() / (1 << 20), 0, 'f', 1)
+        .arg(figures[2].trimmed());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     BenchProgram program(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--import-at-the-limit") == 0)
+        return importAtTheLimit(program);
     Tdm& dm = program.dm();
     const QSqlDatabase db = dm.conx();
     const QString data = dm.settings().localDataFolder;
@@ -85,7 +141,7 @@ int main(int argc, char** argv)
     check.pauseMs = 0;
     QuietProgress progress;
 
-    write(data + "IMPORT/CATALOGUE.XML", fullCatalogue());
+    write(data + "IMPORT/CATALOGUE.XML", fullCatalogue(std::max(1, benchSize(4000) / 100)));
     QElapsedTimer clock;
     clock.start();
     check.run(progress, true);
@@ -162,5 +218,6 @@ int main(int argc, char** argv)
     std::printf("till file, settled to its order:    %6lld ms (target < 1000)\n", static_cast<long long>(toOrder));
     std::printf("till file, settled to its tile:     %6lld ms (target < 1000; -1: never shown)\n",
                 static_cast<long long>(toTile));
+    std::printf("peak resident memory importing a file at the size limit: %s\n", qPrintable(peakImportingAtTheLimit()));
     return 0;
 }
