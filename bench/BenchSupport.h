@@ -38,6 +38,20 @@ inline double medianMs(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The median time of `runs` runs of `work`.
+template <typename Work>
+double medianOfRuns(int runs, Work&& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.push_back(msSince(clock));
+    }
+    return medianMs(times);
+}
+
 // One size of a table of how a cost grows with the work: how many items, and the time taken.
 struct GrowthRow {
     int items = 0;

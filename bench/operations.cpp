@@ -40,16 +40,9 @@ int main(int argc, char** argv)
         for (const int size : {50, 200, 1000}) {
             addBenchOrders(db, product, benchSize(size) - active, 2, 10, false);
             active = benchSize(size);
-            std::vector<double> board;
-            for (int i = 0; i < 7; ++i) {
-                QElapsedTimer clock;
-                clock.start();
-                staff.Timer1Timer();
-                board.push_back(msSince(clock));
-            }
-            boardGrowth.push_back({active, medianMs(board)});
+            boardGrowth.push_back({active, medianOfRuns(7, [&] { staff.Timer1Timer(); })});
             if (size == 200)
-                board200 = medianMs(board);
+                board200 = boardGrowth.back().ms;
         }
     }
     Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 20");
@@ -65,17 +58,12 @@ int main(int argc, char** argv)
         for (const int size : {20, 100, 300}) {
             addBenchOrders(db, product, benchSize(size) - open, 5, 10, false);
             open = benchSize(size);
-            std::vector<double> display;
-            for (int i = 0; i < 7; ++i) {
-                QElapsedTimer clock;
-                clock.start();
-                prep.refresh();
-                QApplication::processEvents();
-                display.push_back(msSince(clock));
-            }
-            displayGrowth.push_back({open, medianMs(display)});
+            displayGrowth.push_back({open, medianOfRuns(7, [&] {
+                                         prep.refresh();
+                                         QApplication::processEvents();
+                                     })});
             if (size == 100)
-                display100 = medianMs(display);
+                display100 = displayGrowth.back().ms;
         }
         // Every tile overdue: an overdue time set, and the clock an hour on.
         QFile settings(program.sitePath() + "/Orvanta.dat");
@@ -128,14 +116,10 @@ int main(int argc, char** argv)
                     {{"T", rows}});
             t.commit();
         }
-        std::vector<double> journal;
-        for (int i = 0; i < 7; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            JournalText::between(db, QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59, 999)));
-            journal.push_back(msSince(clock));
-        }
-        journalGrowth.push_back({rows, medianMs(journal)});
+        journalGrowth.push_back({rows, medianOfRuns(7, [&] {
+                                     JournalText::between(db, QDateTime(today, QTime(0, 0)),
+                                                          QDateTime(today, QTime(23, 59, 59, 999)));
+                                 })});
     }
 
     std::printf("staff board refresh, 200 active orders:    %7.1f ms (median of 7, target < 16.7)\n", board200);

@@ -146,36 +146,53 @@ bool Tdm::PerformDBChecks()
         if (!db.isOpen())
             throw DbError(QStringLiteral("The database is not connected: ") + m_settings.mainDatabase());
         Transaction transaction(db);
-        if (Sql::scalar(db, QStringLiteral("select count(*) from TB_SETUP")).toInt() == 0)
-            Sql::exec(db, QStringLiteral("insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) values (1, 0, 0)"));
-
-        const QString insertOperator =
-            QStringLiteral("insert into TB_OPERATORS (OPID, OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE, CREATED) "
-                           "values (next value for GEN_OPID, :TAG, :NAME, :PASS, :TYPE, 'Y', 'now')");
         struct StartupOperator {
             int type;
             int tag;
             const char* name;
             QString pin;
         };
-        for (const StartupOperator& op : {StartupOperator{ltEngineer, 1, "Engineer", m_settings.engineerPin},
-                                          StartupOperator{ltPrepScreen, -1, "DISPLAY", m_settings.displayPin}}) {
-            // Each built-in operator is looked for by its own identity: another operator of its
-            // type (one a file or a restored copy brought) never stands in for it.
-            const int present = Sql::scalar(db,
-                                            QStringLiteral("select count(*) from TB_OPERATORS\r\n"
-                                                           " where OP_TYPE = :T and OPTAG = :TAG and OPNAME = :NAME"),
-                                            {{"T", op.type}, {"TAG", op.tag}, {"NAME", QString::fromLatin1(op.name)}})
-                                    .toInt();
-            if (present == 0)
-                Sql::exec(db, insertOperator,
-                          {{"TAG", op.tag},
-                           {"NAME", QString::fromLatin1(op.name)},
-                           {"PASS", storedPin(op.pin)},
-                           {"TYPE", op.type}});
-        }
+        const StartupOperator startupOperators[] = {{ltEngineer, 1, "Engineer", m_settings.engineerPin},
+                                                    {ltPrepScreen, -1, "DISPLAY", m_settings.displayPin}};
+        // What a start must find, asked in one statement: every statement costs a start its
+        // own round through the engine. Each built-in operator is looked for by its own
+        // identity: another operator of its type (one a file or a restored copy brought) never
+        // stands in for it.
+        QSqlQuery found = Sql::exec(
+            db,
+            QStringLiteral("select\r\n"
+                           "  (select count(*) from TB_SETUP),\r\n"
+                           "  (select count(*) from TB_OPERATORS where OP_TYPE = :T0 and OPTAG = :TAG0 and OPNAME = :N0),\r\n"
+                           "  (select count(*) from TB_OPERATORS where OP_TYPE = :T1 and OPTAG = :TAG1 and OPNAME = :N1),\r\n"
+                           "  (select 1 from rdb$database where exists(select 1 from TB_PRODUCTS)),\r\n"
+                           "  (select DB_VERSION from TB_SETUP where SETUP_ID = 1)\r\n"
+                           "from rdb$database"),
+            {{"T0", startupOperators[0].type},
+             {"TAG0", startupOperators[0].tag},
+             {"N0", QString::fromLatin1(startupOperators[0].name)},
+             {"T1", startupOperators[1].type},
+             {"TAG1", startupOperators[1].tag},
+             {"N1", QString::fromLatin1(startupOperators[1].name)}});
+        found.next();
+        const bool hasSetup = found.value(0).toInt() > 0;
+        const bool hasOperator[] = {found.value(1).toInt() > 0, found.value(2).toInt() > 0};
+        const bool hasProducts = !found.value(3).isNull();
+        const int version = hasSetup ? found.value(4).toInt() : 0;
+        found.finish();
 
-        if (Sql::scalar(db, QStringLiteral("select count(*) from TB_PRODUCTS")).toInt() == 0) {
+        if (!hasSetup)
+            Sql::exec(db, QStringLiteral("insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) values (1, 0, 0)"));
+        for (int i = 0; i < 2; ++i)
+            if (!hasOperator[i])
+                Sql::exec(db,
+                          QStringLiteral("insert into TB_OPERATORS (OPID, OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE, "
+                                         "CREATED) values (next value for GEN_OPID, :TAG, :NAME, :PASS, :TYPE, 'Y', "
+                                         "'now')"),
+                          {{"TAG", startupOperators[i].tag},
+                           {"NAME", QString::fromLatin1(startupOperators[i].name)},
+                           {"PASS", storedPin(startupOperators[i].pin)},
+                           {"TYPE", startupOperators[i].type}});
+        if (!hasProducts) {
             const QString insertProduct =
                 QStringLiteral("insert into TB_PRODUCTS (PID, SKU, PTYPE, PRICE, DESCRIPTION, "
                                "IS_ACTIVE)\r\n values (:OPT, 0, 0, 0, :DSC, 'Y')");
@@ -184,8 +201,6 @@ bool Tdm::PerformDBChecks()
             if (Sql::scalar(db, QStringLiteral("select gen_id(GEN_PID, 0) from rdb$database")).toLongLong() < 2)
                 Sql::exec(db, QStringLiteral("alter sequence GEN_PID restart with 2"));
         }
-        const int version =
-            Sql::scalar(db, QStringLiteral("select DB_VERSION from TB_SETUP where SETUP_ID = 1")).toInt();
         transaction.commit();
         updatesWaiting = m_adminCheck->newestVersion() > version;
     } catch (const std::exception& error) {
