@@ -13,6 +13,7 @@
 #include "platform/AppPaths.h"
 #include "platform/FirebirdAdmin.h"
 
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -56,10 +57,14 @@ Tdm::Tdm(ConnectLater, QObject* parent) : QObject(parent)
     m_settings = SiteSettings::read(settingsFile, AppPaths::programFolder());
     m_settingsProblem = settingsFile.problem();
     SetBranding(m_settings.branding);
-    // The admin database is brought up to date beside the main connection.
-    if (m_settingsProblem.isEmpty())
-        m_adminCheck = std::make_unique<AdminDatabaseCheck>(m_settings, m_scripts);
+    // The admin database is brought up to date beside the main connection, from now on where
+    // the main database is there already; a new site's databases are made one after the other.
+    const bool onServer = !FirebirdAdmin::splitDatabaseName(m_settings.mainDatabase()).host.isEmpty();
+    if (m_settingsProblem.isEmpty() && (onServer || QFileInfo::exists(m_settings.mainDatabase())))
+        startAdminCheck();
 }
+
+void Tdm::startAdminCheck() { m_adminCheck = std::make_unique<AdminDatabaseCheck>(m_settings, m_scripts); }
 
 void Tdm::connectDatabases()
 {
@@ -87,6 +92,8 @@ void Tdm::connectDatabases()
             std::fprintf(stderr, "%s\n", qPrintable(message));
         });
         SiteDatabases::ensureMain(m_settings, m_scripts);
+        if (!m_adminCheck)
+            startAdminCheck();
         SiteDatabases::checkFinished(SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName),
                                                          m_settings.mainDatabase(), m_settings.databaseUser,
                                                          m_settings.databasePassword));

@@ -69,6 +69,8 @@ Q_SIGNALS:
     void brandingChanged(int branding);
 
 private:
+    void startAdminCheck();
+
     SiteSettings m_settings;
     QString m_settingsProblem; // why the settings file cannot be used, if it cannot
     const QList<ShippedScript> m_scripts = SiteDatabases::shippedScripts(); // the updates this build carries

@@ -4,8 +4,10 @@
 #include "common/uUtils.h"
 #include "data/Sql.h"
 #include "exchange/ImportRecord.h"
+#include "exchange/XmlRecords.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -32,22 +34,24 @@ public:
         : m_db(db), m_statements(db), m_importFolder(std::move(importFolder)), m_glyphFolder(std::move(glyphFolder))
     {}
 
-    void run(const QDomDocument& doc)
+    // The sections are taken in this order wherever they stand in the file: the header, the
+    // build-your-own groups, the plain ingredients, then the departments, whose products link
+    // ingredients by their numbers. Each is read in a pass of its own over the file.
+    void run(const QByteArray& content)
     {
-        const QDomElement root = doc.documentElement();
-        if (root.firstChildElement(QStringLiteral("Header")).firstChildElement(QStringLiteral("Contents")).text() ==
-            QLatin1String("Full File"))
+        if (inSection(content, {}, [](QXmlStreamReader& file) {
+                return XmlRecords::toFirstChild(file, QLatin1StringView("Header")) &&
+                       XmlRecords::toFirstChild(file, QLatin1StringView("Contents")) &&
+                       file.readElementText(QXmlStreamReader::IncludeChildElements) == QLatin1String("Full File");
+            }))
             deactivateCatalogue();
-        const QDomElement body = root.firstChildElement(QStringLiteral("Body"));
-        const QDomElement byo = body.firstChildElement(QStringLiteral("BuildYourOwn"));
-        if (!byo.isNull())
-            walk(byo, kGroup, QVariant());
-        const QDomElement ingredients = body.firstChildElement(QStringLiteral("Ingredients"));
-        if (!ingredients.isNull())
-            plainIngredients(ingredients);
-        const QDomElement departments = body.firstChildElement(QStringLiteral("Departments"));
-        if (!departments.isNull())
-            walk(departments, kDepartment, QVariant());
+        eachRecord(content, "BuildYourOwn", kGroup.element,
+                   [this](const QDomElement& record) { walkRecord(record, kGroup, QVariant()); });
+        eachRecord(
+            content, "Ingredients", "Ingredient", [this](const QDomElement& record) { plainIngredient(record); },
+            [this] { ensureIngredientHolder(); });
+        eachRecord(content, "Departments", kDepartment.element,
+                   [this](const QDomElement& record) { walkRecord(record, kDepartment, QVariant()); });
     }
 
 private:
@@ -68,24 +72,68 @@ private:
             Sql::exec(m_db, QLatin1String(statement));
     }
 
+    // Runs `read` with the file's reader on the root element's first Body's first child named
+    // `section` (on the root element itself when `section` is empty); its answer, or false when
+    // there is no such section. A file that turns out not to be well-formed fails.
+    template <typename Read>
+    bool inSection(const QByteArray& content, QLatin1StringView section, Read read)
+    {
+        QXmlStreamReader file(content);
+        bool answer = false;
+        if (file.readNextStartElement() &&
+            (section.isEmpty() || (XmlRecords::toFirstChild(file, QLatin1StringView("Body")) &&
+                                   XmlRecords::toFirstChild(file, section))))
+            answer = read(file);
+        while (!file.atEnd() && !file.hasError())
+            file.readNext();
+        if (file.hasError())
+            throw DbError(QStringLiteral("The file is not well-formed XML (line %1): %2")
+                              .arg(file.lineNumber())
+                              .arg(file.errorString()));
+        return answer;
+    }
+
+    // Each record of a section, one at a time: its first element named `first` and every
+    // element after it; `atSection` first when the file has the section.
+    template <typename Import>
+    void eachRecord(const QByteArray& content, const char* section, const char* first, Import import,
+                    const std::function<void()>& atSection = {})
+    {
+        inSection(content, QLatin1StringView(section), [&](QXmlStreamReader& file) {
+            if (atSection)
+                atSection();
+            if (!XmlRecords::toFirstChild(file, QLatin1StringView(first)))
+                return false;
+            do {
+                import(XmlRecords::element(file).documentElement());
+            } while (file.readNextStartElement());
+            return true;
+        });
+    }
+
     // The records of a kind under `parent`: its first element of the kind's name and every
-    // element after it; those without a positive key are skipped with all below them.
+    // element after it.
     void walk(const QDomElement& parent, const RecordKind& kind, const QVariant& parentKey)
     {
         for (QDomElement e = parent.firstChildElement(QLatin1String(kind.element)); !e.isNull();
-             e = e.nextSiblingElement()) {
-            const int key = int(sti(e.attribute(QLatin1String(kind.keyColumn)), 0));
-            trace(e.tagName() + QStringLiteral(" ") + its(key));
-            if (key <= 0)
-                continue;
-            addObject(e, kind, key, parentKey);
-            if (kind.children)
-                walk(e, *kind.children, key);
-            if (&kind == &kProduct)
-                replaceIngredientList(e, key);
-            if (!kind.children) // a product or a build-your-own item: its button picture
-                bringPicture(e.firstChildElement(QStringLiteral("GLYPH")).text());
-        }
+             e = e.nextSiblingElement())
+            walkRecord(e, kind, parentKey);
+    }
+
+    // One record with all below it; one without a positive key is skipped with all below it.
+    void walkRecord(const QDomElement& e, const RecordKind& kind, const QVariant& parentKey)
+    {
+        const int key = int(sti(e.attribute(QLatin1String(kind.keyColumn)), 0));
+        trace(e.tagName() + QStringLiteral(" ") + its(key));
+        if (key <= 0)
+            return;
+        addObject(e, kind, key, parentKey);
+        if (kind.children)
+            walk(e, *kind.children, key);
+        if (&kind == &kProduct)
+            replaceIngredientList(e, key);
+        if (!kind.children) // a product or a build-your-own item: its button picture
+            bringPicture(e.firstChildElement(QStringLiteral("GLYPH")).text());
     }
 
     const TableColumns& columnsOf(const QString& table)
@@ -196,30 +244,31 @@ private:
             moveFileInto(source, m_glyphFolder);
     }
 
-    void plainIngredients(const QDomElement& section)
+    // Plain ingredients belong to the inactive holder group and subgroup.
+    void ensureIngredientHolder()
     {
-        if (!Sql::scalar(m_db, QStringLiteral("select SGID from TB_SUBGROUPS where SGID = :H"), {{"H", kHolder}})
-                 .isValid()) {
-            Sql::exec(m_db, QStringLiteral("update or insert into TB_GROUPS (GID, DESCRIPTION, MAX_ITEMS, DISPLAY,\r\n"
-                                           "  DISPLAY_NOT_SELECTED, MIN_ITEMS, IS_ACTIVE) values \r\n"
-                                           "  (80000, '', 0, '', '', 0, 'N') matching (GID)"));
-            Sql::exec(m_db, QStringLiteral("update or insert into TB_SUBGROUPS (SGID, DESCRIPTION, GID, MAX_ITEMS,\r\n"
-                                           "  MAX_ITEMS_BEFORE_CHARGE, DEFAULT_CHARGE, IS_ACTIVE) values \r\n"
-                                           "  (80000, '', 80000, 0, 1, 0, 'N') matching (SGID)"));
-        }
-        for (QDomElement e = section.firstChildElement(QStringLiteral("Ingredient")); !e.isNull();
-             e = e.nextSiblingElement()) {
-            const int key = int(sti(e.attribute(QStringLiteral("SID")), 0));
-            trace(e.tagName() + QStringLiteral(" ") + its(key));
-            if (key <= 0)
-                continue;
-            m_statements.exec(
-                QStringLiteral("update or insert into TB_INGREDIENTS (SID, SGID, SKU, DESCRIPTION, IS_ACTIVE)\r\n"
-                               "  values (:SID, 80000, :SKU, :DSC, 'Y') matching (SID)"),
-                {{"SID", key},
-                 {"SKU", int(sti(AttributeFromNode(e, {QStringLiteral("SKU")}), 0))},
-                 {"DSC", AttributeFromNode(e, {QStringLiteral("Description")}).left(32)}});
-        }
+        if (Sql::scalar(m_db, QStringLiteral("select SGID from TB_SUBGROUPS where SGID = :H"), {{"H", kHolder}})
+                .isValid())
+            return;
+        Sql::exec(m_db, QStringLiteral("update or insert into TB_GROUPS (GID, DESCRIPTION, MAX_ITEMS, DISPLAY,\r\n"
+                                       "  DISPLAY_NOT_SELECTED, MIN_ITEMS, IS_ACTIVE) values \r\n"
+                                       "  (80000, '', 0, '', '', 0, 'N') matching (GID)"));
+        Sql::exec(m_db, QStringLiteral("update or insert into TB_SUBGROUPS (SGID, DESCRIPTION, GID, MAX_ITEMS,\r\n"
+                                       "  MAX_ITEMS_BEFORE_CHARGE, DEFAULT_CHARGE, IS_ACTIVE) values \r\n"
+                                       "  (80000, '', 80000, 0, 1, 0, 'N') matching (SGID)"));
+    }
+
+    void plainIngredient(const QDomElement& e)
+    {
+        const int key = int(sti(e.attribute(QStringLiteral("SID")), 0));
+        trace(e.tagName() + QStringLiteral(" ") + its(key));
+        if (key <= 0)
+            return;
+        m_statements.exec(QStringLiteral("update or insert into TB_INGREDIENTS (SID, SGID, SKU, DESCRIPTION, IS_ACTIVE)\r\n"
+                                         "  values (:SID, 80000, :SKU, :DSC, 'Y') matching (SID)"),
+                          {{"SID", key},
+                           {"SKU", int(sti(AttributeFromNode(e, {QStringLiteral("SKU")}), 0))},
+                           {"DSC", AttributeFromNode(e, {QStringLiteral("Description")}).left(32)}});
     }
 
     const QSqlDatabase& m_db;
@@ -232,8 +281,8 @@ private:
 
 } // namespace
 
-void ImportProductFile(const QSqlDatabase& db, const QDomDocument& doc, const QString& importFolder,
+void ImportProductFile(const QSqlDatabase& db, const QByteArray& content, const QString& importFolder,
                        const QString& glyphFolder)
 {
-    CatalogueImport(db, importFolder, glyphFolder).run(doc);
+    CatalogueImport(db, importFolder, glyphFolder).run(content);
 }

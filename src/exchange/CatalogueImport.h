@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomDocument>
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -9,6 +9,7 @@
 // ingredients; plain ingredients under the inactive holder group 80000; departments with their
 // products and each product's ingredient list (replaced, not merged). A "Full File" first
 // deactivates the whole catalogue; every record it carries is written active. Button pictures
-// a product names are moved from `importFolder` into `glyphFolder`.
-void ImportProductFile(const QSqlDatabase& db, const QDomDocument& doc, const QString& importFolder,
+// a product names are moved from `importFolder` into `glyphFolder`. The file is read record by
+// record (see XmlRecords): a catalogue at the import's size limit never stands in memory whole.
+void ImportProductFile(const QSqlDatabase& db, const QByteArray& content, const QString& importFolder,
                        const QString& glyphFolder);

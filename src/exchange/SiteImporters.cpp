@@ -12,8 +12,9 @@ void addSiteImporters(UpdateCheck& check, const QSqlDatabase& db, const QString&
 {
     check.addImporter(QStringLiteral("VATCodes"),
                       [db](const QDomDocument& doc, const QString&) { ImportVATCodesFile(db, doc); });
-    check.addImporter(QStringLiteral("Products"), [db, glyphFolder](const QDomDocument& doc, const QString& file) {
-        ImportProductFile(db, doc, QFileInfo(file).absolutePath() + QLatin1Char('/'), glyphFolder);
+    check.addContentImporter(QStringLiteral("Products"), [db, glyphFolder](const QByteArray& content,
+                                                                           const QString& file) {
+        ImportProductFile(db, content, QFileInfo(file).absolutePath() + QLatin1Char('/'), glyphFolder);
     });
     check.addImporter(QStringLiteral("Operators"),
                       [db, pinSalt](const QDomDocument& doc, const QString&) { ImportOperatorFile(db, doc, pinSalt); });

@@ -1,8 +1,11 @@
 #include "exchange/UpdateCheck.h"
 
+#include "exchange/XmlRecords.h"
+
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
+#include "exchange/XmlRecords.h"
 #include "platform/AppPaths.h"
 
 #include <QCryptographicHash>
@@ -38,10 +41,11 @@ bool plainFile(const QString& path)
     return true;
 }
 
-// Reads `content` into `doc` on a thread of its own, keeping this thread's events flowing (the
-// screen paints, the companion is answered) however long a large file takes. A file nested
-// deeper than `maxDepth` elements is refused before it is built. Empty, or why it failed.
-QString parsedOffScreen(const QByteArray& content, int maxDepth, QDomDocument& doc)
+// Checks `content` on a thread of its own, and reads it into `doc` when one is given, keeping
+// this thread's events flowing (the screen paints, the companion is answered) however long a
+// large file takes. A file nested deeper than `maxDepth` elements is refused before anything is
+// built. Empty, or why it failed.
+QString checkedOffScreen(const QByteArray& content, int maxDepth, QDomDocument* doc)
 {
     QString error;
     std::unique_ptr<QThread> parser(QThread::create([&] {
@@ -53,10 +57,14 @@ QString parsedOffScreen(const QByteArray& content, int maxDepth, QDomDocument& d
             else if (token == QXmlStreamReader::EndElement)
                 --depth;
         }
-        if (error.isEmpty()) {
+        if (error.isEmpty() && reader.hasError())
+            error = QStringLiteral("is not well-formed XML (line %1): %2")
+                        .arg(reader.lineNumber())
+                        .arg(reader.errorString());
+        if (error.isEmpty() && doc) {
             QString message;
             int line = 0;
-            if (!doc.setContent(content, &message, &line))
+            if (!doc->setContent(content, &message, &line))
                 error = QStringLiteral("is not well-formed XML (line %1): %2").arg(line).arg(message);
         }
     }));
@@ -66,6 +74,33 @@ QString parsedOffScreen(const QByteArray& content, int maxDepth, QDomDocument& d
     loop.exec();
     parser->wait();
     return error;
+}
+
+// What a file's header says: the texts of the root element's first Header's first FileType and
+// Created (all the text within each), as a document of the file gives them.
+struct FileHeader {
+    bool present = false;
+    QString type;
+    QString created;
+};
+
+FileHeader headerOf(const QByteArray& content)
+{
+    FileHeader header;
+    QXmlStreamReader reader(content);
+    if (!reader.readNextStartElement() || !XmlRecords::toFirstChild(reader, QLatin1StringView("Header")))
+        return header;
+    header.present = true;
+    bool typeSeen = false, createdSeen = false;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("FileType") && !std::exchange(typeSeen, true))
+            header.type = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (reader.name() == QLatin1String("Created") && !std::exchange(createdSeen, true))
+            header.created = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        else
+            reader.skipCurrentElement();
+    }
+    return header;
 }
 
 // A file whose import failed is marked with its size and time then; it is tried again only
@@ -114,6 +149,11 @@ void QuietProgress::pause(int ms)
 UpdateCheck::UpdateCheck(QSqlDatabase db, QString localDataFolder, QString glyphFolder)
     : m_db(std::move(db)), m_localDataFolder(std::move(localDataFolder)), m_glyphFolder(std::move(glyphFolder))
 {}
+
+void UpdateCheck::addContentImporter(const QString& fileType, ContentImporter importer)
+{
+    m_contentImporters.insert(fileType, std::move(importer));
+}
 
 void UpdateCheck::addImporter(const QString& fileType, Importer importer)
 {
@@ -231,7 +271,6 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
     };
 
     QFile source;
-    QDomDocument doc;
     QString openError;
     QByteArray bytes;
     if (!openPlainFile(source, file, openError)) {
@@ -245,36 +284,43 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
     } else if (bytes = source.readAll(); isImported(contentFingerprint(file, bytes))) {
         // Its import committed before; only its move into the archive is left to do.
         DebugOut(QStringLiteral("Imported before, not applied again: ") + name, 1);
-    } else if (const QString parseError = parsedOffScreen(bytes, maxDepth, doc); !parseError.isEmpty()) {
+    } else if (const QString parseError = checkedOffScreen(bytes, maxDepth, nullptr); !parseError.isEmpty()) {
         // Not well-formed, or nested deeper than any real file: this file fails, the others are
         // still imported.
         fail(name + QStringLiteral(" ") + parseError);
-    } else {
-        const QDomElement header = doc.documentElement().firstChildElement(QStringLiteral("Header"));
-        if (!header.isNull()) {
-            const QString type = header.firstChildElement(QStringLiteral("FileType")).text();
-            progress.addLine(QStringLiteral("File type: ") + type);
-            progress.addLine(QStringLiteral("Created: ") + header.firstChildElement(QStringLiteral("Created")).text());
-            Importer importer = m_importers.value(type);
-            if (!importer && name.toUpper().startsWith(QLatin1String("TL_")))
-                importer = m_importers.value(QStringLiteral("TilloraTransaction"));
-            if (importer) {
-                try {
-                    // Run again, from the start, when another till changed the same rows first.
-                    Sql::inTransaction(m_db, [&] {
-                        m_afterCommit.clear();
-                        importer(doc, file);
-                        Sql::exec(
-                            m_db,
-                            QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
-                            {{"F", contentFingerprint(file, bytes)}, {"N", name.left(250)}});
-                    });
-                    for (const auto& work : std::exchange(m_afterCommit, {}))
-                        work();
-                } catch (const std::exception& error) {
+    } else if (const FileHeader header = headerOf(bytes); header.present) {
+        progress.addLine(QStringLiteral("File type: ") + header.type);
+        progress.addLine(QStringLiteral("Created: ") + header.created);
+        const bool tillFile = name.toUpper().startsWith(QLatin1String("TL_"));
+        const ContentImporter contentImporter = m_contentImporters.value(header.type);
+        Importer importer = m_importers.value(header.type);
+        if (!importer && !contentImporter && tillFile)
+            importer = m_importers.value(QStringLiteral("TilloraTransaction"));
+        QDomDocument doc;
+        if (importer && !contentImporter) {
+            if (const QString readError = checkedOffScreen(bytes, maxDepth, &doc); !readError.isEmpty()) {
+                fail(name + QStringLiteral(" ") + readError);
+                importer = nullptr;
+            }
+        }
+        if (importer || contentImporter) {
+            try {
+                // Run again, from the start, when another till changed the same rows first.
+                Sql::inTransaction(m_db, [&] {
                     m_afterCommit.clear();
-                    fail(QString::fromStdString(error.what()));
-                }
+                    if (contentImporter)
+                        contentImporter(bytes, file);
+                    else
+                        importer(doc, file);
+                    Sql::exec(m_db,
+                              QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
+                              {{"F", contentFingerprint(file, bytes)}, {"N", name.left(250)}});
+                });
+                for (const auto& work : std::exchange(m_afterCommit, {}))
+                    work();
+            } catch (const std::exception& error) {
+                m_afterCommit.clear();
+                fail(QString::fromStdString(error.what()));
             }
         }
     }

@@ -47,6 +47,9 @@ public:
     // Imports a loaded file (`file`: its marked name) inside the transaction the check opened;
     // throws to fail the file. An importer that archives the file itself removes it.
     using Importer = std::function<void(const QDomDocument& doc, const QString& file)>;
+    // The same for an importer that reads the file's bytes itself (record by record): no
+    // document of the whole file is built for it.
+    using ContentImporter = std::function<void(const QByteArray& content, const QString& file)>;
 
     UpdateCheck(QSqlDatabase db, QString localDataFolder, QString glyphFolder);
 
@@ -54,6 +57,7 @@ public:
     // another type is moved to Updates/ without being imported; one whose name starts with
     // "TL_" goes to the importer of "TilloraTransaction".
     void addImporter(const QString& fileType, Importer importer);
+    void addContentImporter(const QString& fileType, ContentImporter importer);
 
     // Work an importer leaves for after its file's transaction has committed (archiving the
     // file): a file is never moved away while its import can still be rolled back. Dropped
@@ -87,6 +91,7 @@ private:
     QStringList m_exportFolders; // every spelling of Export/ on disk
     QString m_glyphFolder;
     QHash<QString, Importer> m_importers;
+    QHash<QString, ContentImporter> m_contentImporters;
     QList<std::function<void()>> m_afterCommit;
     QHash<QString, bool> m_unarchivedLogged; // committed files whose move failed, told once
 };

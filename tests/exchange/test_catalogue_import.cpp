@@ -26,11 +26,14 @@ protected:
     }
     void import(const QString& contents, const QString& body)
     {
-        QDomDocument doc;
-        ASSERT_TRUE(doc.setContent("<Catalogue><Header><FileType>Products</FileType><Contents>" + contents +
-                                   "</Contents></Header><Body>" + body + "</Body></Catalogue>"));
+        importFile(("<Catalogue><Header><FileType>Products</FileType><Contents>" + contents +
+                    "</Contents></Header><Body>" + body + "</Body></Catalogue>")
+                       .toUtf8());
+    }
+    void importFile(const QByteArray& file)
+    {
         Transaction transaction(site.db());
-        ImportProductFile(site.db(), doc, importFolder, glyphFolder);
+        ImportProductFile(site.db(), file, importFolder, glyphFolder);
         transaction.commit();
     }
     QVariant value(const QString& sql) { return Sql::scalar(site.db(), sql); }
@@ -158,12 +161,12 @@ TEST_F(CatalogueTest, BadRecordsFailTheFileAndFileNamesStayInTheImportFolder)
          "The element PRICE_x0029__x003B_DROP names no column of TB_PRODUCTS."},
     };
     for (const Case& c : cases) {
-        QDomDocument doc;
-        ASSERT_TRUE(doc.setContent("<C><Body><Departments><Department DID=\"1\">" + c.body +
-                                   "</Department></Departments></Body></C>"));
+        const QByteArray file =
+            ("<C><Body><Departments><Department DID=\"1\">" + c.body + "</Department></Departments></Body></C>")
+                .toUtf8();
         Transaction transaction(site.db());
         try {
-            ImportProductFile(site.db(), doc, importFolder, glyphFolder);
+            ImportProductFile(site.db(), file, importFolder, glyphFolder);
             ADD_FAILURE() << c.name << ": imported";
         } catch (const DbError& error) {
             EXPECT_EQ(error.message(), c.message) << c.name;
@@ -183,6 +186,16 @@ TEST_F(CatalogueTest, BadRecordsFailTheFileAndFileNamesStayInTheImportFolder)
 }
 
 // A price written with a comma before its decimals is the same price as with a point.
+TEST_F(CatalogueTest, AFileThatBreaksOffChangesNothing)
+{
+    import("Update", "<Departments><Department DID=\"1\"><Product SID=\"900\"/></Department></Departments>");
+    const QByteArray cutOff = "<Catalogue><Header><Contents>Full File</Contents></Header><Body><Departments>"
+                              "<Department DID=\"2\"><Product SID=\"901\"/></Department><Department DID=\"3\">";
+    EXPECT_THROW(importFile(cutOff), DbError);
+    EXPECT_EQ(count("select count(*) from TB_PRODUCTS where SID = 900 and IS_ACTIVE = 'Y'"), 1);
+    EXPECT_EQ(count("select count(*) from TB_PRODUCTS where SID = 901"), 0);
+}
+
 TEST_F(CatalogueTest, APriceIsReadWithEitherDecimalSeparator)
 {
     for (const auto& [text, sid] : {std::pair{"2,90", 7}, std::pair{"2.90", 8}})
