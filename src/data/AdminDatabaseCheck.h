@@ -4,6 +4,7 @@
 #include "data/SiteSettings.h"
 
 #include <future>
+#include <thread>
 
 // The admin database's share of the start-up: creating it when missing and copying in the
 // shipped scripts it lacks. It runs on a thread of its own, on a connection of its own, while
@@ -22,5 +23,7 @@ public:
     int newestVersion() const;
 
 private:
+    std::promise<int> m_answer;
     std::shared_future<int> m_result;
+    std::thread m_check;
 };
