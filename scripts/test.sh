@@ -11,9 +11,12 @@ export ORVANTA_TEST_SERVER_PORT="${ORVANTA_TEST_SERVER_PORT:-3051}"
 export ORVANTA_TEST_SERVER="localhost/$ORVANTA_TEST_SERVER_PORT"
 # The printing test through a raw queue has a private CUPS server of its own, started the same way.
 export ORVANTA_TEST_CUPS_SERVER="${ORVANTA_TEST_CUPS_ROOT:-$PWD/build/cups-test-server}/cups.sock"
-trap 'bash scripts/firebird-server.sh stop; bash scripts/cups-server.sh stop' EXIT
+# The tests that tap with real input through the X server have a private Xvfb display.
+export ORVANTA_TEST_DISPLAY="${ORVANTA_TEST_DISPLAY:-:93}"
+trap 'bash scripts/firebird-server.sh stop; bash scripts/cups-server.sh stop; bash scripts/xvfb-display.sh stop' EXIT
 bash scripts/firebird-server.sh start || true
 bash scripts/cups-server.sh start || true
+bash scripts/xvfb-display.sh start || true
 # A test that hangs is stopped by its own time-out; the outer limit is a last guard.
 timeout -s KILL 1500 ctest --test-dir build --output-on-failure -j 2
 # The Debian package from this build, and a rebuilt one with a higher version, installed and

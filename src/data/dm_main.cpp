@@ -167,13 +167,14 @@ bool Tdm::PerformDBChecks()
         // stands in for it.
         QSqlQuery found = Sql::exec(
             db,
-            QStringLiteral("select\r\n"
-                           "  (select count(*) from TB_SETUP),\r\n"
-                           "  (select count(*) from TB_OPERATORS where OP_TYPE = :T0 and OPTAG = :TAG0 and OPNAME = :N0),\r\n"
-                           "  (select count(*) from TB_OPERATORS where OP_TYPE = :T1 and OPTAG = :TAG1 and OPNAME = :N1),\r\n"
-                           "  (select 1 from rdb$database where exists(select 1 from TB_PRODUCTS)),\r\n"
-                           "  (select DB_VERSION from TB_SETUP where SETUP_ID = 1)\r\n"
-                           "from rdb$database"),
+            QStringLiteral(
+                "select\r\n"
+                "  (select count(*) from TB_SETUP),\r\n"
+                "  (select count(*) from TB_OPERATORS where OP_TYPE = :T0 and OPTAG = :TAG0 and OPNAME = :N0),\r\n"
+                "  (select count(*) from TB_OPERATORS where OP_TYPE = :T1 and OPTAG = :TAG1 and OPNAME = :N1),\r\n"
+                "  (select 1 from rdb$database where exists(select 1 from TB_PRODUCTS)),\r\n"
+                "  (select DB_VERSION from TB_SETUP where SETUP_ID = 1)\r\n"
+                "from rdb$database"),
             {{"T0", startupOperators[0].type},
              {"TAG0", startupOperators[0].tag},
              {"N0", QString::fromLatin1(startupOperators[0].name)},

@@ -81,8 +81,8 @@ private:
         QXmlStreamReader file(content);
         bool answer = false;
         if (file.readNextStartElement() &&
-            (section.isEmpty() || (XmlRecords::toFirstChild(file, QLatin1StringView("Body")) &&
-                                   XmlRecords::toFirstChild(file, section))))
+            (section.isEmpty() ||
+             (XmlRecords::toFirstChild(file, QLatin1StringView("Body")) && XmlRecords::toFirstChild(file, section))))
             answer = read(file);
         while (!file.atEnd() && !file.hasError())
             file.readNext();
@@ -264,11 +264,12 @@ private:
         trace(e.tagName() + QStringLiteral(" ") + its(key));
         if (key <= 0)
             return;
-        m_statements.exec(QStringLiteral("update or insert into TB_INGREDIENTS (SID, SGID, SKU, DESCRIPTION, IS_ACTIVE)\r\n"
-                                         "  values (:SID, 80000, :SKU, :DSC, 'Y') matching (SID)"),
-                          {{"SID", key},
-                           {"SKU", int(sti(AttributeFromNode(e, {QStringLiteral("SKU")}), 0))},
-                           {"DSC", AttributeFromNode(e, {QStringLiteral("Description")}).left(32)}});
+        m_statements.exec(
+            QStringLiteral("update or insert into TB_INGREDIENTS (SID, SGID, SKU, DESCRIPTION, IS_ACTIVE)\r\n"
+                           "  values (:SID, 80000, :SKU, :DSC, 'Y') matching (SID)"),
+            {{"SID", key},
+             {"SKU", int(sti(AttributeFromNode(e, {QStringLiteral("SKU")}), 0))},
+             {"DSC", AttributeFromNode(e, {QStringLiteral("Description")}).left(32)}});
     }
 
     const QSqlDatabase& m_db;

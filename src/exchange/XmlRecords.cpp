@@ -38,15 +38,12 @@ QDomDocument XmlRecords::element(QXmlStreamReader& reader)
         case QXmlStreamReader::EntityReference:
             parent.appendChild(document.createTextNode(reader.text().toString()));
             break;
-        case QXmlStreamReader::Comment:
-            parent.appendChild(document.createComment(reader.text().toString()));
-            break;
+        case QXmlStreamReader::Comment: parent.appendChild(document.createComment(reader.text().toString())); break;
         case QXmlStreamReader::ProcessingInstruction:
             parent.appendChild(document.createProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                                                     reader.processingInstructionData().toString()));
+                                                                    reader.processingInstructionData().toString()));
             break;
-        default:
-            break;
+        default: break;
         }
     } while (depth > 0 && !reader.atEnd() && (reader.readNext(), true));
     return document;

@@ -51,6 +51,9 @@ QPushButton* PaymentLook::button(QWidget* parent, const QString& name, const QSt
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // Read out as it reads on the button ("Chip & Pin"), not as the caption is written.
+    button->setAccessibleName(
+        QString(caption).replace(QLatin1String("&&"), QLatin1String("&")).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     button->setGeometry(x, y, width, height);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);

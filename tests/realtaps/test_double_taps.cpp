@@ -1,0 +1,201 @@
+// Every button of the tender screen tapped twice, 100 ms apart, with real input through the X
+// server (xdotool), does what one tap does: nothing opened, paid or asked unasked, also where
+// the first tap closed the screen and uncovered the staff board beneath. The buttons are found
+// by their accessible names, as an assistive tool finds them.
+#include "../support/ScriptedDialogs.h"
+#include "../support/Taps.h"
+#include "../support/TempSite.h"
+#include "../support/UiScript.h"
+
+#include "data/Sql.h"
+#include "data/u_const.h"
+#include "operations/fm_deliStaff.h"
+#include "ordering/SetMenuOrder.h"
+#include "payment/fm_MethodOfPayment.h"
+#include "widgets/ScreenCloser.h"
+#include "widgets/TouchInput.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A control a finger can press, by its accessible name, and where it is on the screen.
+struct Control {
+    QString name;
+    QPoint centre;
+};
+
+void collectButtons(QAccessibleInterface* node, QList<Control>& found)
+{
+    if (!node)
+        return;
+    const QAccessible::State state = node->state();
+    if (node->role() == QAccessible::Button && !state.invisible && !state.disabled &&
+        !node->text(QAccessible::Name).isEmpty())
+        found << Control{node->text(QAccessible::Name), node->rect().center()};
+    for (int i = 0; i < node->childCount(); ++i)
+        collectButtons(node->child(i), found);
+}
+
+QList<Control> buttonsOf(QWidget* window)
+{
+    QList<Control> found;
+    collectButtons(QAccessible::queryAccessibleInterface(window), found);
+    return found;
+}
+
+// Keys of a keypad are typed: a second tap on one types again, as it should.
+bool isKeypadKey(const QString& name)
+{
+    static const QRegularExpression key(QStringLiteral("^(\\d+|\\.)$"));
+    return key.match(name).hasMatch();
+}
+
+// `taps` taps 100 ms apart at `at` (screen coordinates), sent by the X server.
+void tapThroughTheXServer(QPoint at, int taps)
+{
+    auto* xdotool = new QProcess(qApp);
+    QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
+    xdotool->start(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(taps),
+                    QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("1")});
+}
+
+// What the till shows and has written after the taps.
+struct Seen {
+    QStringList windows; // the visible windows, by name
+    QString typed;       // the tender screen's entry
+    QStringList payments;
+    QStringList said; // what the program asked or told
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    return out << "windows [" << seen.windows.join(", ").toStdString() << "], typed \"" << seen.typed.toStdString()
+               << "\", payments [" << seen.payments.join(", ").toStdString() << "], said ["
+               << seen.said.join(" | ").toStdString() << "]";
+}
+
+class RealDoubleTaps : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("ORVANTA_TEST_DISPLAY"))
+            << "No private X display for the tests (scripts/xvfb-display.sh start, then "
+               "ORVANTA_TEST_DISPLAY=its display)";
+        site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
+                           "/OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\n");
+        site.start();
+        // The staff board the counter's tender screen opens over, with orders in its rows: what
+        // a second tap lands on when the first one closed a screen.
+        for (int order = 2; order <= 9; ++order)
+            Sql::exec(site.db(),
+                      "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS, ORIGIN, COMMITTED) "
+                      "values (:T, 2.5, 10, 4, 'now')",
+                      {{"T", order}});
+        board = std::make_unique<TfmDeliStaff>(testArea(), 1, [](int, int) { return 0; });
+        board->show();
+        board->Timer1Timer();
+    }
+
+    // Order 1, open for payment of 4.37, and nothing paid yet.
+    void openOrderOne()
+    {
+        Sql::exec(site.db(), "delete from TB_PAYMENTS");
+        Sql::exec(site.db(), "delete from TB_TRANSACTIONS where TAID = 1");
+        Sql::exec(site.db(), "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS, ORIGIN) values (1, 0, 10, 4)");
+    }
+
+    QStringList payments() const
+    {
+        QStringList rows;
+        QSqlQuery q = Sql::exec(site.db(), "select PMODE, TENDERED from TB_PAYMENTS where TAID = 1 order by PAYID");
+        while (q.next())
+            rows << QString("%1 %2").arg(q.value(0).toInt()).arg(q.value(1).toDouble(), 0, 'f', 2);
+        return rows;
+    }
+
+    // The tender screen for order 1, the button named `name` tapped `taps` times; what the till
+    // shows a moment later, after which every open screen is closed as if cancelled.
+    Seen afterTapping(const QString& name, int taps)
+    {
+        openOrderOne();
+        dialogs.errors.clear();
+        dialogs.warnings.clear();
+        dialogs.infos.clear();
+        dialogs.questions.clear();
+        Seen seen;
+        bool looked = false;
+        ScreenCloser closer;
+        UiScript script;
+        script.with("fmMethodOfPayment", [&](QWidget* screen) {
+            waitFor(TouchInput::kDoubleTapMs + 300); // a screen just shown takes no touch at first
+            QPoint at;
+            for (const Control& control : buttonsOf(screen))
+                if (control.name == name)
+                    at = control.centre;
+            ASSERT_FALSE(at.isNull()) << name.toStdString();
+            // Looked at from a timer: a tap may have opened a screen with a loop of its own.
+            QTimer::singleShot(1200, &closer, [&] {
+                looked = true;
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->isVisible())
+                        seen.windows << (window->objectName().isEmpty()
+                                             ? QString::fromLatin1(window->metaObject()->className())
+                                             : window->objectName());
+                seen.windows.sort();
+                if (QWidget* tender = UiScript::visibleWindow("fmMethodOfPayment"))
+                    seen.typed = tender->findChild<QLabel*>("lbInBuffer")->text();
+                seen.payments = payments();
+                seen.said = dialogs.errors + dialogs.warnings + dialogs.infos + dialogs.questions;
+                closer.start();
+            });
+            tapThroughTheXServer(at, taps);
+        });
+        runModal(script, [&] {
+            return ProcessPayment(1, Currency::fromDouble(4.37),
+                                  [](const QSqlDatabase& db) { SetMenuOrder::setStatus(db, 1, taPaidLocally); });
+        });
+        // (A tap that ends the payment ends the screen before the look.)
+        EXPECT_TRUE(script.runUntil([&] { return looked; }, 5000)) << name.toStdString();
+        closer.stop();
+        return seen;
+    }
+
+    TempSite site;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TfmDeliStaff> board;
+};
+
+} // namespace
+
+TEST_F(RealDoubleTaps, EveryButtonOfTheTenderScreenDoesOnTwoTapsWhatItDoesOnOne)
+{
+    // The buttons, by name, as the screen first shows them.
+    QStringList names;
+    openOrderOne();
+    UiScript script;
+    script.with("fmMethodOfPayment", [&](QWidget* screen) {
+        for (const Control& control : buttonsOf(screen))
+            if (!isKeypadKey(control.name))
+                names << control.name;
+        screen->close();
+    });
+    runModal(script, [] { return ProcessPayment(1, Currency::fromDouble(4.37), [](const QSqlDatabase&) {}); });
+    ASSERT_GE(names.size(), 8) << names.join(", ").toStdString();
+
+    for (const QString& name : names) {
+        const Seen once = afterTapping(name, 1);
+        const Seen twice = afterTapping(name, 2);
+        EXPECT_EQ(twice, once) << "\"" << name.toStdString() << "\" tapped twice";
+    }
+}
