@@ -2,6 +2,8 @@
 // server (xdotool), does what one tap does: nothing opened, paid or asked unasked, also where
 // the first tap closed the screen and uncovered the staff board beneath. The buttons are found
 // by their accessible names, as an assistive tool finds them.
+#include "RealTaps.h"
+
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
 #include "../support/TempSite.h"
@@ -15,10 +17,8 @@
 #include "widgets/ScreenCloser.h"
 #include "widgets/TouchInput.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -26,47 +26,11 @@
 
 namespace {
 
-// A control a finger can press, by its accessible name, and where it is on the screen.
-struct Control {
-    QString name;
-    QPoint centre;
-};
-
-void collectButtons(QAccessibleInterface* node, QList<Control>& found)
-{
-    if (!node)
-        return;
-    const QAccessible::State state = node->state();
-    if (node->role() == QAccessible::Button && !state.invisible && !state.disabled &&
-        !node->text(QAccessible::Name).isEmpty())
-        found << Control{node->text(QAccessible::Name), node->rect().center()};
-    for (int i = 0; i < node->childCount(); ++i)
-        collectButtons(node->child(i), found);
-}
-
-QList<Control> buttonsOf(QWidget* window)
-{
-    QList<Control> found;
-    collectButtons(QAccessible::queryAccessibleInterface(window), found);
-    return found;
-}
-
 // Keys of a keypad are typed: a second tap on one types again, as it should.
 bool isKeypadKey(const QString& name)
 {
     static const QRegularExpression key(QStringLiteral("^(\\d+|\\.)$"));
     return key.match(name).hasMatch();
-}
-
-// `taps` taps 100 ms apart at `at` (screen coordinates), sent by the X server.
-void tapThroughTheXServer(QPoint at, int taps)
-{
-    auto* xdotool = new QProcess(qApp);
-    QObject::connect(xdotool, &QProcess::finished, xdotool, &QObject::deleteLater);
-    xdotool->start(QStringLiteral("xdotool"),
-                   {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                    QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(taps),
-                    QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("1")});
 }
 
 // What the till shows and has written after the taps.
@@ -139,20 +103,12 @@ protected:
         UiScript script;
         script.with("fmMethodOfPayment", [&](QWidget* screen) {
             waitFor(TouchInput::kDoubleTapMs + 300); // a screen just shown takes no touch at first
-            QPoint at;
-            for (const Control& control : buttonsOf(screen))
-                if (control.name == name)
-                    at = control.centre;
+            const QPoint at = whereIs(screen, name);
             ASSERT_FALSE(at.isNull()) << name.toStdString();
             // Looked at from a timer: a tap may have opened a screen with a loop of its own.
             QTimer::singleShot(1200, &closer, [&] {
                 looked = true;
-                for (QWidget* window : QApplication::topLevelWidgets())
-                    if (window->isVisible())
-                        seen.windows << (window->objectName().isEmpty()
-                                             ? QString::fromLatin1(window->metaObject()->className())
-                                             : window->objectName());
-                seen.windows.sort();
+                seen.windows = visibleWindows();
                 if (QWidget* tender = UiScript::visibleWindow("fmMethodOfPayment"))
                     seen.typed = tender->findChild<QLabel*>("lbInBuffer")->text();
                 seen.payments = payments();
@@ -185,7 +141,7 @@ TEST_F(RealDoubleTaps, EveryButtonOfTheTenderScreenDoesOnTwoTapsWhatItDoesOnOne)
     openOrderOne();
     UiScript script;
     script.with("fmMethodOfPayment", [&](QWidget* screen) {
-        for (const Control& control : buttonsOf(screen))
+        for (const Control& control : controlsOf(screen))
             if (!isKeypadKey(control.name))
                 names << control.name;
         screen->close();
