@@ -11,13 +11,9 @@ root="${ORVANTA_TEST_CUPS_ROOT:-$PWD/build/cups-test-server}"
 port="${ORVANTA_TEST_CUPS_PORT:-6631}"
 pidfile="$root/cupsd.pid"
 
-stop_instance() {
-  if [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
-    kill "$(cat "$pidfile")"
-    for _ in $(seq 50); do kill -0 "$(cat "$pidfile")" 2>/dev/null || break; sleep 0.1; done
-  fi
-  rm -f "$pidfile"
-}
+# shellcheck source=scripts/stop-by-pid-file.sh
+. scripts/stop-by-pid-file.sh
+stop_instance() { stop_by_pid_file "$pidfile"; }
 
 case "${1:-}" in
 start)

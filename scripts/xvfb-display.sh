@@ -8,13 +8,9 @@ cd "$(dirname "$0")/.."
 display="${ORVANTA_TEST_DISPLAY:-:93}"
 pidfile="$PWD/build/xvfb-test-display.pid"
 
-stop_instance() {
-  if [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
-    kill "$(cat "$pidfile")"
-    for _ in $(seq 50); do kill -0 "$(cat "$pidfile")" 2>/dev/null || break; sleep 0.1; done
-  fi
-  rm -f "$pidfile"
-}
+# shellcheck source=scripts/stop-by-pid-file.sh
+. scripts/stop-by-pid-file.sh
+stop_instance() { stop_by_pid_file "$pidfile"; }
 
 case "${1:-}" in
 start)
