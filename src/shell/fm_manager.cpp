@@ -62,6 +62,8 @@ void TfmManager::runOnBoard(const char* method, const QString& refusal)
 
 void TfmManager::openDrawer()
 {
+    if (!m_drawerTap.accept())
+        return;
     // Who asked: the manager signed on at the board the menu was opened over.
     const int operatorKey = fActiveForm ? fActiveForm->property("operatorKey").toInt() : 0;
     QString who = QStringLiteral("operator %1").arg(operatorKey);

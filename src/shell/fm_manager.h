@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/u_const.h"
+#include "widgets/TouchInput.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -31,6 +32,8 @@ private:
 
     QPointer<QWidget> fActiveForm;
     QWidget* fMainWindow = nullptr;
+    // The menu stays open after the drawer opens: a double tap must not open it twice.
+    TouchInput::SingleTap m_drawerTap;
 };
 
 // The manager menu over the open screen, centred on `mainWindow`; one at a time.

@@ -13,6 +13,11 @@ QPushButton* makePictureButton(QWidget* parent, const char* name, const QString&
     button->setFixedSize(200, 100);
     button->setIconSize(QSize(48, 48));
     button->setCursor(Qt::PointingHandCursor);
-    setFontPointSize(button, points);
+    // The caption at `points`, smaller where it would not fit beside the picture.
+    for (int size = points; size >= 12; size -= 2) {
+        setFontPointSize(button, size);
+        if (button->sizeHint().width() <= button->width())
+            break;
+    }
     return button;
 }

@@ -2,6 +2,7 @@
 #include "../support/EscPosPrinterSimulator.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
+#include "../support/TouchTargets.h"
 #include "../support/UiScript.h"
 
 #include "data/Sql.h"
@@ -165,9 +166,13 @@ TEST(ManagerMenu, OpenDrawerOpensItWithoutASaleAndJournalsWhoDidIt)
     board.setProperty("operatorKey", maria);
     for (const auto& [type, enabled] : {std::pair{ltOperator, false}, std::pair{ltManager, true}}) {
         TfmManager menu(type, &board, nullptr);
+        const QStringList cut = cutCaptions(&menu); // "Open Drawer" whole beside its picture
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
         EXPECT_EQ(menu.cmOpenDrawer->isEnabled(), enabled);
-        if (enabled)
+        if (enabled) {
             menu.cmOpenDrawer->click();
+            menu.cmOpenDrawer->click(); // the second tap of a double tap opens nothing more
+        }
     }
     printer.waitForPulses(1);
     EXPECT_EQ(printer.drawerPulses(), 1);

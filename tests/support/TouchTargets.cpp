@@ -22,3 +22,17 @@ QStringList tooSmallToTouch(const QWidget* root)
     }
     return small;
 }
+
+QStringList cutCaptions(const QWidget* root)
+{
+    QStringList cut;
+    for (const QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(root) || b->text().isEmpty() || b->sizeHint().width() <= b->width())
+            continue;
+        cut << QStringLiteral("%1 needs %2 px, has %3")
+                   .arg(b->objectName().isEmpty() ? b->text() : b->objectName())
+                   .arg(b->sizeHint().width())
+                   .arg(b->width());
+    }
+    return cut;
+}
