@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <utility>
@@ -41,14 +42,24 @@ bool plainFile(const QString& path)
     return true;
 }
 
-// Checks `content` on a thread of its own, and reads it into `doc` when one is given, keeping
-// this thread's events flowing (the screen paints, the companion is answered) however long a
-// large file takes. A file nested deeper than `maxDepth` elements is refused before anything is
-// built. Empty, or why it failed.
-QString checkedOffScreen(const QByteArray& content, int maxDepth, QDomDocument* doc)
+// Runs `work` on a thread of its own, keeping this thread's events flowing (the screen paints,
+// the companion is answered) however long a large file takes.
+void offScreen(const std::function<void()>& work)
+{
+    std::unique_ptr<QThread> worker(QThread::create(work));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+}
+
+// Checks that `content` is well-formed XML nested no deeper than `maxDepth` elements, off the
+// screen's thread. Empty, or why not.
+QString checkedOffScreen(const QByteArray& content, int maxDepth)
 {
     QString error;
-    std::unique_ptr<QThread> parser(QThread::create([&] {
+    offScreen([&] {
         QXmlStreamReader reader(content);
         for (int depth = 0; !reader.atEnd() && error.isEmpty();) {
             const QXmlStreamReader::TokenType token = reader.readNext();
@@ -61,18 +72,20 @@ QString checkedOffScreen(const QByteArray& content, int maxDepth, QDomDocument* 
             error = QStringLiteral("is not well-formed XML (line %1): %2")
                         .arg(reader.lineNumber())
                         .arg(reader.errorString());
-        if (error.isEmpty() && doc) {
-            QString message;
-            int line = 0;
-            if (!doc->setContent(content, &message, &line))
-                error = QStringLiteral("is not well-formed XML (line %1): %2").arg(line).arg(message);
-        }
-    }));
-    QEventLoop loop;
-    QObject::connect(parser.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    parser->start();
-    loop.exec();
-    parser->wait();
+    });
+    return error;
+}
+
+// Reads checked `content` into `doc`, off the screen's thread. Empty, or why it failed.
+QString readOffScreen(const QByteArray& content, QDomDocument& doc)
+{
+    QString error;
+    offScreen([&] {
+        QString message;
+        int line = 0;
+        if (!doc.setContent(content, &message, &line))
+            error = QStringLiteral("is not well-formed XML (line %1): %2").arg(line).arg(message);
+    });
     return error;
 }
 
@@ -284,7 +297,7 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
     } else if (bytes = source.readAll(); isImported(contentFingerprint(file, bytes))) {
         // Its import committed before; only its move into the archive is left to do.
         DebugOut(QStringLiteral("Imported before, not applied again: ") + name, 1);
-    } else if (const QString parseError = checkedOffScreen(bytes, maxDepth, nullptr); !parseError.isEmpty()) {
+    } else if (const QString parseError = checkedOffScreen(bytes, maxDepth); !parseError.isEmpty()) {
         // Not well-formed, or nested deeper than any real file: this file fails, the others are
         // still imported.
         fail(name + QStringLiteral(" ") + parseError);
@@ -298,7 +311,7 @@ void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
             importer = m_importers.value(QStringLiteral("TilloraTransaction"));
         QDomDocument doc;
         if (importer && !contentImporter) {
-            if (const QString readError = checkedOffScreen(bytes, maxDepth, &doc); !readError.isEmpty()) {
+            if (const QString readError = readOffScreen(bytes, doc); !readError.isEmpty()) {
                 fail(name + QStringLiteral(" ") + readError);
                 importer = nullptr;
             }
