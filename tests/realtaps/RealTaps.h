@@ -3,8 +3,12 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <functional>
+#include <memory>
 
+class QSqlDatabase;
 class QWidget;
+class TfmDeliStaff;
 
 // A control a finger can press (a button, a menu entry), by its accessible name, and where it
 // is on the screen: found through the accessibility tree, as an assistive tool finds them.
@@ -13,15 +17,29 @@ struct Control {
     QPoint centre;
 };
 
-// The visible, enabled buttons and menu entries of `window` that have a name, in the tree's order.
+// The visible, enabled buttons and menu entries of `window` that have a name and that a finger
+// can reach where they stand (not scrolled out of their area or covered), in the tree's order.
 QList<Control> controlsOf(QWidget* window);
 
 // The centre of the first control of `window` named `name`; a null point when there is none.
 QPoint whereIs(QWidget* window, const QString& name);
 
-// `taps` taps 100 ms apart at `at` (screen coordinates), sent by the X server (xdotool); the
+// `taps` taps `apartMs` apart at `at` (screen coordinates), sent by the X server (xdotool); the
 // taps arrive while the caller's event loop runs.
-void tapThroughTheXServer(QPoint at, int taps);
+void tapThroughTheXServer(QPoint at, int taps, int apartMs = 100);
+
+// One try of a sweep over a screen's buttons: `open` puts up the window named `window` (and runs
+// the loops of the screens it opens until they are closed); once the window takes touches, its
+// control named `control` is tapped `taps` times `apartMs` apart through the X server, `look` is
+// called 0.9 s after the first tap, and then every open screen is closed as if cancelled.
+// `prepare`, when given, acts on the window first (as a finger did before). A window or control
+// that is not found fails the test.
+void tapAndLook(const QString& window, const QString& control, int taps, int apartMs, const std::function<void()>& open,
+                const std::function<void()>& look, const std::function<void(QWidget*)>& prepare = {});
 
 // The visible windows, by name (the class name of one without), sorted.
 QStringList visibleWindows();
+
+// The staff board the counter's screens open over, shown with eight orders in its rows from
+// order `firstOrder` on: what a second tap lands on when the first one closed a screen.
+std::unique_ptr<TfmDeliStaff> staffBoardBeneath(const QSqlDatabase& db, int firstOrder);

@@ -14,13 +14,10 @@
 #include "operations/fm_deliStaff.h"
 #include "ordering/SetMenuOrder.h"
 #include "payment/fm_MethodOfPayment.h"
-#include "widgets/ScreenCloser.h"
-#include "widgets/TouchInput.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -59,16 +56,7 @@ protected:
         site.writeSettings("[CardTerminal]\nLibrary=" + QCoreApplication::applicationDirPath() +
                            "/OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nLast4=4242\n");
         site.start();
-        // The staff board the counter's tender screen opens over, with orders in its rows: what
-        // a second tap lands on when the first one closed a screen.
-        for (int order = 2; order <= 9; ++order)
-            Sql::exec(site.db(),
-                      "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS, ORIGIN, COMMITTED) "
-                      "values (:T, 2.5, 10, 4, 'now')",
-                      {{"T", order}});
-        board = std::make_unique<TfmDeliStaff>(testArea(), 1, [](int, int) { return 0; });
-        board->show();
-        board->Timer1Timer();
+        board = staffBoardBeneath(site.db(), 2);
     }
 
     // Order 1, open for payment of 4.37, and nothing paid yet.
@@ -98,32 +86,19 @@ protected:
         dialogs.infos.clear();
         dialogs.questions.clear();
         Seen seen;
-        bool looked = false;
-        ScreenCloser closer;
-        UiScript script;
-        script.with("fmMethodOfPayment", [&](QWidget* screen) {
-            waitFor(TouchInput::kDoubleTapMs + 300); // a screen just shown takes no touch at first
-            const QPoint at = whereIs(screen, name);
-            ASSERT_FALSE(at.isNull()) << name.toStdString();
-            // Looked at from a timer: a tap may have opened a screen with a loop of its own.
-            QTimer::singleShot(1200, &closer, [&] {
-                looked = true;
+        tapAndLook(
+            "fmMethodOfPayment", name, taps, 100,
+            [] {
+                ProcessPayment(1, Currency::fromDouble(4.37),
+                               [](const QSqlDatabase& db) { SetMenuOrder::setStatus(db, 1, taPaidLocally); });
+            },
+            [&] {
                 seen.windows = visibleWindows();
                 if (QWidget* tender = UiScript::visibleWindow("fmMethodOfPayment"))
                     seen.typed = tender->findChild<QLabel*>("lbInBuffer")->text();
                 seen.payments = payments();
                 seen.said = dialogs.errors + dialogs.warnings + dialogs.infos + dialogs.questions;
-                closer.start();
             });
-            tapThroughTheXServer(at, taps);
-        });
-        runModal(script, [&] {
-            return ProcessPayment(1, Currency::fromDouble(4.37),
-                                  [](const QSqlDatabase& db) { SetMenuOrder::setStatus(db, 1, taPaidLocally); });
-        });
-        // (A tap that ends the payment ends the screen before the look.)
-        EXPECT_TRUE(script.runUntil([&] { return looked; }, 5000)) << name.toStdString();
-        closer.stop();
         return seen;
     }
 

@@ -1,0 +1,149 @@
+// Every button of the counter's order screen (departments, products, "Suspend", "Confirm & Pay",
+// "Cancel") tapped twice, 100 ms apart, with real input through the X server: where one tap
+// opens, closes or replaces something, two taps do exactly what one does; where one tap only
+// adds to the order on the same screen, as a key types, two quick taps do what two slow ones do.
+// Nothing is opened, asked or added that the finger did not aim at. Questions are the program's
+// own boxes, so a second tap meets a box that has just opened, as at the counter.
+#include "RealTaps.h"
+
+#include "../support/DemoSite.h"
+#include "../support/UiScript.h"
+
+#include "data/Sql.h"
+#include "data/u_const.h"
+#include "operations/fm_deliStaff.h"
+#include "ordering/SetMenuOrder.h"
+#include "ordering/fm_setMenu.h"
+#include "widgets/TouchInput.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kAmericano = 1601;
+
+struct Seen {
+    QStringList windows;
+    QString department; // the department named over the products
+    QStringList lines;  // product, option and status of each line of the order
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    return out << "windows [" << seen.windows.join(", ").toStdString() << "], department \""
+               << seen.department.toStdString() << "\", lines [" << seen.lines.join(", ").toStdString() << "]";
+}
+
+class RealCounterTaps : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("ORVANTA_TEST_DISPLAY"))
+            << "No private X display for the tests (scripts/xvfb-display.sh start, then "
+               "ORVANTA_TEST_DISPLAY=its display)";
+        board = staffBoardBeneath(site.db(), 1000);
+    }
+
+    // A take-out order with an americano on it, as the screen is opened for it.
+    int newOrder()
+    {
+        const int order = SetMenuOrder::createOrder(site.db(), 5, -1, soTakeaway);
+        SetMenuOrder::addUpdateProduct(site.db(), order, site.productKey(kAmericano), psRegularProduct, 0, -1);
+        return order;
+    }
+
+    QStringList lines(int order) const
+    {
+        QStringList rows;
+        QSqlQuery q = Sql::exec(site.db(),
+                                "select PID, PRODUCT_OPTION, STATUS from TB_TRANSACTION_LINES where TAID = :T "
+                                "order by TALID",
+                                {{"T", order}});
+        while (q.next())
+            rows << QString("%1/%2/%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+        return rows;
+    }
+
+    // A new order's screen showing `department` (none: as it opens), the button named `name`
+    // tapped `taps` times `apartMs` apart; what the till shows a moment later.
+    Seen afterTapping(int department, const QString& name, int taps, int apartMs = 100)
+    {
+        const int order = newOrder();
+        Seen seen;
+        tapAndLook(
+            "fmSetMenu", name, taps, apartMs,
+            [&] {
+                TfmSetMenu screen(testArea(), 5, order, soTakeaway, -1);
+                screen.exec();
+            },
+            [&] {
+                seen.windows = visibleWindows();
+                if (QWidget* screen = UiScript::visibleWindow("fmSetMenu"))
+                    if (auto* title = screen->findChild<QLabel*>("lbDepartment"))
+                        seen.department = title->text();
+                seen.lines = lines(order);
+            },
+            [&](QWidget* screen) { showDepartment(screen, department); });
+        return seen;
+    }
+
+    static void showDepartment(QWidget* screen, int department)
+    {
+        if (department)
+            static_cast<TfmSetMenu*>(screen)->SelectDepartmentClick(department);
+    }
+
+    // The names of the buttons a finger can reach on a new order's screen showing `department`.
+    QStringList buttons(int department)
+    {
+        QStringList names;
+        const int order = newOrder();
+        UiScript script;
+        script.with("fmSetMenu", [&](QWidget* screen) {
+            showDepartment(screen, department);
+            for (const Control& control : controlsOf(screen))
+                names << control.name;
+            screen->close();
+        });
+        runModal(script, [&] {
+            TfmSetMenu screen(testArea(), 5, order, soTakeaway, -1);
+            return screen.exec();
+        });
+        return names;
+    }
+
+    DemoSite site;
+    std::unique_ptr<TfmDeliStaff> board;
+};
+
+} // namespace
+
+TEST_F(RealCounterTaps, EveryButtonOfTheOrderScreenDoesOnTwoTapsWhatItAimedAt)
+{
+    constexpr int kFirstView = 0, kSandwiches = 10, kBurger = 15, kHotDrinks = 65;
+    const QStringList firstView = buttons(kFirstView);
+    ASSERT_TRUE(firstView.contains("Confirm & Pay") && firstView.contains("Suspend") && firstView.contains("Burger"))
+        << firstView.join(", ").toStdString();
+
+    const QStringList before = visibleWindows();
+    const qsizetype linesBefore = lines(newOrder()).size();
+    for (const int department : {kFirstView, kSandwiches, kBurger, kHotDrinks}) {
+        QStringList names = buttons(department);
+        if (department != kFirstView) // the departments and the order's buttons are swept once
+            names.removeIf([&](const QString& name) { return firstView.contains(name); });
+        ASSERT_FALSE(names.isEmpty()) << "department " << department;
+        for (const QString& name : names) {
+            const Seen once = afterTapping(department, name, 1);
+            const Seen twice = afterTapping(department, name, 2);
+            const bool addsInPlace = once.windows.contains("fmSetMenu") && once.lines.size() > linesBefore &&
+                                     once.windows.size() == before.size() + 1;
+            if (addsInPlace)
+                EXPECT_EQ(twice, afterTapping(department, name, 2, TouchInput::kTapGuardMs + 250))
+                    << "\"" << name.toStdString() << "\" tapped twice quickly and twice slowly";
+            else
+                EXPECT_EQ(twice, once) << "\"" << name.toStdString() << "\" tapped twice";
+        }
+    }
+}
