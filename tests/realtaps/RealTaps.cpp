@@ -116,11 +116,13 @@ QStringList visibleWindows()
 
 std::unique_ptr<TfmDeliStaff> staffBoardBeneath(const QSqlDatabase& db, int firstOrder)
 {
-    for (int order = firstOrder; order < firstOrder + 8; ++order)
+    for (int order = firstOrder; order < firstOrder + 8; ++order) {
         Sql::exec(db,
-                  "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS, ORIGIN, COMMITTED) "
-                  "values (:T, 2.5, 10, 4, 'now')",
+                  "insert into TB_TRANSACTIONS (TAID, PRICE, STATUS, ORIGIN, COMMITTED, DAY_ORDER_NUMBER) "
+                  "values (:T, 2.5, 10, 4, 'now', :T)",
                   {{"T", order}});
+        Sql::exec(db, "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, 2, 0, 1)", {{"T", order}});
+    }
     auto board = std::make_unique<TfmDeliStaff>(testArea(), 1, [](int, int) { return 0; });
     board->show();
     board->Timer1Timer();
