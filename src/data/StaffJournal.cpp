@@ -3,19 +3,42 @@
 #include "common/uLog.h"
 #include "data/Sql.h"
 
-void StaffJournal::signedOffWhenIdle(const QSqlDatabase& db, const QString& screen, double minutes)
+namespace {
+
+// Logs and journals `text` as a staff event of the order (0: of none); a journal that cannot be
+// written is logged, and the staff's work goes on.
+void journal(const QSqlDatabase& db, int orderKey, const QString& text)
 {
-    const QString text =
-        QStringLiteral("%1 signed off after %2 minutes without a touch").arg(screen, QString::number(minutes, 'g', 4));
     DebugOut(text, 0);
     try {
         Sql::inTransaction(db, [&] {
-            Sql::exec(
-                db,
-                QStringLiteral("insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) values (0, 4, 0, :DSC)"),
-                {{"DSC", text}});
+            Sql::exec(db,
+                      QStringLiteral("insert into TB_JOURNAL (TAID, JTYPE, JSUBTYPE, DESCRIPTION) "
+                                     "values (:TAID, 4, 0, :DSC)"),
+                      {{"TAID", orderKey}, {"DSC", text}});
         });
     } catch (const DbError& error) {
-        DebugOut(QStringLiteral("The sign-off could not be journalled: ") + error.message(), 0);
+        DebugOut(QStringLiteral("Not journalled (%1): %2").arg(error.message(), text), 0);
     }
+}
+
+} // namespace
+
+void StaffJournal::signedOffWhenIdle(const QSqlDatabase& db, const QString& screen, double minutes)
+{
+    journal(
+        db, 0,
+        QStringLiteral("%1 signed off after %2 minutes without a touch").arg(screen, QString::number(minutes, 'g', 4)));
+}
+
+void StaffJournal::kitchenTicketReprinted(const QSqlDatabase& db, int orderKey, int operatorKey)
+{
+    const QString name =
+        Sql::scalar(db, QStringLiteral("select OPNAME from TB_OPERATORS where OPID = :OPID"), {{"OPID", operatorKey}})
+            .toString();
+    const int dayNumber =
+        Sql::scalar(db, QStringLiteral("select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :TAID"),
+                    {{"TAID", orderKey}})
+            .toInt();
+    journal(db, orderKey, QStringLiteral("Kitchen ticket of order #%1 reprinted by %2").arg(dayNumber).arg(name));
 }

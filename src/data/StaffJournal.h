@@ -10,4 +10,7 @@ namespace StaffJournal {
 // touch, back to the PIN pad.
 void signedOffWhenIdle(const QSqlDatabase& db, const QString& screen, double minutes);
 
+// The kitchen's tickets of the order printed again, by the operator.
+void kitchenTicketReprinted(const QSqlDatabase& db, int orderKey, int operatorKey);
+
 } // namespace StaffJournal

@@ -7,6 +7,7 @@
 #include "data/OrderEvents.h"
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
+#include "data/StaffJournal.h"
 #include "data/dm_main.h"
 #include "data/u_const.h"
 #include "dayend/OpenOrders.h"
@@ -14,6 +15,7 @@
 #include "dayend/fm_cashBreakdown.h"
 #include "exchange/fm_checkForUpdates.h"
 #include "operations/StaffBoard.h"
+#include "printing/fm_printReceipt.h"
 #include "widgets/CoveringScreen.h"
 #include "widgets/QN40StringGrid.h"
 #include "widgets/WidgetLook.h"
@@ -156,12 +158,14 @@ TfmDeliStaff::TfmDeliStaff(QWidget* area, int operatorKey, OrderScreen showOrder
             }
         });
     });
+    cmReprint = pop1->addAction(QStringLiteral("Reprint Kitchen Ticket"), this,
+                                [this] { withRefreshHeld([this] { ReprintKitchenTicket(m_menuOrder); }); });
     pop1->addSeparator();
     cmCheckOnline = pop1->addAction(QStringLiteral("Check Online Orders"), this, [] { dm->Timer1Timer(); });
     cmShowAll = pop1->addAction(QStringLiteral("Show ALL Active Transactions"));
     cmShowAll->setCheckable(true);
     connect(cmShowAll, &QAction::toggled, this, [this] { Timer1Timer(); });
-    for (QAction* a : {cmResume, cmTakeOrder, cmCancelOrder, cmCheckOnline, cmShowAll})
+    for (QAction* a : {cmResume, cmTakeOrder, cmCancelOrder, cmReprint, cmCheckOnline, cmShowAll})
         a->setObjectName(a->text());
     connect(pop1, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, [this] { Timer1Timer(); }); });
 
@@ -271,6 +275,7 @@ void TfmDeliStaff::openMenu(int row, const QPoint& at)
     cmResume->setEnabled(onOrder);
     // A paid order is never cancelled (there are no refunds), so it is not offered.
     cmCancelOrder->setEnabled(onOrder && !(status >= taPaid && status <= taPaidLocally));
+    cmReprint->setEnabled(onOrder);
     const bool advance =
         stb(readIniString(QStringLiteral("Setup"), QStringLiteral("AdvanceOrderAfterConfirmation"), QString()));
     const bool mine = status == 15 && sg->CellAsInt32("OPID", row) == fOpID;
@@ -281,6 +286,19 @@ void TfmDeliStaff::openMenu(int row, const QPoint& at)
     // message): never a paid or finished one.
     cmTakeOrder->setEnabled(onOrder && !advance && (status == 10 || status == 15));
     pop1->popup(at);
+}
+
+void TfmDeliStaff::ReprintKitchenTicket(int orderKey)
+{
+    try {
+        if (!reprintPreparationTickets(orderKey)) {
+            DlgInfo(QStringLiteral("This order has nothing for the kitchen."));
+            return;
+        }
+        StaffJournal::kitchenTicketReprinted(dm->conx(), orderKey, fOpID);
+    } catch (const std::exception& error) {
+        DlgError(QString::fromStdString(error.what()));
+    }
 }
 
 void TfmDeliStaff::TakeOrder(int orderKey)

@@ -32,6 +32,7 @@ public:
     QAction* cmResume = nullptr;
     QAction* cmTakeOrder = nullptr;
     QAction* cmCancelOrder = nullptr;
+    QAction* cmReprint = nullptr; // the kitchen's tickets of the order, again
     QAction* cmCheckOnline = nullptr;
     QAction* cmShowAll = nullptr;
     QTimer* Timer1 = nullptr;
@@ -39,6 +40,8 @@ public:
     // A refresh of the grid; false when it failed (the timer then stays off).
     bool Timer1Timer();
     void TakeOrder(int orderKey);
+    // The kitchen's tickets of the order printed again (REPRINT), journalled with who asked.
+    void ReprintKitchenTicket(int orderKey);
     void ShowOrder(int orderKey);
     // Opens the row's menu as a tap on the grid does.
     void openMenu(int row, const QPoint& at);

@@ -75,8 +75,12 @@ bool isCompletePdf(const QString& file)
 // a ".part" file at most).
 QString saveAsPdf(const Printout& printout)
 {
-    const QString file = printoutFolder() + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz_")) +
-                         printout.kind() + QStringLiteral(".pdf");
+    // Named by the moment; two printouts of a kind in the same millisecond are numbered.
+    const QString moment = printoutFolder() + Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"));
+    const QString kind = QLatin1Char('_') + printout.kind() + QStringLiteral(".pdf");
+    QString file = moment + kind;
+    for (int n = 2; QFile::exists(file); ++n)
+        file = moment + QStringLiteral("-%1").arg(n) + kind;
     const QString part = file + QStringLiteral(".part");
     bool drawn = false;
     {

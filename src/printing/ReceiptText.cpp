@@ -46,20 +46,23 @@ OrderHead readHead(const QSqlDatabase& db, int orderKey)
     return head;
 }
 
-// What the kitchen makes of the lines not yet printed: a line with what is written under it,
-// equal ones summed.
+// What the kitchen makes of the lines (those not yet printed, or all of them for a reprint): a
+// line with what is written under it, equal ones summed.
 struct PreparationItem {
     double quantity = 0;
     QString text;
     QStringList details;
 };
 
+enum class Lines { New, All };
+
 QList<PreparationItem> preparationItems(const QList<OrderLineDetails::Line>& lines,
-                                        const std::function<bool(int)>& forDepartment)
+                                        const std::function<bool(int)>& forDepartment, Lines which)
 {
     QList<OrderLineDetails::Line> unprinted;
     for (const OrderLineDetails::Line& line : lines)
-        if (!line.printed && line.sku > 0 && (!forDepartment || forDepartment(line.department)))
+        if ((which == Lines::All || !line.printed) && line.sku > 0 &&
+            (!forDepartment || forDepartment(line.department)))
             unprinted.append(line);
     QList<PreparationItem> items;
     for (const OrderLineDetails::Making& making : OrderLineDetails::makings(unprinted)) {
@@ -76,6 +79,27 @@ QList<PreparationItem> preparationItems(const QList<OrderLineDetails::Line>& lin
             items.append(item);
     }
     return items;
+}
+
+// A preparation ticket of `items` under its headings: the station's name, `headings`, the table.
+QStringList kitchenTicket(const QSqlDatabase& db, int orderKey, const OrderHead& head, const QDateTime& now,
+                          const QString& station, const QStringList& headings, const QList<PreparationItem>& items)
+{
+    QStringList lines{kEmpty, kEmpty, kEmpty};
+    if (!station.isEmpty())
+        lines << QStringLiteral("<h3>") + station;
+    lines << headings;
+    if (const QString table = OrderPlace::tableOf(db, orderKey); !table.isEmpty())
+        lines << QStringLiteral("<h2>") + table;
+    lines << kEmpty;
+    for (const PreparationItem& item : items) {
+        lines << rpad(quantityText(item.quantity) + QLatin1Char(' ') + item.text, 28, QLatin1Char(' '), true);
+        for (const QString& detail : item.details)
+            lines << kDetailIndent + detail;
+    }
+    lines << kRule << kEmpty << stamp(now) + QStringLiteral("     ") + its(orderKey)
+          << QStringLiteral("Operator: ") + head.operatorName << kEmpty << kEmpty << kEmpty << kEmpty;
+    return lines;
 }
 
 } // namespace
@@ -166,11 +190,10 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
 QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey, const QDateTime& now,
                                            const std::function<bool(int)>& forDepartment, const QString& station)
 {
-    QStringList lines;
-    const QList<PreparationItem> items = preparationItems(OrderLineDetails::ofOrder(db, orderKey), forDepartment);
+    const QList<PreparationItem> items =
+        preparationItems(OrderLineDetails::ofOrder(db, orderKey), forDepartment, Lines::New);
     if (items.isEmpty())
-        return lines;
-    const OrderHead head = readHead(db, orderKey);
+        return {};
     const int all =
         Sql::scalar(db, QStringLiteral("select count(*) from TB_TRANSACTION_LINES\r\n where PID > 2 and TAID = :TAID"),
                     {{"TAID", orderKey}})
@@ -181,23 +204,22 @@ QStringList ReceiptText::preparationTicket(const QSqlDatabase& db, int orderKey,
                                     {{"TAID", orderKey}})
                             .toInt();
     if (printed >= all)
-        return lines;
+        return {};
+    const OrderHead head = readHead(db, orderKey);
+    const QString heading = printed < 1 ? QStringLiteral("<h2>Order #") : QStringLiteral("<h2>Supplement #");
+    return kitchenTicket(db, orderKey, head, now, station, {heading + its(head.dayNumber)}, items);
+}
 
-    lines << kEmpty << kEmpty << kEmpty;
-    if (!station.isEmpty())
-        lines << QStringLiteral("<h3>") + station;
-    lines << (printed < 1 ? QStringLiteral("<h2>Order #") : QStringLiteral("<h2>Supplement #")) + its(head.dayNumber);
-    if (const QString table = OrderPlace::tableOf(db, orderKey); !table.isEmpty())
-        lines << QStringLiteral("<h2>") + table;
-    lines << kEmpty;
-    for (const PreparationItem& item : items) {
-        lines << rpad(quantityText(item.quantity) + QLatin1Char(' ') + item.text, 28, QLatin1Char(' '), true);
-        for (const QString& detail : item.details)
-            lines << kDetailIndent + detail;
-    }
-    lines << kRule << kEmpty << stamp(now) + QStringLiteral("     ") + its(orderKey)
-          << QStringLiteral("Operator: ") + head.operatorName << kEmpty << kEmpty << kEmpty << kEmpty;
-    return lines;
+QStringList ReceiptText::preparationReprint(const QSqlDatabase& db, int orderKey, const QDateTime& now,
+                                            const std::function<bool(int)>& forDepartment, const QString& station)
+{
+    const QList<PreparationItem> items =
+        preparationItems(OrderLineDetails::ofOrder(db, orderKey), forDepartment, Lines::All);
+    if (items.isEmpty())
+        return {};
+    const OrderHead head = readHead(db, orderKey);
+    return kitchenTicket(db, orderKey, head, now, station,
+                         {QStringLiteral("<h1>REPRINT"), QStringLiteral("<h2>Order #") + its(head.dayNumber)}, items);
 }
 
 void ReceiptText::markLinesPrinted(const QSqlDatabase& db, int orderKey)

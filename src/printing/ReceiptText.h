@@ -26,6 +26,13 @@ QStringList preparationTicket(const QSqlDatabase& db, int orderKey, const QDateT
                               const std::function<bool(int department)>& forDepartment = {},
                               const QString& station = {});
 
+// The order's preparation ticket printed again: every product line (of the departments
+// `forDepartment` takes, when given), headed "REPRINT" above the order's number. Empty when
+// there is nothing to make. Marks nothing.
+QStringList preparationReprint(const QSqlDatabase& db, int orderKey, const QDateTime& now,
+                               const std::function<bool(int department)>& forDepartment = {},
+                               const QString& station = {});
+
 // Marks the order's product lines as printed on a preparation ticket.
 void markLinesPrinted(const QSqlDatabase& db, int orderKey);
 

@@ -11,51 +11,76 @@
 #include "printing/ReceiptText.h"
 #include "printing/TicketPrinter.h"
 
+namespace {
+
+// The printers and margins of the settings, read afresh for every printout.
+struct Printers {
+    Printers()
+        : settings(siteSettingsFile()), ticket(PrinterTarget::read(settings, QStringLiteral("TicketPrinter"))),
+          receipt(PrinterTarget::read(settings, QStringLiteral("ReceiptPrinter"), ticket.name)),
+          prep(PrinterTarget::read(settings, QStringLiteral("PrepPrinter"), receipt.name))
+    {
+        // [TicketPrinter] LeftMargin and RightMargin (mm) keep the text off the roll's edges.
+        margins.left = fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")),
+                                  margins.left);
+        margins.right = fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("RightMargin")),
+                                   margins.right);
+    }
+    const IniFile settings;
+    const PrinterTarget ticket, receipt, prep;
+    RollMargins margins;
+};
+
+using KitchenTicket = QStringList (*)(const QSqlDatabase&, int, const QDateTime&, const std::function<bool(int)>&,
+                                      const QString&);
+
+// Each station gets the ticket of its departments' lines, the preparation printer that of the
+// rest; true when anything was printed.
+bool printKitchenTickets(const Printers& printers, int orderKey, KitchenTicket ticketOf)
+{
+    const QList<PrintStation> stations = PrintStation::read(printers.settings);
+    const QDateTime now = Clock::now();
+    bool printed = false;
+    for (const PrintStation& station : stations) {
+        const QStringList lines = ticketOf(
+            dm->conx(), orderKey, now, [&](int department) { return station.departments.contains(department); },
+            station.name);
+        if (!lines.isEmpty()) {
+            PrintTicket(lines, station.printer, printers.margins);
+            printed = true;
+        }
+    }
+    const QStringList rest = ticketOf(
+        dm->conx(), orderKey, now, [&](int department) { return !PrintStation::anyTakes(stations, department); }, {});
+    if (!rest.isEmpty()) {
+        PrintTicket(rest, printers.prep, printers.margins);
+        printed = true;
+    }
+    return printed;
+}
+
+} // namespace
+
+bool reprintPreparationTickets(int orderKey)
+{
+    return printKitchenTickets(Printers(), orderKey, ReceiptText::preparationReprint);
+}
+
 void printReceipt(int orderKey, TPrintType printType)
 {
-    // Printer settings are read afresh for every printout.
-    const IniFile settings(siteSettingsFile());
-    const PrinterTarget ticketPrinter = PrinterTarget::read(settings, QStringLiteral("TicketPrinter"));
-    const PrinterTarget receiptPrinter =
-        PrinterTarget::read(settings, QStringLiteral("ReceiptPrinter"), ticketPrinter.name);
-    const PrinterTarget prepPrinter = PrinterTarget::read(settings, QStringLiteral("PrepPrinter"), receiptPrinter.name);
-
-    // [TicketPrinter] LeftMargin and RightMargin (mm) keep the text off the roll's edges.
-    RollMargins margins;
-    margins.left =
-        fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("LeftMargin")), margins.left);
-    margins.right =
-        fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("RightMargin")), margins.right);
+    const Printers printers;
+    const IniFile& settings = printers.settings;
+    const RollMargins& margins = printers.margins;
 
     switch (printType) {
     case ptReceipt:
         PrintTicket(ReceiptText::paidReceipt(dm->conx(), orderKey, ReceiptText::siteDetailsHeader(settings)),
-                    receiptPrinter, margins);
+                    printers.receipt, margins);
         return;
-    case ptPrepPrinter: {
-        // Each station gets the new lines of its departments; the preparation printer the rest.
-        const QList<PrintStation> stations = PrintStation::read(settings);
-        const QDateTime now = Clock::now();
-        bool printed = false;
-        for (const PrintStation& station : stations) {
-            const QStringList lines = ReceiptText::preparationTicket(
-                dm->conx(), orderKey, now, [&](int department) { return station.departments.contains(department); },
-                station.name);
-            if (!lines.isEmpty()) {
-                PrintTicket(lines, station.printer, margins);
-                printed = true;
-            }
-        }
-        const QStringList rest = ReceiptText::preparationTicket(
-            dm->conx(), orderKey, now, [&](int department) { return !PrintStation::anyTakes(stations, department); });
-        if (!rest.isEmpty()) {
-            PrintTicket(rest, prepPrinter, margins);
-            printed = true;
-        }
-        if (printed)
+    case ptPrepPrinter:
+        if (printKitchenTickets(printers, orderKey, ReceiptText::preparationTicket))
             ReceiptText::markLinesPrinted(dm->conx(), orderKey);
         return;
-    }
     case ptTicket:
     case ptStaffTicket:
     case ptIngredients:
@@ -66,7 +91,7 @@ void printReceipt(int orderKey, TPrintType printType)
             fileNumber(settings.readString(QStringLiteral("TicketPrinter"), QStringLiteral("TopMargin")), 0);
         report.leftMargin = margins.left;
         report.rightMargin = margins.right;
-        printOut(report, ticketPrinter);
+        printOut(report, printers.ticket);
         return;
     }
     }

@@ -2,6 +2,7 @@
 // cancelling, and the list with every active order.
 #include "../support/Contrast.h"
 #include "../support/DemoSite.h"
+#include "../support/PrintoutImages.h"
 #include "../support/ScriptedDialogs.h"
 #include "../support/Taps.h"
 #include "../support/UiScript.h"
@@ -13,6 +14,7 @@
 #include "operations/fm_prepScreen.h"
 #include "ordering/OrderReview.h"
 #include "ordering/OrderStorage.h"
+#include "printing/fm_printReceipt.h"
 #include "widgets/AdvDialogs.h"
 #include "widgets/QN40StringGrid.h"
 
@@ -194,6 +196,54 @@ TEST_F(Board, CancelRemovesTheOrderAndAdvanceOrdersCannotBeTaken)
         << dialogs.questions[0].toStdString();
     EXPECT_EQ(status(key), 98);
     EXPECT_LT(rowOf(board, key), 0);
+}
+
+// "Reprint Kitchen Ticket" prints every line of the order again, marked "REPRINT", whether the
+// kitchen had them before or not, marks nothing, and is journalled with who asked.
+TEST_F(Board, AKitchenTicketIsReprintedWithEveryLineMarkedAndJournalled)
+{
+    const int sam = Sql::scalar(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
+                                           "values (31, 'Sam', 'x', 2, 'Y') returning OPID")
+                        .toInt();
+    const int key = order(10, {1001});
+    printReceipt(key, ptPrepPrinter);
+    Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 1, 1)",
+              {{"T", key}, {"P", site.productKey(1601)}}); // not yet sent to the kitchen
+    const QDir printouts(site.folder() + "Data/Printouts");
+    ASSERT_EQ(printouts.entryList({"*_ticket.pdf"}).size(), 1);
+
+    TfmDeliStaff board(testArea(), sam, [](int, int) { return 0; });
+    board.Timer1Timer();
+    board.openMenu(rowOf(board, key), {10, 10});
+    ASSERT_TRUE(board.cmReprint->isEnabled());
+    board.cmReprint->trigger();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
+    const QStringList tickets = printouts.entryList({"*_ticket.pdf"}, QDir::Files, QDir::Time);
+    ASSERT_EQ(tickets.size(), 2);
+    const QString reprint = pdfText(printouts.filePath(tickets.first()));
+    const int dayNumber =
+        Sql::scalar(site.db(), "select DAY_ORDER_NUMBER from TB_TRANSACTIONS where TAID = :T", {{"T", key}}).toInt();
+    for (const QString& text :
+         {QString("REPRINT"), QString("Order #%1").arg(dayNumber), QString("BLT"), QString("Americano")})
+        EXPECT_TRUE(reprint.contains(text)) << text.toStdString() << " in\n" << reprint.toStdString();
+    // The new line is still the kitchen's to get as a supplement.
+    EXPECT_EQ(Sql::scalar(site.db(),
+                          "select count(*) from TB_TRANSACTION_LINES where TAID = :T and PID > 2 and "
+                          "coalesce(LINE_PRINTED, 0) = 0",
+                          {{"T", key}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Sql::scalar(site.db(), "select DESCRIPTION from TB_JOURNAL where TAID = :T and JTYPE = 4", {{"T", key}})
+                  .toString(),
+              QString("Kitchen ticket of order #%1 reprinted by Sam").arg(dayNumber));
+
+    // An order with nothing for the kitchen says so and prints nothing.
+    const int empty = order(10, {});
+    board.Timer1Timer();
+    board.openMenu(rowOf(board, empty), {10, 10});
+    board.cmReprint->trigger();
+    EXPECT_EQ(dialogs.infos, QStringList{"This order has nothing for the kitchen."});
+    EXPECT_EQ(printouts.entryList({"*_ticket.pdf"}).size(), 2);
 }
 
 TEST_F(Board, APaidOrderOrOneWithPaymentsIsNeverCancelled)

@@ -203,7 +203,7 @@ TEST(EscPosPrinting, TheDrawerOpensForCashAndIsJournalledButNotForACardSale)
     EXPECT_FALSE(CashDrawer::open(plain.db(), "no sale"));
 }
 
-TEST(EscPosPrinting, AStationGetsOnlyTheNewLinesOfItsDepartments)
+TEST(EscPosPrinting, AStationGetsOnlyTheNewLinesOfItsDepartmentsAndAllOfThemOnAReprint)
 {
     EscPosPrinterSimulator bar, kitchen;
     DemoSite site(QString("[Station Bar]\nProtocol=ESC/POS\nDevice=%1\nDepartments=60, 65\n"
@@ -238,6 +238,21 @@ TEST(EscPosPrinting, AStationGetsOnlyTheNewLinesOfItsDepartments)
     EXPECT_EQ(kitchen.pages().size(), 1);
     printReceipt(order, ptPrepPrinter); // nothing new: nothing printed
     EXPECT_EQ(bar.pages().size() + kitchen.pages().size(), 3);
+
+    // Printed again, each station gets all of its lines once more, marked as a reprint.
+    const auto reprint = [&](const std::function<bool(int)>& departments, const QString& station = {}) {
+        return ReceiptText::preparationReprint(site.db(), order, QDateTime(), departments, station).join('\n');
+    };
+    const QString barAgain = reprint([](int d) { return d == 60 || d == 65; }, "Bar");
+    EXPECT_TRUE(barAgain.contains("<h1>REPRINT")) << barAgain.toStdString();
+    EXPECT_TRUE(barAgain.contains("  2 Americano")) << barAgain.toStdString();
+    EXPECT_FALSE(barAgain.contains("BLT"));
+    EXPECT_TRUE(reprint([](int d) { return d == 40; }).isEmpty()); // salads: none on this order
+    ASSERT_TRUE(reprintPreparationTickets(order));
+    bar.waitForPages(3);
+    kitchen.waitForPages(2);
+    EXPECT_EQ(bar.pages().size(), 3);
+    EXPECT_EQ(kitchen.pages().size(), 2);
 }
 
 // Through a real CUPS server (the private one the test command starts) and a raw queue that

@@ -3,15 +3,19 @@
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
+#include "common/Clock.h"
 #include "common/uLog.h"
 #include "data/dm_main.h"
 #include "printing/TicketPrinter.h"
 
+#include "common/Clock.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +108,23 @@ TEST(TicketOutput, WithoutAPrinterTheTicketIsSavedAsPdf)
     // An empty list is still a print job.
     EXPECT_FALSE(PrintTicket({}, QString()).pdfFile.isEmpty());
     EXPECT_EQ(QDir(site.folder() + "Data/Printouts").entryList({"*.pdf"}).size(), 2);
+}
+
+TEST(TicketOutput, PrintoutsOfTheSameMillisecondAreAllKept)
+{
+    TempSite site;
+    site.start();
+    Clock::setSource([] { return QDateTime(QDate(2025, 3, 20), QTime(12, 0)); });
+    QStringList files;
+    for (const char* text : {"first", "second", "third"})
+        files << PrintTicket({text}, "NoSuchPrinter").pdfFile;
+    Clock::setSource({});
+    EXPECT_EQ(files.size(), 3);
+    EXPECT_EQ(QSet<QString>(files.begin(), files.end()).size(), 3) << files.join(", ").toStdString();
+    for (int i = 0; i < files.size(); ++i) {
+        EXPECT_TRUE(files[i].endsWith("_ticket.pdf")) << files[i].toStdString();
+        EXPECT_TRUE(pdfText(files[i]).contains(QStringList{"first", "second", "third"}[i])) << files[i].toStdString();
+    }
 }
 
 TEST(TicketOutput, OutputFolderSettingSendsPrintoutsThere)
