@@ -1,5 +1,6 @@
 // Every button of the counter's order screen (departments, products, "Suspend", "Confirm & Pay",
-// "Cancel") tapped twice, 100 ms apart, with real input through the X server: where one tap
+// "Cancel") and of the staff board it is opened from, tapped twice, 100 ms apart, with real
+// input through the X server: where one tap
 // opens, closes or replaces something, two taps do exactly what one does; where one tap only
 // adds to the order on the same screen, as a key types, two quick taps do what two slow ones do.
 // Nothing is opened, asked or added that the finger did not aim at. Questions are the program's
@@ -16,6 +17,7 @@
 #include "ordering/fm_setMenu.h"
 #include "widgets/TouchInput.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,30 @@ protected:
         return names;
     }
 
+    // What the board's buttons show and leave after `taps` taps on `name`: the windows, and the
+    // orders and journal rows written.
+    Seen afterTappingTheBoard(const QString& name, int taps)
+    {
+        const auto count = [&](const char* table) {
+            return Sql::scalar(site.db(), QString("select count(*) from %1").arg(table)).toInt();
+        };
+        const int ordersBefore = count("TB_TRANSACTIONS"), journalBefore = count("TB_JOURNAL");
+        Seen seen;
+        tapAndLook(
+            "fmDeliStaff", name, taps, 100,
+            [] {
+                ShowOperatorScreen(testArea(), 5, [](int operatorKey, int orderKey) {
+                    return ShowSetMenu(testArea(), operatorKey, orderKey) ? orderKey : 0;
+                });
+            },
+            [&] {
+                seen.windows = visibleWindows();
+                seen.lines = {QString("orders +%1").arg(count("TB_TRANSACTIONS") - ordersBefore),
+                              QString("journal +%1").arg(count("TB_JOURNAL") - journalBefore)};
+            });
+        return seen;
+    }
+
     DemoSite site;
     std::unique_ptr<TfmDeliStaff> board;
 };
@@ -146,4 +172,25 @@ TEST_F(RealCounterTaps, EveryButtonOfTheOrderScreenDoesOnTwoTapsWhatItAimedAt)
                 EXPECT_EQ(twice, once) << "\"" << name.toStdString() << "\" tapped twice";
         }
     }
+}
+
+TEST_F(RealCounterTaps, EveryButtonOfTheStaffBoardDoesOnTwoTapsWhatItDoesOnOne)
+{
+    board.reset(); // the board under test is the one opened here, over its rows
+    QStringList names;
+    UiScript script;
+    script.with("fmDeliStaff", [&](QWidget* shown) {
+        for (const Control& control : controlsOf(shown))
+            names << control.name;
+        static_cast<QDialog*>(shown)->reject();
+    });
+    runModal(script, [] {
+        ShowOperatorScreen(testArea(), 5, [](int, int) { return 0; });
+        return true;
+    });
+    for (const char* name : {"New Order", "Safe Drop", "Legend", "Log off"})
+        ASSERT_TRUE(names.contains(name)) << name << " in " << names.join(", ").toStdString();
+    for (const QString& name : names)
+        EXPECT_EQ(afterTappingTheBoard(name, 2), afterTappingTheBoard(name, 1))
+            << "\"" << name.toStdString() << "\" tapped twice";
 }
