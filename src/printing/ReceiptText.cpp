@@ -46,6 +46,17 @@ OrderHead readHead(const QSqlDatabase& db, int orderKey)
     return head;
 }
 
+// How a payment row reads on the receipt: what was tendered by its method's name; the change
+// given and its rounding by what they are (their codes have no method's name).
+QString paymentWording(int method)
+{
+    switch (method) {
+    case mopChange: return QStringLiteral("Change");
+    case mopChangeRounding: return QStringLiteral("Change rounding");
+    default: return QStringLiteral("Tendered: ") + GetMoPName(method);
+    }
+}
+
 // What the kitchen makes of the lines (those not yet printed, or all of them for a reprint): a
 // line with what is written under it, equal ones summed.
 struct PreparationItem {
@@ -145,7 +156,7 @@ QStringList ReceiptText::paidReceipt(const QSqlDatabase& db, int orderKey, const
     SqlCursor payments(Sql::exec(db, QStringLiteral("select * from TB_PAYMENTS where TAID = :TAID order by PAYID"),
                                  {{"TAID", orderKey}}));
     while (payments.next()) {
-        lines << rpad(QStringLiteral("Tendered: ") + GetMoPName(payments.integer(QStringLiteral("PMODE"))), 28) +
+        lines << rpad(paymentWording(payments.integer(QStringLiteral("PMODE"))), 28) +
                      lpad(money(payments.number(QStringLiteral("TENDERED"))), 10);
         // The card block is that of the card row, whatever rows without a card follow it.
         const QString details = payments.text(QStringLiteral("CARD_DETAILS"));

@@ -67,7 +67,7 @@ TEST_F(ReceiptTest, PaidReceiptLineByLine)
         "Sit In Total (incl VAT)        € 13.25",
         " ",
         "Tendered: Cash                   20.00",
-        "Tendered: Unknown MoP             7.15",
+        "Change                            7.15",
         "Tendered: Chip Card               0.00",
         " ",
         "         VAT%    AMOUNT       VAT",
@@ -104,6 +104,11 @@ TEST_F(ReceiptTest, TheCardBlockIsThatOfTheCardRowWhateverRowsFollowIt)
     Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 9000, 10)", {{"T", taid}});
     Sql::exec(site.db(), "insert into TB_PAYMENTS (TAID, PMODE, TENDERED) values (:T, 85, 0.01)", {{"T", taid}});
     const QStringList lines = ReceiptText::paidReceipt(site.db(), taid, {});
+    // The change and its rounding read as what they are, under what the card tendered.
+    const qsizetype tendered = lines.indexOf("Tendered: Visa                   12.80");
+    ASSERT_GE(tendered, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(tendered + 1, 2),
+              (QStringList{"Change                           10.00", "Change rounding                   0.01"}));
     const qsizetype block = lines.indexOf("<h1>Card Receipt");
     ASSERT_GE(block, 0) << lines.join('\n').toStdString();
     EXPECT_EQ(lines.mid(block + 1, 4), (QStringList{"Auth Code: A0042", "Merchant: 21234567",
