@@ -109,6 +109,7 @@ void TfmLogon::setClosing(bool closing)
     m_closing = closing;
     fPass.clear();
     showTyped();
+    showWait(); // a pad made beforehand learns the wait due now
     setCaption(m_back, closing ? QStringLiteral("Cancel") : QStringLiteral("Back"));
     showWait();
 }
@@ -118,6 +119,7 @@ void TfmLogon::refuse()
     QApplication::beep();
     fPass.clear();
     showTyped();
+    showWait(); // a pad made beforehand learns the wait due now
     dm->pinThrottle().refused(Clock::now());
     recordWrongPin(dm->conx());
     showWait();
@@ -179,6 +181,7 @@ void TfmLogon::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     fPass.clear();
     showTyped();
+    showWait(); // a pad made beforehand learns the wait due now
     if (parentWidget()) {
         const QRect area = parentWidget()->window()->geometry();
         move(area.center() - rect().center());
@@ -208,6 +211,11 @@ void TfmLogon::WMBringToForeground()
 TLogonType logon(int& operatorKey, QWidget* parent, bool backNeedsStaffPin, std::function<void()> onceShown)
 {
     TfmLogon pad(parent, backNeedsStaffPin);
+    return logon(pad, operatorKey, std::move(onceShown));
+}
+
+TLogonType logon(TfmLogon& pad, int& operatorKey, std::function<void()> onceShown)
+{
     pad.runOnceShown(std::move(onceShown));
     if (pad.exec() == QDialog::Accepted) {
         operatorKey = pad.fOpID;

@@ -57,3 +57,5 @@ private:
 // any, runs once the pad is drawn (see TfmLogon::runOnceShown).
 TLogonType logon(int& operatorKey, QWidget* parent = nullptr, bool backNeedsStaffPin = false,
                  std::function<void()> onceShown = {});
+// The same on a pad made beforehand.
+TLogonType logon(TfmLogon& pad, int& operatorKey, std::function<void()> onceShown = {});

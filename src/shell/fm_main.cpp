@@ -172,6 +172,7 @@ void TfmMain::showConnecting()
     m_logonLoopHeld = true;
     show();
     showProgress(QStringLiteral("Connecting to database"));
+    m_firstPad = std::make_unique<TfmLogon>(this);
 }
 
 void TfmMain::startLogonLoop()
@@ -234,9 +235,9 @@ void TfmMain::WMShowLogonMessage()
             DebugOut(QStringLiteral("At the PIN pad"), 0);
         // After a self-service logon the pad stands where customers are: "Back" then needs a
         // member of staff to end the program.
-        const TLogonType type =
-            m_ending ? ltNone
-                     : logon(operatorKey, this, previous == ltCustomer, std::exchange(finishLastRun, {}));
+        std::unique_ptr<TfmLogon> pad =
+            m_firstPad ? std::move(m_firstPad) : std::make_unique<TfmLogon>(this, previous == ltCustomer);
+        const TLogonType type = m_ending ? ltNone : logon(*pad, operatorKey, std::exchange(finishLastRun, {}));
         previous = type;
         dm->SetLogonType(type);
         lb1->show();

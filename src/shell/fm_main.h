@@ -6,10 +6,12 @@
 #include <QWidget>
 
 #include <future>
+#include <memory>
 
 class MessageBus;
 class QLabel;
 class QTimer;
+class TfmLogon;
 
 // The full-screen main window that hosts every other screen, runs the logon loop and answers
 // the display companion's messages.
@@ -38,8 +40,10 @@ public:
     // The logon loop ended at a person's wish ("Back" or "Close" on the PIN pad, the engineer's
     // end of the program), not at the system's request.
     bool closedByStaff() const { return !m_endedBySystem; }
-    // Shows the window saying "Connecting to database" while the program opens its databases;
-    // the logon loop then waits for startLogonLoop(). (A plain show() starts it at once.)
+    // Shows the window saying "Connecting to database" while the program opens its databases,
+    // and meanwhile builds the first PIN pad, so that it comes into view as soon as the
+    // databases are open; the logon loop then waits for startLogonLoop(). (A plain show()
+    // starts it at once.)
     void showConnecting();
     void startLogonLoop();
 
@@ -76,6 +80,7 @@ private:
     bool m_ending = false;
     bool m_endedBySystem = false;
     std::future<void> m_companionStart;
+    std::unique_ptr<TfmLogon> m_firstPad; // made ready while the databases open
     MessageBus* m_bus = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "../support/TempSite.h"
 #include "../support/UiScript.h"
 
+#include "common/Clock.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderReview.h"
@@ -118,6 +119,40 @@ TEST(MainWindow, WhatTheLastRunLeftIsFinishedOnceTheFirstPadIsInView)
     const QString barcode =
         Sql::scalar(db, "select TA_BARCODE from TB_TRANSACTIONS where TAID = :T", {{"T", order}}).toString();
     EXPECT_TRUE(QFile::exists(site.dm().settings().localDataFolder + "Export/" + barcode + ".xml"));
+}
+
+// The first pad is made while the databases open, before the count of wrong PINs is known: it
+// shows the wait due when it comes into view, not the "Ok" it was made with.
+TEST_F(MainWindowTest, ThePadMadeWhileTheDatabasesOpenShowsTheWaitDueWhenItAppears)
+{
+    QDateTime now(QDate(2026, 12, 15), QTime(9, 0));
+    Clock::setSource([&] { return now; });
+    TfmMain main;
+    main.showConnecting();
+    for (int i = 0; i < 5; ++i)
+        site.dm().pinThrottle().refused(now); // as read from the journal once the databases are open
+    bool seen = false;
+    UiScript script;
+    script.with("fmLogon", [&](QWidget* pad) {
+        seen = true;
+        auto* ok = pad->findChild<QPushButton*>("cmOk");
+        EXPECT_EQ(ok->text(), "Wait 2 s");
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_FALSE(pad->findChild<QPushButton*>("cm7")->isEnabled());
+        now = now.addSecs(3);
+    });
+    script.waitUntil(
+        [] {
+            QWidget* pad = UiScript::visibleWindow("fmLogon");
+            return pad && pad->findChild<QPushButton*>("cmOk")->isEnabled();
+        },
+        "the wait to end");
+    script.click("fmLogon", "cmBack");
+    main.startLogonLoop();
+    EXPECT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }))
+        << "waiting for " << script.waitingFor().toStdString();
+    Clock::setSource({});
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(MainWindowTest, EachLogonTypeOpensItsScreen)
