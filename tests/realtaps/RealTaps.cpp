@@ -33,8 +33,9 @@ void collect(QAccessibleInterface* node, QList<Control>& found)
         return;
     const QAccessible::State state = node->state();
     const QAccessible::Role role = node->role();
-    if ((role == QAccessible::Button || role == QAccessible::MenuItem) && !state.invisible && !state.disabled &&
-        !node->text(QAccessible::Name).isEmpty() && reachable(node))
+    const bool pressable = role == QAccessible::Button || role == QAccessible::CheckBox ||
+                           role == QAccessible::RadioButton || role == QAccessible::MenuItem;
+    if (pressable && !state.invisible && !state.disabled && !node->text(QAccessible::Name).isEmpty() && reachable(node))
         found << Control{node->text(QAccessible::Name), node->rect().center()};
     for (int i = 0; i < node->childCount(); ++i)
         collect(node->child(i), found);
@@ -48,6 +49,8 @@ QList<Control> controlsOf(QWidget* window)
     collect(QAccessible::queryAccessibleInterface(window), found);
     return found;
 }
+
+void waitUntilSettled() { waitFor(std::max(TouchInput::kDoubleTapMs, TouchInput::kTapGuardMs) + 100); }
 
 QPoint whereIs(QWidget* window, const QString& name)
 {
@@ -76,8 +79,7 @@ void tapAndLook(const QString& window, const QString& control, int taps, int apa
     script.with(window, [&](QWidget* screen) {
         if (prepare)
             prepare(screen);
-        // A screen just shown takes no touch at first.
-        waitFor(std::max(TouchInput::kDoubleTapMs, TouchInput::kTapGuardMs) + 100);
+        waitUntilSettled();
         const QPoint at = whereIs(screen, control);
         if (at.isNull()) {
             ADD_FAILURE() << "No \"" << control.toStdString() << "\" on " << window.toStdString();

@@ -17,9 +17,13 @@ struct Control {
     QPoint centre;
 };
 
-// The visible, enabled buttons and menu entries of `window` that have a name and that a finger
+// The visible, enabled buttons (toggles included) and menu entries of `window` that have a name and that a finger
 // can reach where they stand (not scrolled out of their area or covered), in the tree's order.
 QList<Control> controlsOf(QWidget* window);
+
+// Waits as long as a screen just shown needs before a finger can use it: it lays out its
+// controls after it shows, and takes no touch at first.
+void waitUntilSettled();
 
 // The centre of the first control of `window` named `name`; a null point when there is none.
 QPoint whereIs(QWidget* window, const QString& name);

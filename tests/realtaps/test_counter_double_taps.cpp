@@ -14,9 +14,11 @@
 #include "data/u_const.h"
 #include "operations/fm_deliStaff.h"
 #include "ordering/SetMenuOrder.h"
+#include "ordering/fm_selectMenu.h"
 #include "ordering/fm_setMenu.h"
 #include "widgets/TouchInput.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -105,6 +107,7 @@ protected:
         UiScript script;
         script.with("fmSetMenu", [&](QWidget* screen) {
             showDepartment(screen, department);
+            waitUntilSettled();
             for (const Control& control : controlsOf(screen))
                 names << control.name;
             screen->close();
@@ -180,6 +183,7 @@ TEST_F(RealCounterTaps, EveryButtonOfTheStaffBoardDoesOnTwoTapsWhatItDoesOnOne)
     QStringList names;
     UiScript script;
     script.with("fmDeliStaff", [&](QWidget* shown) {
+        waitUntilSettled();
         for (const Control& control : controlsOf(shown))
             names << control.name;
         static_cast<QDialog*>(shown)->reject();
@@ -193,4 +197,84 @@ TEST_F(RealCounterTaps, EveryButtonOfTheStaffBoardDoesOnTwoTapsWhatItDoesOnOne)
     for (const QString& name : names)
         EXPECT_EQ(afterTappingTheBoard(name, 2), afterTappingTheBoard(name, 1))
             << "\"" << name.toStdString() << "\" tapped twice";
+}
+
+// The meal dialog's buttons (sizes, sides, drinks, "Ingredients", "Add to Order", "Cancel"):
+// one that closes or opens something does on two taps what it does on one; one that changes
+// the dialog's own choices does on two quick taps what two slow ones do.
+TEST_F(RealCounterTaps, EveryButtonOfTheMealDialogDoesOnTwoTapsWhatItAimedAt)
+{
+    constexpr int kClassicBurger = 2201;
+    const int burger = site.productKey(kClassicBurger);
+    struct Meal {
+        QStringList windows;
+        QString price;   // the line's price as the dialog shows it
+        QStringList on;  // the buttons chosen
+        QString outcome; // what the dialog returned, with the components chosen
+        bool operator==(const Meal&) const = default;
+    };
+    const auto describe = [](const Meal& meal) {
+        return "windows [" + meal.windows.join(", ").toStdString() + "], price " + meal.price.toStdString() + ", on [" +
+               meal.on.join(", ").toStdString() + "], outcome " + meal.outcome.toStdString();
+    };
+    // The dialog as it opens, or with a regular meal chosen (its sides and drinks then shown).
+    const auto prepare = [](bool regularMeal) {
+        return [regularMeal](QWidget* dialog) {
+            if (regularMeal)
+                dialog->findChild<QAbstractButton*>("cmRegularMenu")->click();
+        };
+    };
+    const auto afterTappingTheMeal = [&](bool regularMeal, const QString& name, int taps, int apartMs) {
+        Meal meal;
+        int result = 0;
+        TCompoundArray choices;
+        tapAndLook(
+            "fmSelectMenu", name, taps, apartMs, [&] { result = SelectMenu(burger, choices); },
+            [&] {
+                meal.windows = visibleWindows();
+                if (QWidget* dialog = UiScript::visibleWindow("fmSelectMenu")) {
+                    meal.price = dialog->findChild<QLabel*>("lbLinePrice")->text();
+                    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                        if (button->isChecked())
+                            meal.on << button->text();
+                }
+            },
+            prepare(regularMeal));
+        meal.outcome = QString("%1 with %2").arg(result).arg(choices.size());
+        return meal;
+    };
+    const auto buttonsOf = [&](bool regularMeal) {
+        QStringList names;
+        UiScript script;
+        script.with("fmSelectMenu", [&](QWidget* dialog) {
+            prepare(regularMeal)(dialog);
+            waitUntilSettled();
+            for (const Control& control : controlsOf(dialog))
+                names << control.name;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        TCompoundArray none;
+        runModal(script, [&] { return SelectMenu(burger, none); });
+        return names;
+    };
+    const QStringList asOpened = buttonsOf(false);
+    ASSERT_TRUE(asOpened.contains("Regular Meal\nEUR 6.00") && asOpened.contains("Cancel"))
+        << asOpened.join(", ").toStdString();
+    QStringList withAMeal = buttonsOf(true);
+    withAMeal.removeIf([&](const QString& name) { return asOpened.contains(name); });
+    ASSERT_GE(withAMeal.size(), 4) << "the sides and drinks";
+
+    const qsizetype windowsBefore = visibleWindows().size();
+    for (const bool regularMeal : {false, true})
+        for (const QString& name : regularMeal ? withAMeal : asOpened) {
+            const Meal once = afterTappingTheMeal(regularMeal, name, 1, 100);
+            const Meal twice = afterTappingTheMeal(regularMeal, name, 2, 100);
+            const std::string what = "\"" + QString(name).replace('\n', ' ').toStdString() + "\"";
+            if (once.windows.contains("fmSelectMenu") && once.windows.size() == windowsBefore + 1)
+                EXPECT_EQ(twice, afterTappingTheMeal(regularMeal, name, 2, TouchInput::kTapGuardMs + 250))
+                    << what << " tapped twice quickly, then slowly: " << describe(twice);
+            else
+                EXPECT_EQ(twice, once) << what << " tapped twice: " << describe(twice)
+                                       << " against once: " << describe(once);
+        }
 }

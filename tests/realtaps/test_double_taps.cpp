@@ -116,6 +116,7 @@ TEST_F(RealDoubleTaps, EveryButtonOfTheTenderScreenDoesOnTwoTapsWhatItDoesOnOne)
     openOrderOne();
     UiScript script;
     script.with("fmMethodOfPayment", [&](QWidget* screen) {
+        waitUntilSettled();
         for (const Control& control : controlsOf(screen))
             if (!isKeypadKey(control.name))
                 names << control.name;

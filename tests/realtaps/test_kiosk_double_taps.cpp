@@ -91,7 +91,7 @@ protected:
         for (const auto& [window, control] : screen.path)
             script.click(window, control);
         script.with(screen.window, [&](QWidget* shown) {
-            waitFor(std::max(TouchInput::kDoubleTapMs, TouchInput::kTapGuardMs) + 100);
+            waitUntilSettled();
             if (buttons) {
                 for (const Control& control : controlsOf(shown))
                     *buttons << control.name;
