@@ -116,6 +116,18 @@ QStringList visibleWindows()
     return windows;
 }
 
+QStringList orderLines(const QSqlDatabase& db, int firstOrder, int lastOrder)
+{
+    QStringList rows;
+    QSqlQuery q = Sql::exec(db,
+                            "select PID, PRODUCT_OPTION, STATUS from TB_TRANSACTION_LINES "
+                            "where TAID between :FIRST and :LAST order by TALID",
+                            {{"FIRST", firstOrder}, {"LAST", lastOrder}});
+    while (q.next())
+        rows << QString("%1/%2/%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+    return rows;
+}
+
 std::unique_ptr<TfmDeliStaff> staffBoardBeneath(const QSqlDatabase& db, int firstOrder)
 {
     for (int order = firstOrder; order < firstOrder + 8; ++order) {

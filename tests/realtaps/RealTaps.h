@@ -44,6 +44,10 @@ void tapAndLook(const QString& window, const QString& control, int taps, int apa
 // The visible windows, by name (the class name of one without), sorted.
 QStringList visibleWindows();
 
+// Product, option and status of each order line of the orders from `firstOrder` to `lastOrder`
+// (keys), in the order they were written: what taps added to an order.
+QStringList orderLines(const QSqlDatabase& db, int firstOrder, int lastOrder);
+
 // The staff board the counter's screens open over, shown with eight orders in its rows from
 // order `firstOrder` on: what a second tap lands on when the first one closed a screen.
 std::unique_ptr<TfmDeliStaff> staffBoardBeneath(const QSqlDatabase& db, int firstOrder);

@@ -58,17 +58,7 @@ protected:
         return order;
     }
 
-    QStringList lines(int order) const
-    {
-        QStringList rows;
-        QSqlQuery q = Sql::exec(site.db(),
-                                "select PID, PRODUCT_OPTION, STATUS from TB_TRANSACTION_LINES where TAID = :T "
-                                "order by TALID",
-                                {{"T", order}});
-        while (q.next())
-            rows << QString("%1/%2/%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
-        return rows;
-    }
+    QStringList lines(int order) const { return orderLines(site.db(), order, order); }
 
     // A new order's screen showing `department` (none: as it opens), the button named `name`
     // tapped `taps` times `apartMs` apart; what the till shows a moment later.

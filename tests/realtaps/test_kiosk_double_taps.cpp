@@ -15,6 +15,7 @@
 #include "widgets/TouchInput.h"
 
 #include <QTimer>
+#include <climits>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -60,17 +61,7 @@ protected:
         return Sql::scalar(site.db(), "select coalesce(max(TAID), 0) from TB_TRANSACTIONS").toInt();
     }
 
-    QStringList linesAfter(int order) const
-    {
-        QStringList rows;
-        QSqlQuery q = Sql::exec(site.db(),
-                                "select PID, PRODUCT_OPTION, STATUS from TB_TRANSACTION_LINES where TAID > :T "
-                                "order by TALID",
-                                {{"T", order}});
-        while (q.next())
-            rows << QString("%1/%2/%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
-        return rows;
-    }
+    QStringList linesAfter(int order) const { return orderLines(site.db(), order + 1, INT_MAX); }
 
     // The kiosk logged on and led to `screen`; its button `name` tapped `taps` times `apartMs`
     // apart (no taps: left alone) and what the kiosk shows 0.9 s later; or, given `buttons`, the
