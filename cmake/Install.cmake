@@ -58,10 +58,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvanta.example.org/")
 # Libraries come from dpkg-shlibdeps; what is loaded at run time or run is named here: Qt's X11
 # platform and database driver, the embedded Firebird engine, the fonts the screens draw in and
-# the X server of the kiosk session, and libcurl for sending files for review.
+# the X server of the kiosk session, libcurl for sending files for review and libcrypto (libssl3)
+# for hashing PINs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6sql6-ibase, firebird3.0-server-core, fonts-dejavu-core, xserver-xorg-core, xserver-xorg-input-libinput, x11-xserver-utils, systemd, libcurl4")
+    "qt6-qpa-plugins, libqt6sql6-ibase, firebird3.0-server-core, fonts-dejavu-core, xserver-xorg-core, xserver-xorg-input-libinput, x11-xserver-utils, systemd, libcurl4, libssl3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/prerm ${CMAKE_SOURCE_DIR}/packaging/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

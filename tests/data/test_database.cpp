@@ -145,6 +145,18 @@ TEST(SiteDatabase, OperatorsSignOnAfterTheSetupRowAndItsSaltAreRecreated)
     EXPECT_EQ(findOperatorByPin(site.db(), "1234").name, "Anna");
 }
 
+// Stored PINs are PBKDF2-HMAC-SHA256 with 20,000 rounds, as any other implementation computes it
+// (the values below are Python's hashlib.pbkdf2_hmac): stored PINs stay valid whatever library
+// computes them.
+TEST(PinHashing, IsStandardPbkdf2OfTheUtf8PinAndSalt)
+{
+    EXPECT_EQ(hashPin("2468", "a1b2c3"), "fac3baf0e4d80aacdbd2eb2dff3d2bc79bcff64aa119923f6afb889779b81074");
+    EXPECT_EQ(hashPin("*7130#", QString::fromUtf8("Zürich")),
+              "7901029a8fb373d3b042e9720721e8fa850b13cf1b988c4d97704793d2739815");
+    EXPECT_EQ(storedPinText("2468", "a1b2c3"),
+              "a1b2c3$fac3baf0e4d80aacdbd2eb2dff3d2bc79bcff64aa119923f6afb889779b81074");
+}
+
 TEST(SiteDatabase, PinsStoredBeforeTheUpdateKeepWorking)
 {
     TempSite site;
