@@ -1,7 +1,8 @@
 #include "data/PinHash.h"
 
+#include "platform/LibraryOnFirstUse.h"
+
 #include <QByteArray>
-#include <QLibrary>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -22,16 +23,10 @@ struct Crypto {
     {
         static const Crypto loaded = [] {
             Crypto crypto;
-            QLibrary library(QStringLiteral("crypto"), 3);
-            if (!library.load()) {
-                crypto.problem = QStringLiteral("The library libcrypto cannot be loaded: ") + library.errorString();
-                return crypto;
-            }
-            crypto.pbkdf2 = reinterpret_cast<decltype(pbkdf2)>(library.resolve("PKCS5_PBKDF2_HMAC"));
-            crypto.sha256 = reinterpret_cast<decltype(sha256)>(library.resolve("EVP_sha256"));
-            if (!crypto.pbkdf2 || !crypto.sha256)
-                crypto.problem =
-                    QStringLiteral("The library libcrypto is not the one expected: ") + library.errorString();
+            LibraryOnFirstUse library(QStringLiteral("crypto"), 3, QStringLiteral("The library libcrypto"));
+            crypto.pbkdf2 = library.function<decltype(pbkdf2)>("PKCS5_PBKDF2_HMAC");
+            crypto.sha256 = library.function<decltype(sha256)>("EVP_sha256");
+            crypto.problem = library.problem();
             return crypto;
         }();
         return loaded;

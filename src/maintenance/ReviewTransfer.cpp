@@ -1,9 +1,9 @@
 #include "maintenance/ReviewTransfer.h"
 
 #include "data/SiteSettings.h"
+#include "platform/LibraryOnFirstUse.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QUrl>
 #include <cstdio>
 #include <curl/curl.h>
@@ -37,19 +37,13 @@ struct Curl {
     {
         static const Curl loaded = [] {
             Curl curl;
-            QLibrary library(QStringLiteral("curl"), 4);
-            if (!library.load()) {
-                curl.problem = QStringLiteral("The transfer library libcurl cannot be loaded: ") + library.errorString();
-                return curl;
-            }
-            curl.init = reinterpret_cast<decltype(init)>(library.resolve("curl_easy_init"));
-            curl.setopt = reinterpret_cast<decltype(setopt)>(library.resolve("curl_easy_setopt"));
-            curl.perform = reinterpret_cast<decltype(perform)>(library.resolve("curl_easy_perform"));
-            curl.cleanup = reinterpret_cast<decltype(cleanup)>(library.resolve("curl_easy_cleanup"));
-            curl.strerror = reinterpret_cast<decltype(strerror)>(library.resolve("curl_easy_strerror"));
-            if (!curl.init || !curl.setopt || !curl.perform || !curl.cleanup || !curl.strerror)
-                curl.problem = QStringLiteral("The transfer library libcurl is not the one expected: ") +
-                               library.errorString();
+            LibraryOnFirstUse library(QStringLiteral("curl"), 4, QStringLiteral("The transfer library libcurl"));
+            curl.init = library.function<decltype(init)>("curl_easy_init");
+            curl.setopt = library.function<decltype(setopt)>("curl_easy_setopt");
+            curl.perform = library.function<decltype(perform)>("curl_easy_perform");
+            curl.cleanup = library.function<decltype(cleanup)>("curl_easy_cleanup");
+            curl.strerror = library.function<decltype(strerror)>("curl_easy_strerror");
+            curl.problem = library.problem();
             return curl;
         }();
         return loaded;
