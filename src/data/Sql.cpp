@@ -9,8 +9,10 @@
 #include <QThread>
 
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <algorithm>
 #include <ibase.h>
+#include <vector>
 
 namespace {
 QString errorText(const QSqlError& error)
@@ -150,11 +152,56 @@ void Sql::execDirect(const QSqlDatabase& db, const QString& statement)
         throw errorOf(query);
 }
 
+namespace {
+// The names of a Firebird statement's output columns, as the engine describes them. The
+// driver's record() also asks the catalogue for the precision of every scaled (money,
+// quantity) column, a statement of its own for each: a millisecond for a cursor that reads two
+// such columns. Empty when the statement cannot be described here.
+QStringList describedColumns(const QSqlQuery& query)
+{
+    const QSqlResult* result = query.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (!query.driver() || query.driver()->dbmsType() != QSqlDriver::Interbase || !handle.isValid() ||
+        handle.metaType().sizeOf() != sizeof(isc_stmt_handle))
+        return {};
+    isc_stmt_handle statement = *static_cast<const isc_stmt_handle*>(handle.data());
+    ISC_STATUS_ARRAY status{};
+    std::vector<char> storage(XSQLDA_LENGTH(1));
+    auto* described = reinterpret_cast<XSQLDA*>(storage.data());
+    described->version = SQLDA_VERSION1;
+    described->sqln = 1;
+    isc_dsql_describe(status, &statement, SQLDA_VERSION1, described);
+    if (status[0] == 1 && status[1])
+        return {};
+    if (described->sqld > described->sqln) {
+        const short count = described->sqld;
+        storage.assign(XSQLDA_LENGTH(count), 0);
+        described = reinterpret_cast<XSQLDA*>(storage.data());
+        described->version = SQLDA_VERSION1;
+        described->sqln = count;
+        isc_dsql_describe(status, &statement, SQLDA_VERSION1, described);
+        if (status[0] == 1 && status[1])
+            return {};
+    }
+    QStringList names;
+    for (int i = 0; i < described->sqld; ++i) {
+        const XSQLVAR& column = described->sqlvar[i];
+        names << QString::fromUtf8(column.aliasname, column.aliasname_length).simplified();
+    }
+    return names;
+}
+} // namespace
+
 SqlCursor::SqlCursor(QSqlQuery query) : m_query(std::move(query))
 {
-    const QSqlRecord record = m_query.record();
-    for (int i = 0; i < record.count(); ++i)
-        m_columns.insert(record.fieldName(i).toUpper(), i);
+    QStringList names = describedColumns(m_query);
+    if (names.isEmpty()) {
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i);
+    }
+    for (int i = 0; i < names.size(); ++i)
+        m_columns.insert(names[i].toUpper(), i);
 }
 
 QVariant SqlCursor::value(const QString& column) const

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <ibase.h>
 
@@ -274,6 +275,41 @@ TEST(SiteDatabase, ATransactionKeptOpenSeesWhatAnotherConnectionCommits)
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other-till"));
+}
+
+// A cursor names its columns as the engine describes them: each name must give the column the
+// driver's own record gives under that name, money and quantity columns (scaled numbers)
+// included, aliases and names asked in small letters too.
+TEST(SqlCursorNames, EachNameReadsTheColumnTheDriversRecordGivesIt)
+{
+    TempSite site;
+    ScriptedDialogs dialogs;
+    const QSqlDatabase db = site.start().conx();
+    Sql::exec(db, "insert into TB_TRANSACTIONS (STATUS, PRICE, ORIGIN) values (10, 12.3456, 0)");
+    const char* statements[] = {
+        "select t.TAID, t.PRICE, t.COMMITTED, t.STATUS from TB_TRANSACTIONS t",
+        "select t.PRICE * 2 as DOUBLED, 'kept' as \"lower case\", t.TAID as ORDER_KEY from TB_TRANSACTIONS t",
+        "select count(*), max(t.PRICE), cast(null as numeric(18, 4)) as NOTHING from TB_TRANSACTIONS t",
+        "select s.*, 1 as ONE from TB_SETUP s",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        SqlCursor cursor(Sql::exec(db, statement));
+        const QSqlRecord record = cursor.query().record();
+        ASSERT_GT(record.count(), 0);
+        ASSERT_TRUE(cursor.next());
+        for (int i = 0; i < record.count(); ++i) {
+            const QString name = record.fieldName(i);
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(cursor.has(name.toLower()));
+            EXPECT_EQ(cursor.value(name), cursor.query().value(i));
+            EXPECT_EQ(cursor.value(name.toLower()), cursor.query().value(i));
+        }
+        EXPECT_FALSE(cursor.has("NO_SUCH_COLUMN"));
+    }
+    SqlCursor money(Sql::exec(db, "select first 1 t.PRICE from TB_TRANSACTIONS t order by t.TAID desc"));
+    ASSERT_TRUE(money.next());
+    EXPECT_DOUBLE_EQ(money.number("PRICE"), 12.3456);
 }
 
 TEST(OrderValues, LineVatIsExactAndRoundedHalfUpToTheCent)
