@@ -95,7 +95,7 @@ int importAtTheLimit(BenchProgram& program)
     const QString glyphs = program.sitePath() + "/Res/Glyphs/";
     QDir().mkpath(data + "IMPORT");
     UpdateCheck check(dm.conx(), data, glyphs);
-    addSiteImporters(check, dm.conx(), glyphs, dm.pinSalt());
+    addSiteImporters(check, dm.conx(), glyphs, [&dm] { return dm.pinSalt(); });
     check.pauseMs = 0;
     QuietProgress progress;
     write(data + "IMPORT/CATALOGUE.XML", catalogueAtTheLimit());
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     QDir().mkpath(data + "IMPORT");
     QDir().mkpath(data + "EXPORT");
     UpdateCheck check(db, data, glyphs);
-    addSiteImporters(check, db, glyphs, dm.pinSalt());
+    addSiteImporters(check, db, glyphs, [&dm] { return dm.pinSalt(); });
     check.pauseMs = 0;
     QuietProgress progress;
 

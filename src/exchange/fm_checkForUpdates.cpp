@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 const QColor kBackground(0x42, 0x45, 0x42);
@@ -77,17 +78,39 @@ void TfmCheckForUpdates::paintEvent(QPaintEvent* event)
     p.drawRect(rect().adjusted(2, 2, -2, -2));
 }
 
+namespace {
+// The progress window, made when a check first reports something: most checks find nothing,
+// and the kitchen's display and the staff board check every few seconds.
+class ProgressWindowWhenNeeded : public UpdateProgress {
+public:
+    void open(bool visible) override { window().open(visible); }
+    void setTitle(const QString& title) override { window().setTitle(title); }
+    void addLine(const QString& line) override { window().addLine(line); }
+    void setPosition(int percent) override { window().setPosition(percent); }
+    void close() override { window().close(); }
+    void pause(int ms) override { window().pause(ms); }
+
+private:
+    TfmCheckForUpdates& window()
+    {
+        if (!m_window)
+            m_window = std::make_unique<TfmCheckForUpdates>();
+        return *m_window;
+    }
+    std::unique_ptr<TfmCheckForUpdates> m_window;
+};
+} // namespace
+
 void CheckForUpdates()
 {
     const QString glyphFolder = AppPaths::programFolder() + QStringLiteral("Res/Glyphs/");
     UpdateCheck check(dm->conx(), dm->settings().localDataFolder, glyphFolder);
-    check.maxFileBytes =
-        qint64(sti(readIniString(QStringLiteral("Setup"), QStringLiteral("ImportFileLimitMB"),
-                                 QString::number(kImportFileLimitMB)),
-                   kImportFileLimitMB))
-        << 20;
-    addSiteImporters(check, dm->conx(), glyphFolder, dm->pinSalt());
-    TfmCheckForUpdates window;
+    check.maxFileBytes = qint64(sti(readIniString(QStringLiteral("Setup"), QStringLiteral("ImportFileLimitMB"),
+                                                  QString::number(kImportFileLimitMB)),
+                                    kImportFileLimitMB))
+                         << 20;
+    addSiteImporters(check, dm->conx(), glyphFolder, [] { return dm->pinSalt(); });
+    ProgressWindowWhenNeeded progress;
     const TLogonType logon = dm->LogonType();
-    check.run(window, logon != ltCustomer && logon != ltPrepScreen);
+    check.run(progress, logon != ltCustomer && logon != ltPrepScreen);
 }

@@ -55,7 +55,7 @@ protected:
         QDir().mkpath(importFolder);
         check = std::make_unique<UpdateCheck>(site.db(), site.dm().settings().localDataFolder,
                                               site.folder() + "Res/Glyphs/");
-        addSiteImporters(*check, site.db(), site.folder() + "Res/Glyphs/", site.dm().pinSalt());
+        addSiteImporters(*check, site.db(), site.folder() + "Res/Glyphs/", [this] { return site.dm().pinSalt(); });
         check->pauseMs = 0;
         // The stale-order cleanup would change order statuses under a long run and look like
         // a failed file that wrote to the database.

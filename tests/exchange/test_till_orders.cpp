@@ -212,7 +212,7 @@ TEST_F(TillOrderTest, ATillFileReadAgainAfterItsCommitAddsItsOrderOnce)
     };
     const auto check = [&] {
         UpdateCheck update(site.db(), site.folder(), site.folder() + "Res/Glyphs/");
-        addSiteImporters(update, site.db(), site.folder() + "Res/Glyphs/", "salt");
+        addSiteImporters(update, site.db(), site.folder() + "Res/Glyphs/", [] { return QStringLiteral("salt"); });
         update.pauseMs = 0;
         update.settleMs = 0;
         QuietProgress progress;

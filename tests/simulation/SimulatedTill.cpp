@@ -332,7 +332,7 @@ QString SimulatedTill::updateCheck(const QString& id)
     const QString glyphs = m_localData + "Res/Glyphs/";
     QDir().mkpath(glyphs);
     UpdateCheck check(m_db, m_localData, glyphs);
-    addSiteImporters(check, m_db, glyphs, QStringLiteral("simulation"));
+    addSiteImporters(check, m_db, glyphs, [] { return QStringLiteral("simulation"); });
     check.settleMs = 0;
     check.pauseMs = 0;
     QuietProgress progress;
