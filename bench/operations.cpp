@@ -1,15 +1,16 @@
 // Staff and kitchen figures: the staff board refreshed with 200 active orders, the preparation
-// display refreshed with 100 tiles of 5 lines and one flash tick, the journal read for 10,000
-// rows, and an order confirmed on one connection reaching the display on another; and how the
-// board (50 to 1,000 orders), the display (20 to 300 tiles) and the journal (10,000 and 100,000
-// rows) grow.
-// Targets: board and display refresh under 50 ms, flash tick under 5 ms, journal under 200 ms,
-// confirmation to display under one second.
+// display refreshed with 100 tiles of 5 lines with their modifiers and one flash tick, the
+// journal read for 10,000 rows, and an order confirmed on one connection reaching the display
+// on another; and how the board (50 to 1,000 orders), the display (20 to 300 tiles) and the
+// journal (10,000 and 100,000 rows) grow.
+// Targets: board and display refresh within a frame (16.7 ms), flash tick under 5 ms, journal
+// under 200 ms, confirmation to display under one second.
 #include "common/Clock.h"
 #include "data/OrderEvents.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "operations/JournalText.h"
+#include "operations/PrepOrders.h"
 #include "operations/fm_deliStaff.h"
 #include "operations/fm_prepScreen.h"
 
@@ -20,6 +21,38 @@
 #include <QFile>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+int addBenchIngredient(const QSqlDatabase& db, int product, const char* name, double extraPrice)
+{
+    const int ingredient =
+        Sql::scalar(db, "insert into TB_INGREDIENTS (DESCRIPTION) values (:D) returning IID", {{"D", name}}).toInt();
+    Sql::exec(db, "insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE) values (:P, :I, :E)",
+              {{"P", product}, {"I", ingredient}, {"E", extraPrice}});
+    return ingredient;
+}
+
+// The lines of open orders that have no modifiers yet get a left-out and an extra ingredient,
+// and each such order's first line a note.
+void addModifiersToNewOrders(const QSqlDatabase& db, int leftOut, int extra)
+{
+    Transaction t(db);
+    Sql::exec(db, "update TB_TRANSACTION_LINES l set l.NOTES = 'No salt, cut in half' where l.PID > 2 and l.TALID = "
+                  "(select min(f.TALID) from TB_TRANSACTION_LINES f where f.TAID = l.TAID and f.PID > 2) and "
+                  "not exists (select 1 from TB_LINE_INGREDIENTS li where li.TALID = l.TALID) and "
+                  "l.TAID in (select TAID from TB_TRANSACTIONS where STATUS = 10)");
+    for (const auto& [ingredient, qdef] : {std::pair{extra, 2}, std::pair{leftOut, 0}})
+        Sql::exec(db,
+                  "insert into TB_LINE_INGREDIENTS (TALID, IID, QDEF) select l.TALID, :I, :Q "
+                  "from TB_TRANSACTION_LINES l where l.PID > 2 and "
+                  "l.TAID in (select TAID from TB_TRANSACTIONS where STATUS = 10) and "
+                  "not exists (select 1 from TB_LINE_INGREDIENTS li where li.TALID = l.TALID and li.QDEF = :Q2)",
+                  {{"I", ingredient}, {"Q", qdef}, {"Q2", qdef}});
+    t.commit();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,7 +80,10 @@ int main(int argc, char** argv)
     }
     Sql::exec(db, "update TB_TRANSACTIONS set STATUS = 20");
 
-    // The display: 20, 100 and 300 open orders of 5 lines; the 100 stay for the figures after.
+    // The display: 20, 100 and 300 open orders of 5 lines, each line with a left-out and an
+    // extra ingredient and each order's first line with a note; the 100 stay for the figures after.
+    const int leftOut = addBenchIngredient(db, product, "Tomato", 0);
+    const int extra = addBenchIngredient(db, product, "Cheese", 0.5);
     std::vector<GrowthRow> displayGrowth;
     double display100 = 0;
     std::vector<double> flash;
@@ -57,6 +93,7 @@ int main(int argc, char** argv)
         int open = 0;
         for (const int size : {20, 100, 300}) {
             addBenchOrders(db, product, benchSize(size) - open, 5, 10, false);
+            addModifiersToNewOrders(db, leftOut, extra);
             open = benchSize(size);
             displayGrowth.push_back({open, medianOfRuns(7, [&] {
                                          prep.refresh();
@@ -77,6 +114,10 @@ int main(int argc, char** argv)
             prep.flashTick();
             flash.push_back(msSince(clock));
         }
+        const QStringList firstTile = PrepOrders::open(db).value(0).products;
+        for (const char* shown : {"+ Cheese", "- Tomato", "No salt, cut in half"})
+            if (!firstTile.join('\n').contains(shown))
+                std::printf("(the display's first tile does not show \"%s\")\n", shown);
         if (prep.orders().isEmpty() || !prep.orders().first().flashOn == (flash.size() % 2 == 1))
             std::printf("(the flash ticks did not flash the tiles)\n");
         Clock::setSource({});
@@ -123,7 +164,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("staff board refresh, 200 active orders:    %7.1f ms (median of 7, target < 16.7)\n", board200);
-    std::printf("preparation display refresh, 100 tiles:    %7.1f ms (median of 7, target < 16.7)\n", display100);
+    std::printf("preparation display refresh, 100 tiles with modifiers: %7.1f ms (median of 7, target < 16.7)\n",
+                display100);
     std::printf("preparation display flash tick:            %7.2f ms (median of 7, target < 5)\n", medianMs(flash));
     std::printf("journal of 10,000 rows read:               %7.1f ms (median of 7, target < 200)\n",
                 journalGrowth.front().ms);

@@ -5,6 +5,7 @@
 #include "printing/OrderPlace.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,38 +21,61 @@ QList<PrepOrder> PrepOrders::open(const QSqlDatabase& db)
     const QString shown = QStringLiteral(
         "(t.STATUS between 10 and 19 or t.STATUS between 31 and 32) and t.COMMITTED > (select "
         "coalesce(max(d.ENDED), timestamp '1900-01-01 00:00') from TB_TRANSACTION_PERIODS d where d.PTYPE = 2)");
-    SqlCursor row(Sql::exec(db, QStringLiteral("select t.TAID, t.DAY_ORDER_NUMBER, t.COMMITTED, t.STATUS, t.ORIGIN,\r\n"
-                                               "    t.DELIVERY_LOCATION, t.TABLE_NO,\r\n"
-                                               "    (select max(l.PID) from TB_TRANSACTION_LINES l\r\n"
-                                               "      where l.TAID = t.TAID and l.PID in (1, 2)) as SERVICE_OPTION\r\n"
+    // The orders and all their lines in one statement (a display refresh reads it every few
+    // seconds): the sit-in or take-out line tells the service, the others are the products.
+    // An order is shown once it has a line of a known product. Put in order here: the engine
+    // would sort every row at its full width.
+    SqlCursor row(Sql::exec(db, QStringLiteral("select t.DAY_ORDER_NUMBER, t.COMMITTED, t.STATUS, t.ORIGIN,\r\n"
+                                               "    t.DELIVERY_LOCATION, t.TABLE_NO, l.PID, p.PID as PRODUCT, %1\r\n"
                                                "  from TB_TRANSACTIONS t\r\n"
-                                               " where (%1) and exists (select 1 from TB_TRANSACTION_LINES l\r\n"
-                                               "   join TB_PRODUCTS p on p.PID = l.PID where l.TAID = t.TAID)\r\n"
-                                               " order by t.COMMITTED, t.TAID")
-                                    .arg(shown)));
-    QList<PrepOrder> orders;
-    QHash<int, int> indexOfOrder;
-    while (row.next()) {
+                                               "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                                               "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                               " where %2")
+                                    .arg(OrderLineDetails::lineColumns(), shown)));
+    struct Read {
         PrepOrder order;
-        order.orderKey = row.integer(QStringLiteral("TAID"));
-        order.dayNumber = row.integer(QStringLiteral("DAY_ORDER_NUMBER"));
-        order.origin = row.integer(QStringLiteral("ORIGIN"));
-        order.status = row.integer(QStringLiteral("STATUS"));
-        order.committed = row.value(QStringLiteral("COMMITTED")).toDateTime();
-        order.serviceOption = row.integer(QStringLiteral("SERVICE_OPTION"));
-        // Where the food goes stands first.
-        const QString table = OrderPlace::tableText(row.integer(QStringLiteral("DELIVERY_LOCATION")),
-                                                    row.integer(QStringLiteral("TABLE_NO")));
-        if (!table.isEmpty())
-            order.products << QStringLiteral(" ") + table; // in line with the products under it
-        indexOfOrder.insert(order.orderKey, int(orders.size()));
-        orders.append(order);
+        bool hasProduct = false;
+    };
+    QHash<int, Read> read;
+    QList<OrderLineDetails::Line> lines;
+    while (row.next()) {
+        const int key = row.integer(QStringLiteral("TAID"));
+        auto at = read.find(key);
+        if (at == read.end()) {
+            PrepOrder order;
+            order.orderKey = key;
+            order.dayNumber = row.integer(QStringLiteral("DAY_ORDER_NUMBER"));
+            order.origin = row.integer(QStringLiteral("ORIGIN"));
+            order.status = row.integer(QStringLiteral("STATUS"));
+            order.committed = row.value(QStringLiteral("COMMITTED")).toDateTime();
+            // Where the food goes stands first.
+            const QString table = OrderPlace::tableText(row.integer(QStringLiteral("DELIVERY_LOCATION")),
+                                                        row.integer(QStringLiteral("TABLE_NO")));
+            if (!table.isEmpty())
+                order.products << QStringLiteral(" ") + table; // in line with the products under it
+            at = read.insert(key, {order});
+        }
+        const int pid = row.integer(QStringLiteral("PID"));
+        const bool product = !row.value(QStringLiteral("PRODUCT")).isNull();
+        at->hasProduct = at->hasProduct || product;
+        if (pid == 1 || pid == 2)
+            at->order.serviceOption = std::max(at->order.serviceOption, pid);
+        else if (pid > 2 && product)
+            lines.append(OrderLineDetails::lineOf(row));
     }
-    for (const OrderLineDetails::Making& making : OrderLineDetails::makings(OrderLineDetails::read(db, shown))) {
-        const auto at = indexOfOrder.constFind(making.line.orderKey);
-        if (at != indexOfOrder.constEnd())
-            orders[*at].products << productLines(making);
-    }
+    std::sort(lines.begin(), lines.end(),
+              [](const OrderLineDetails::Line& a, const OrderLineDetails::Line& b) { return a.lineKey < b.lineKey; });
+    OrderLineDetails::addIngredients(db, shown, lines);
+    for (const OrderLineDetails::Making& making : OrderLineDetails::makings(lines))
+        read[making.line.orderKey].order.products << productLines(making);
+
+    QList<PrepOrder> orders;
+    for (const Read& r : std::as_const(read))
+        if (r.hasProduct)
+            orders.append(r.order);
+    std::sort(orders.begin(), orders.end(), [](const PrepOrder& a, const PrepOrder& b) {
+        return a.committed != b.committed ? a.committed < b.committed : a.orderKey < b.orderKey;
+    });
     return orders;
 }
 

@@ -307,16 +307,26 @@ void TfmPrepScreen::arrangeTiles()
 {
     const int count = columns();
     const int tileWidth = (pg1->viewport()->width() - (count - 1) * kTileSpacing) / count;
+    QList<int> orders;
     for (const TOrderRecord& record : fOrderList)
-        if (QWidget* t = tile(record.taID))
-            m_grid->removeWidget(t);
+        orders << record.taID;
+    // Tiles placed again make the whole grid lay itself out again: only when the orders or
+    // the columns have changed.
+    const bool moved = orders != m_arrangedOrders || count != m_arrangedColumns;
+    if (moved)
+        for (const int order : std::as_const(orders))
+            if (QWidget* t = tile(order))
+                m_grid->removeWidget(t);
+    m_arrangedOrders = orders;
+    m_arrangedColumns = count;
     QHash<int, ProductsHeight> heights;
     for (int i = 0; i < fOrderList.size(); ++i) {
         const int order = fOrderList[i].taID;
         QWidget* t = tile(order);
         if (!t)
             continue;
-        m_grid->addWidget(t, i / count, i % count);
+        if (moved)
+            m_grid->addWidget(t, i / count, i % count);
         // A tile grows to fit its products at the width it gets.
         auto* products = t->findChild<QLabel*>(QStringLiteral("lb03") + key(order));
         const int productsWidth = std::max(tileWidth - kNumberWidth - kGapWidth - kMarkWidth - 4, 200);

@@ -71,6 +71,9 @@ private:
         int height = 0;
     };
     QHash<int, ProductsHeight> m_productsHeights;
+    // The orders as the grid holds them, and in how many columns.
+    QList<int> m_arrangedOrders;
+    int m_arrangedColumns = 0;
     int m_tick = 99;
     int m_menuOrder = 0;
 };

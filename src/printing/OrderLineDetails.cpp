@@ -6,57 +6,82 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 using OrderLineDetails::Ingredient;
 using OrderLineDetails::Line;
 
+QString OrderLineDetails::lineColumns()
+{
+    return QStringLiteral("l.TAID, l.TALID, l.LINKED_TALID, p.SKU, p.DID, l.QTY, p.DESCRIPTION, l.PRODUCT_OPTION, "
+                          "l.LINE_TOTAL, l.LINE_PRINTED, l.NOTES");
+}
+
+Line OrderLineDetails::lineOf(const SqlCursor& row)
+{
+    Line line;
+    line.orderKey = row.integer(QStringLiteral("TAID"));
+    line.lineKey = row.integer(QStringLiteral("TALID"));
+    line.mainLine = std::max(0, row.integer(QStringLiteral("LINKED_TALID")));
+    line.sku = row.integer(QStringLiteral("SKU"));
+    line.department = row.integer(QStringLiteral("DID"));
+    line.quantity = row.number(QStringLiteral("QTY"));
+    line.description = row.text(QStringLiteral("DESCRIPTION"));
+    line.productOption = row.integer(QStringLiteral("PRODUCT_OPTION"));
+    line.lineTotal = row.number(QStringLiteral("LINE_TOTAL"));
+    line.printed = row.integer(QStringLiteral("LINE_PRINTED")) > 0;
+    const QString notes = row.text(QStringLiteral("NOTES")).trimmed();
+    if (!notes.isEmpty())
+        line.notes = notes.split(QRegularExpression(QStringLiteral("\r?\n")));
+    return line;
+}
+
 QList<Line> OrderLineDetails::read(const QSqlDatabase& db, const QString& orderCondition)
 {
     QList<Line> lines;
-    QHash<int, int> indexOfLine;
-    SqlCursor row(
-        Sql::exec(db, QStringLiteral("select l.TAID, l.TALID, l.LINKED_TALID, p.SKU, p.DID, l.QTY, p.DESCRIPTION, "
-                                     "l.PRODUCT_OPTION, l.LINE_TOTAL, l.LINE_PRINTED, l.NOTES\r\n"
-                                     "  from TB_TRANSACTIONS t\r\n"
-                                     "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
-                                     "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                     " where l.PID > 2 and (%1)\r\n"
-                                     " order by l.TAID, l.TALID")
-                          .arg(orderCondition)));
-    while (row.next()) {
-        Line line;
-        line.orderKey = row.integer(QStringLiteral("TAID"));
-        line.lineKey = row.integer(QStringLiteral("TALID"));
-        line.mainLine = std::max(0, row.integer(QStringLiteral("LINKED_TALID")));
-        line.sku = row.integer(QStringLiteral("SKU"));
-        line.department = row.integer(QStringLiteral("DID"));
-        line.quantity = row.number(QStringLiteral("QTY"));
-        line.description = row.text(QStringLiteral("DESCRIPTION"));
-        line.productOption = row.integer(QStringLiteral("PRODUCT_OPTION"));
-        line.lineTotal = row.number(QStringLiteral("LINE_TOTAL"));
-        line.printed = row.integer(QStringLiteral("LINE_PRINTED")) > 0;
-        const QString notes = row.text(QStringLiteral("NOTES")).trimmed();
-        if (!notes.isEmpty())
-            line.notes = notes.split(QRegularExpression(QStringLiteral("\r?\n")));
-        indexOfLine.insert(line.lineKey, int(lines.size()));
-        lines.append(line);
-    }
-    if (lines.isEmpty())
-        return lines;
+    SqlCursor row(Sql::exec(db, QStringLiteral("select %1\r\n"
+                                               "  from TB_TRANSACTIONS t\r\n"
+                                               "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                                               "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                                               " where l.PID > 2 and (%2)\r\n"
+                                               " order by l.TAID, l.TALID")
+                                    .arg(lineColumns(), orderCondition)));
+    while (row.next())
+        lines.append(lineOf(row));
+    addIngredients(db, orderCondition, lines);
+    return lines;
+}
 
+void OrderLineDetails::addIngredients(const QSqlDatabase& db, const QString& orderCondition, QList<Line>& lines)
+{
+    if (lines.isEmpty())
+        return;
+    QHash<int, qsizetype> indexOfLine;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        indexOfLine.insert(lines[i].lineKey, i);
     // The standard ingredients a customer kept (QDEF 1) are the product as it comes: only
     // the choices of a build-your-own line (no QDEF), extras and removals are written.
-    SqlCursor choice(
-        Sql::exec(db, QStringLiteral("select li.TALID, li.QDEF, i.DESCRIPTION,\r\n"
-                                     "    (select first 1 pi.EXTRA_PRICE from TB_PRODUCT_INGREDIENTS pi\r\n"
-                                     "      where pi.PID = l.PID and pi.IID = li.IID) as EXTRA_PRICE\r\n"
-                                     "  from TB_TRANSACTIONS t\r\n"
-                                     "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
-                                     "  join TB_LINE_INGREDIENTS li on li.TALID = l.TALID\r\n"
-                                     "  join TB_INGREDIENTS i on i.IID = li.IID\r\n"
-                                     " where l.PID > 2 and (li.QDEF is null or li.QDEF in (0, 2)) and (%1)\r\n"
-                                     " order by li.TALID, li.LIID")
-                          .arg(orderCondition)));
+    // The orders lead the joins (outer joins keep their order), so the choices are found
+    // through the orders' lines whatever the engine's statistics say, never by reading every
+    // choice ever stored; they are put in their order here rather than sorted by the engine.
+    SqlCursor choice(Sql::exec(
+        db, QStringLiteral(
+                "select li.TALID, li.LIID, li.QDEF, i.DESCRIPTION,\r\n"
+                "    case when li.QDEF = 2 then (select first 1 pi.EXTRA_PRICE from TB_PRODUCT_INGREDIENTS pi\r\n"
+                "      where pi.PID = l.PID and pi.IID = li.IID) end as EXTRA_PRICE\r\n"
+                "  from TB_TRANSACTIONS t\r\n"
+                "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                "  left join TB_LINE_INGREDIENTS li on li.TALID = l.TALID\r\n"
+                "  left join TB_INGREDIENTS i on i.IID = li.IID\r\n"
+                " where li.LIID is not null and i.IID is not null and l.PID > 2\r\n"
+                "   and (li.QDEF is null or li.QDEF in (0, 2)) and (%1)")
+                .arg(orderCondition)));
+    struct Found {
+        qsizetype line;
+        int key;
+        Ingredient ingredient;
+    };
+    QList<Found> found;
     while (choice.next()) {
         const auto at = indexOfLine.constFind(choice.integer(QStringLiteral("TALID")));
         if (at == indexOfLine.constEnd())
@@ -69,10 +94,11 @@ QList<Line> OrderLineDetails::read(const QSqlDatabase& db, const QString& orderC
                                                 : Ingredient::Extra;
         if (ingredient.choice == Ingredient::Extra)
             ingredient.extraPrice = choice.number(QStringLiteral("EXTRA_PRICE"));
-        lines[*at].ingredients.append(ingredient);
+        found.append({*at, choice.integer(QStringLiteral("LIID")), ingredient});
     }
-
-    return lines;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.key < b.key; });
+    for (const Found& f : std::as_const(found))
+        lines[f.line].ingredients.append(f.ingredient);
 }
 
 QList<Line> OrderLineDetails::ofOrder(const QSqlDatabase& db, int orderKey)

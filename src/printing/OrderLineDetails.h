@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class SqlCursor;
+
 // What each product line of an order consists of, as the kitchen and the customer read it: its
 // size or meal option, the meal components that belong to it, the ingredients chosen, added or
 // left out, and its notes.
@@ -37,6 +39,14 @@ struct Line {
 // lines in the order they were added.
 QList<Line> read(const QSqlDatabase& db, const QString& orderCondition);
 QList<Line> ofOrder(const QSqlDatabase& db, int orderKey);
+
+// For a statement of its own that reads lines (TB_TRANSACTION_LINES l joined with TB_PRODUCTS
+// p): the columns a line is made of, and the line of the cursor's row, without ingredients.
+QString lineColumns();
+Line lineOf(const SqlCursor& row);
+// Gives `lines`, lines of the orders `orderCondition` selects, their chosen, added and left-out
+// ingredients, each line's in the order they were chosen.
+void addIngredients(const QSqlDatabase& db, const QString& orderCondition, QList<Line>& lines);
 
 // A line with the meal components made with it.
 struct Making {

@@ -327,6 +327,104 @@ TEST_F(PrepScreen, ATileGrowsToFitItsProducts)
     EXPECT_GT(height(large), 120);
 }
 
+// Lines of two orders added in turn, and ingredients chosen across lines in turn: each tile
+// has its own lines in the order they were added, each line its own choices in the order
+// they were made.
+TEST_F(PrepScreen, InterleavedLinesAndChoicesStayWithTheirOwnLineInTheirOrder)
+{
+    const int first = order(0, 10, 3, {{1001, 1}});
+    const int second = order(0, 10, 2, {{1002, 1}});
+    Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 1, 1)",
+              {{"T", first}, {"P", site.productKey(1003)}});
+    const auto lineOf = [&](int key, int sid) {
+        return Sql::scalar(site.db(), "select TALID from TB_TRANSACTION_LINES where TAID = :T and PID = :P",
+                           {{"T", key}, {"P", site.productKey(sid)}})
+            .toInt();
+    };
+    QStringList names;
+    SqlCursor ingredient(Sql::exec(site.db(), "select first 4 IID, DESCRIPTION from TB_INGREDIENTS order by IID"));
+    QList<int> ids;
+    while (ingredient.next()) {
+        ids << ingredient.integer("IID");
+        names << ingredient.text("DESCRIPTION");
+    }
+    ASSERT_EQ(ids.size(), 4);
+    // Chosen in this order: a removal on the second order's line, an extra on the first
+    // order's last line, then one of each on the first order's first line.
+    const std::tuple<int, int, int> chosen[] = {
+        {lineOf(second, 1002), ids[0], 0},
+        {lineOf(first, 1003), ids[1], 2},
+        {lineOf(first, 1001), ids[2], 2},
+        {lineOf(first, 1001), ids[3], 0},
+    };
+    for (const auto& [line, iid, qdef] : chosen)
+        Sql::exec(site.db(), "insert into TB_LINE_INGREDIENTS (TALID, IID, QDEF) values (:L, :I, :Q)",
+                  {{"L", line}, {"I", iid}, {"Q", qdef}});
+    TfmPrepScreen screen(testArea());
+    screen.refresh();
+    const QString in = "      ";
+    const QString third =
+        Sql::scalar(site.db(), "select DESCRIPTION from TB_PRODUCTS where PID = :P", {{"P", site.productKey(1003)}})
+            .toString();
+    EXPECT_EQ(text(&screen, "lb03", first).split('\n'),
+              (QStringList{" BLT (51001)", in + "+ " + names[2], in + "- " + names[3], " " + third + " (51003)",
+                           in + "+ " + names[1]}));
+    EXPECT_EQ(text(&screen, "lb03", second).split('\n').mid(1), (QStringList{in + "- " + names[0]}));
+}
+
+// Tiles keep reading order as orders come and go, and a tile whose order grows grows with it,
+// whether or not any tile moved.
+TEST_F(PrepScreen, TilesKeepTheirPlacesAsOrdersComeGoAndGrow)
+{
+    QList<int> keys;
+    for (int i = 0; i < 3; ++i)
+        keys << order(0, 10, 10 - i, {{1001, 1}});
+    QWidget area; // two columns
+    area.resize(1280, 953);
+    area.show();
+    TfmPrepScreen screen(&area);
+    screen.show();
+    screen.refresh();
+    waitFor(50);
+    const auto placeOf = [&](int key) {
+        QWidget* tile = screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')));
+        return tile ? tile->pos() : QPoint(-1, -1);
+    };
+    const QPoint left = placeOf(keys[0]), right = placeOf(keys[1]), below = placeOf(keys[2]);
+    ASSERT_LT(left.x(), right.x());
+    ASSERT_GT(below.y(), left.y());
+    ASSERT_EQ(below.x(), left.x());
+
+    screen.refresh(); // nothing changed: nothing moves
+    waitFor(50);
+    EXPECT_EQ(placeOf(keys[1]), right);
+    keys << order(0, 10, 1, {{1001, 1}}); // a new order takes the next place
+    screen.refresh();
+    waitFor(50);
+    EXPECT_EQ(placeOf(keys[3]).x(), right.x());
+    EXPECT_EQ(placeOf(keys[3]).y(), below.y());
+
+    screen.markDone(keys[0]); // the others move up a place
+    waitFor(50);
+    EXPECT_EQ(placeOf(keys[1]), left);
+    EXPECT_EQ(placeOf(keys[2]), right);
+    EXPECT_EQ(placeOf(keys[3]), below);
+
+    QWidget* grown = screen.findChild<QWidget*>(QString("tile%1").arg(keys[2], 8, 10, QLatin1Char('0')));
+    const int before = grown->height();
+    for (const int sid : {1002, 1003, 1004, 1005, 1006, 1007})
+        Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 1, 1)",
+                  {{"T", keys[2]}, {"P", site.productKey(sid)}});
+    screen.refresh();
+    waitFor(50);
+    EXPECT_GT(grown->height(), before);
+    EXPECT_EQ(placeOf(keys[1]).x(), left.x()); // still beside it, in the taller row
+    EXPECT_LT(placeOf(keys[1]).y(), grown->geometry().bottom());
+    EXPECT_EQ(placeOf(keys[3]).x(), left.x());
+    EXPECT_GE(placeOf(keys[3]).y(), grown->geometry().bottom()); // pushed down by the taller row
+    screen.close();
+}
+
 TEST_F(PrepScreen, NothingFlashesWithoutAnOverdueTime)
 {
     site.writeSettings("[Setup]\nOrderOverdueAfterSeconds=0\n");
