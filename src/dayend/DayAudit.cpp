@@ -15,6 +15,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -162,13 +163,23 @@ void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& li
         Sql::scalar(db, QStringLiteral("select max(ENDED) from TB_TRANSACTION_PERIODS where PTYPE = 2"));
     if (newestEnd.isNull())
         return;
+    // The day each order belongs to is looked up here, among the day ends read once, rather than
+    // by a subquery that reads every day for every order.
+    std::vector<QDateTime> dayEnds;
+    SqlCursor dayEnd(Sql::exec(
+        db, QStringLiteral(
+                "select ENDED from TB_TRANSACTION_PERIODS where PTYPE = 2 and ENDED is not null order by ENDED")));
+    while (dayEnd.next())
+        dayEnds.push_back(dayEnd.value(QStringLiteral("ENDED")).toDateTime());
+    const auto dayEndedAfter = [&](const QDateTime& started) {
+        const auto at = std::lower_bound(dayEnds.begin(), dayEnds.end(), started);
+        return at == dayEnds.end() ? QDateTime() : *at;
+    };
     SqlCursor order(Sql::exec(
         db,
-        QStringLiteral("select t.TAID, t.STATUS, t.STATUS_CHANGED, t.ORIGIN,\r\n"
+        QStringLiteral("select t.TAID, t.STATUS, t.STATUS_CHANGED, t.ORIGIN, t.STARTED,\r\n"
                        "  case when (%1) or (t.ORIGIN = 4 and t.STATUS_CHANGED > :CLOSED) then 1 else 0 end\r\n"
-                       "    as CARRIED,\r\n"
-                       "  (select min(d.ENDED) from TB_TRANSACTION_PERIODS d\r\n"
-                       "    where d.PTYPE = 2 and d.ENDED >= t.STARTED) as DAY_ENDED\r\n"
+                       "    as CARRIED\r\n"
                        " from TB_TRANSACTIONS t where t.STARTED <= :NEWEST order by t.TAID")
             .arg(QLatin1String(DayEndFile::kCarriedSql)),
         {{"CLOSED", newestEnd}, {"NEWEST", newestEnd}}));
@@ -192,7 +203,8 @@ void auditClosedDays(const QSqlDatabase& db, const QMap<int, QList<Listing>>& li
             if (!carried)
                 breaches << QStringLiteral("Order %1 of the day closed at %2 is in no day-end file")
                                 .arg(key)
-                                .arg(order.value(QStringLiteral("DAY_ENDED")).toDateTime().toString(Qt::ISODate));
+                                .arg(dayEndedAfter(order.value(QStringLiteral("STARTED")).toDateTime())
+                                         .toString(Qt::ISODate));
             continue;
         }
         if (order.integer(QStringLiteral("ORIGIN")) != toOrvantaPaid)

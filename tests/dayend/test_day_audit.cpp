@@ -103,7 +103,14 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
              const int late = d.day.order(20, at(19, 0), at(19, 5));
              d.day.line(late, 1001, 1.00);
          },
-         [](BalancedDay&) { return QString("of the day closed at"); }},
+         [](BalancedDay& d) {
+             // The day it belongs to is the first closed at or after its start.
+             return QString("Order %1 of the day closed at %2 is in no day-end file")
+                 .arg(Sql::scalar(d.db(), "select max(TAID) from TB_TRANSACTIONS").toInt())
+                 .arg(Sql::scalar(d.db(), "select min(ENDED) from TB_TRANSACTION_PERIODS where PTYPE = 2")
+                          .toDateTime()
+                          .toString(Qt::ISODate));
+         }},
         {"a shift reconciliation that disagrees with its cash rows",
          [](BalancedDay& d) {
              Sql::exec(d.db(), "update TB_TRANSACTIONS set PRICE = 4.47 where TAID = :T", {{"T", d.cash}});
