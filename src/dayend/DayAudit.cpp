@@ -5,16 +5,19 @@
 #include "data/Sql.h"
 #include "data/u_const.h"
 #include "dayend/DayEndFile.h"
+#include "dayend/DayEndXml.h"
 #include "dayend/PeriodReports.h"
 #include "dayend/Periods.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QMap>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,29 +125,45 @@ QMap<int, QList<Listing>> auditFiles(const QSqlDatabase& db, const QString& dayE
         if (!recorded.contains(name))
             breaches << QStringLiteral("Day-end file %1 was written by no committed day end").arg(name);
         QFile file(folder.filePath(name));
-        QDomDocument document;
-        if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
+        int declared = 0;
+        bool countSeen = false;
+        QList<std::pair<int, Listing>> orders;
+        const auto headerField = [&](QXmlStreamReader& xml) {
+            if (xml.name() == QLatin1String("TACount") && !std::exchange(countSeen, true))
+                declared = DayEndXml::text(xml).toInt();
+            else
+                xml.skipCurrentElement();
+        };
+        const auto order = [&](QXmlStreamReader& xml) {
+            int key = 0, status = 0;
+            bool keySeen = false, statusSeen = false;
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("TAID") && !std::exchange(keySeen, true)) {
+                    key = DayEndXml::text(xml).toInt();
+                } else if (xml.name() == QLatin1String("Status") && !std::exchange(statusSeen, true)) {
+                    status = xml.attributes().value(QLatin1String("Value")).toInt();
+                    xml.skipCurrentElement();
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+            orders.append({key, {name, status}});
+        };
+        try {
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error(file.errorString().toStdString());
+            DayEndXml::read(file, headerField, order);
+        } catch (const std::runtime_error&) {
             breaches << QStringLiteral("Day-end file %1 cannot be read").arg(name);
             continue;
         }
-        const QDomElement root = document.documentElement();
-        const int declared = root.firstChildElement(QStringLiteral("DayEndHeader"))
-                                 .firstChildElement(QStringLiteral("TACount"))
-                                 .text()
-                                 .toInt();
-        int count = 0;
-        const QDomElement transactions = root.firstChildElement(QStringLiteral("Transactions"));
-        for (QDomElement t = transactions.firstChildElement(QStringLiteral("Transaction")); !t.isNull();
-             t = t.nextSiblingElement(QStringLiteral("Transaction"))) {
-            ++count;
-            listed[t.firstChildElement(QStringLiteral("TAID")).text().toInt()].append(
-                {name, t.firstChildElement(QStringLiteral("Status")).attribute(QStringLiteral("Value")).toInt()});
-        }
-        if (declared != count)
+        for (const auto& [key, listing] : std::as_const(orders))
+            listed[key].append(listing);
+        if (declared != orders.size())
             breaches << QStringLiteral("Day-end file %1: its header counts %2 orders, its body lists %3")
                             .arg(name)
                             .arg(declared)
-                            .arg(count);
+                            .arg(orders.size());
     }
     return listed;
 }

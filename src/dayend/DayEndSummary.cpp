@@ -1,6 +1,7 @@
 #include "dayend/DayEndSummary.h"
 
 #include "common/uUtils.h"
+#include "dayend/DayEndXml.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -43,72 +44,55 @@ DayEndSummary DayEndSummary::load(const QString& dayEndFile)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
             QStringLiteral("Cannot open %1: %2").arg(dayEndFile, file.errorString()).toStdString());
-    // Read as a stream: a day of ten thousand orders is several megabytes, of which the summary
-    // needs a few values an order.
-    QXmlStreamReader xml(&file);
-    const auto text = [&xml] { return xml.readElementText(QXmlStreamReader::IncludeChildElements); };
     DayEndSummary summary;
     std::map<QString, Group> groups; // ordered by description
-    if (xml.readNextStartElement()) {
+    bool seenInHeader[4] = {};
+    const auto headerField = [&](QXmlStreamReader& xml) {
+        const QStringView name = xml.name();
+        if (name == QLatin1String("TransactionDate") && !std::exchange(seenInHeader[0], true))
+            summary.tradingDate = std_(DayEndXml::text(xml)).date();
+        else if (name == QLatin1String("PeriodStart") && !std::exchange(seenInHeader[1], true))
+            summary.periodStart = fromStamp(DayEndXml::text(xml));
+        else if (name == QLatin1String("PeriodEnd") && !std::exchange(seenInHeader[2], true))
+            summary.periodEnd = fromStamp(DayEndXml::text(xml));
+        else if (name == QLatin1String("Created") && !std::exchange(seenInHeader[3], true))
+            summary.created = fromStamp(DayEndXml::text(xml));
+        else
+            xml.skipCurrentElement();
+    };
+    const auto order = [&](QXmlStreamReader& xml) {
+        Row row;
+        QString description;
+        bool seen[3] = {};
         while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("DayEndHeader") && !summary.hasHeader) {
-                summary.hasHeader = true;
-                bool seen[4] = {};
-                while (xml.readNextStartElement()) {
-                    const QStringView name = xml.name();
-                    if (name == QLatin1String("TransactionDate") && !std::exchange(seen[0], true))
-                        summary.tradingDate = std_(text()).date();
-                    else if (name == QLatin1String("PeriodStart") && !std::exchange(seen[1], true))
-                        summary.periodStart = fromStamp(text());
-                    else if (name == QLatin1String("PeriodEnd") && !std::exchange(seen[2], true))
-                        summary.periodEnd = fromStamp(text());
-                    else if (name == QLatin1String("Created") && !std::exchange(seen[3], true))
-                        summary.created = fromStamp(text());
-                    else
-                        xml.skipCurrentElement();
-                }
-            } else if (xml.name() == QLatin1String("Transactions") && groups.empty()) {
-                while (xml.readNextStartElement()) {
-                    if (xml.name() != QLatin1String("Transaction")) {
-                        xml.skipCurrentElement();
-                        continue;
-                    }
-                    Row row;
-                    QString description;
-                    bool seen[3] = {};
-                    while (xml.readNextStartElement()) {
-                        const QStringView name = xml.name();
-                        if (name == QLatin1String("Created") && !std::exchange(seen[0], true)) {
-                            row.created = fromStamp(text());
-                        } else if (name == QLatin1String("Status") && !std::exchange(seen[1], true)) {
-                            row.status = int(sti(xml.attributes().value(QLatin1String("Value")).toString()));
-                            description = xml.attributes().value(QLatin1String("Description")).toString();
-                            xml.skipCurrentElement();
-                        } else if (name == QLatin1String("Value") && !std::exchange(seen[2], true)) {
-                            row.value = Currency::fromDouble(exchangeNumber(text()).value_or(0));
-                        } else {
-                            xml.skipCurrentElement();
-                        }
-                    }
-                    row.line = row.created.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-                    if (row.status == 30) {
-                        summary.paidValue += row.value;
-                        ++summary.paidCount;
-                    }
-                    Group& group = groups[description];
-                    group.description = description;
-                    group.rows.append(row);
-                }
+            const QStringView name = xml.name();
+            if (name == QLatin1String("Created") && !std::exchange(seen[0], true)) {
+                row.created = fromStamp(DayEndXml::text(xml));
+            } else if (name == QLatin1String("Status") && !std::exchange(seen[1], true)) {
+                row.status = int(sti(xml.attributes().value(QLatin1String("Value")).toString()));
+                description = xml.attributes().value(QLatin1String("Description")).toString();
+                xml.skipCurrentElement();
+            } else if (name == QLatin1String("Value") && !std::exchange(seen[2], true)) {
+                row.value = Currency::fromDouble(exchangeNumber(DayEndXml::text(xml)).value_or(0));
             } else {
                 xml.skipCurrentElement();
             }
         }
-    }
-    while (!xml.atEnd())
-        xml.readNext(); // the rest must be well-formed too
-    if (xml.hasError())
+        row.line = row.created.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        if (row.status == 30) {
+            summary.paidValue += row.value;
+            ++summary.paidCount;
+        }
+        Group& group = groups[description];
+        group.description = description;
+        group.rows.append(row);
+    };
+    try {
+        summary.hasHeader = DayEndXml::read(file, headerField, order);
+    } catch (const std::runtime_error& error) {
         throw std::runtime_error(
-            QStringLiteral("Cannot read %1: %2").arg(dayEndFile, xml.errorString()).toStdString());
+            QStringLiteral("Cannot read %1: %2").arg(dayEndFile, QString::fromStdString(error.what())).toStdString());
+    }
     if (!summary.hasHeader)
         return DayEndSummary();
     for (auto& [description, group] : groups) {

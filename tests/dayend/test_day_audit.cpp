@@ -61,6 +61,14 @@ void replaceInFile(const QString& path, const QByteArray& from, const QByteArray
     f.write(content);
 }
 
+// The file less its last `bytes`, as a disk that filled up while it was written leaves it.
+void cutShort(const QString& path, int bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(f.size() - bytes));
+}
+
 } // namespace
 
 TEST(DayAudit, ABalancedDayHasNoBreach)
@@ -158,6 +166,10 @@ TEST(DayAudit, EachKindOfBreachIsNamed)
                  .arg(d.cash)
                  .arg(QFileInfo(d.file).fileName());
          }},
+        {"a day-end file cut short, its orders then in no file", [](BalancedDay& d) { cutShort(d.file, 40); },
+         [](BalancedDay& d) { return QString("Day-end file %1 cannot be read").arg(QFileInfo(d.file).fileName()); }},
+        {"a day-end file cut short lists none of its orders", [](BalancedDay& d) { cutShort(d.file, 40); },
+         [](BalancedDay& d) { return QString("Order %1 of the day closed at").arg(d.cash); }},
         {"a counter order's status changed before the day end and not in its file",
          [](BalancedDay& d) {
              Sql::exec(d.db(),
