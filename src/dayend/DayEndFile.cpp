@@ -325,17 +325,18 @@ Composed compose(const QSqlDatabase& db, const QDateTime& dayEnd, const DayEndFi
     out.line(QStringLiteral("  </DayEndHeader>"));
     out.line(QStringLiteral("  <Transactions>"));
     // The lines and payments of the whole file in two reads, ordered as the orders are.
-    RowsByOrder lines(
-        Sql::exec(db,
-                  QStringLiteral("select l.*, p.SID, p.SKU, p.DID, p.DESCRIPTION as PRD, p.PRICE as PPRC,\r\n"
-                                 "     p.PRICE_OPTION_1 as PPRC1, d.DESCRIPTION as DPT\r\n"
-                                 "   from TB_DAYEND_ORDERS f\r\n"
-                                 "  join TB_TRANSACTION_LINES l on l.TAID = f.TAID\r\n"
-                                 "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
-                                 "  left join TB_DEPARTMENTS d on d.DID = p.DID\r\n"
-                                 " where f.DAY_END = :D2 and l.PID not in (1,2)\r\n"
-                                 "  order by l.TAID, l.TALID, l.LINKED_TALID nulls first"),
-                  {{"D2", dayEnd}}));
+    RowsByOrder lines(Sql::exec(
+        db,
+        QStringLiteral("select l.TAID, l.LINKED_TALID, l.PRODUCT_OPTION, l.PRICE, l.QTY, l.LINE_TOTAL, l.NET,\r\n"
+                       "     l.VAT, l.VATID, p.SID, p.SKU, p.DID, p.DESCRIPTION as PRD, p.PRICE as PPRC,\r\n"
+                       "     p.PRICE_OPTION_1 as PPRC1, d.DESCRIPTION as DPT\r\n"
+                       "   from TB_DAYEND_ORDERS f\r\n"
+                       "  join TB_TRANSACTION_LINES l on l.TAID = f.TAID\r\n"
+                       "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                       "  left join TB_DEPARTMENTS d on d.DID = p.DID\r\n"
+                       " where f.DAY_END = :D2 and l.PID not in (1,2)\r\n"
+                       "  order by l.TAID, l.TALID, l.LINKED_TALID nulls first"),
+        {{"D2", dayEnd}}));
     RowsByOrder payments(Sql::exec(db,
                                    QStringLiteral("select p.* from TB_DAYEND_ORDERS f\r\n"
                                                   "  join TB_PAYMENTS p on p.TAID = f.TAID\r\n"
