@@ -56,12 +56,22 @@ protected:
     {
         return screen->findChild<QLabel*>(QString(prefix) + QString("%1").arg(key, 8, 10, QLatin1Char('0')))->text();
     }
+    // The screen area of a 1280x1024 screen below the header: two columns of tiles.
+    QWidget* wideArea()
+    {
+        m_wideArea.resize(1280, 953);
+        m_wideArea.show();
+        return &m_wideArea;
+    }
     int status(int key)
     {
         return Sql::scalar(site.db(), "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", key}}).toInt();
     }
 
     DemoSite site{"[Setup]\nOrderOverdueAfterSeconds=300\n"};
+
+private:
+    QWidget m_wideArea;
 };
 
 } // namespace
@@ -173,10 +183,7 @@ TEST_F(PrepScreen, TilesFlowInColumnsAndOrdersBelowTheScreenAreAnnounced)
     QList<int> keys;
     for (int i = 0; i < 16; ++i)
         keys << order(0, 10, 16 - i, {{1001, 1}});
-    QWidget area; // a 1280x1024 screen below the header
-    area.resize(1280, 953);
-    area.show();
-    TfmPrepScreen screen(&area);
+    TfmPrepScreen screen(wideArea());
     screen.show();
     screen.refresh();
     waitFor(50);
@@ -379,10 +386,7 @@ TEST_F(PrepScreen, TilesKeepTheirPlacesAsOrdersComeGoAndGrow)
     QList<int> keys;
     for (int i = 0; i < 3; ++i)
         keys << order(0, 10, 10 - i, {{1001, 1}});
-    QWidget area; // two columns
-    area.resize(1280, 953);
-    area.show();
-    TfmPrepScreen screen(&area);
+    TfmPrepScreen screen(wideArea());
     screen.show();
     screen.refresh();
     waitFor(50);
