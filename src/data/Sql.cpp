@@ -166,23 +166,21 @@ QStringList describedColumns(const QSqlQuery& query)
         return {};
     isc_stmt_handle statement = *static_cast<const isc_stmt_handle*>(handle.data());
     ISC_STATUS_ARRAY status{};
-    std::vector<char> storage(XSQLDA_LENGTH(1));
-    auto* described = reinterpret_cast<XSQLDA*>(storage.data());
-    described->version = SQLDA_VERSION1;
-    described->sqln = 1;
-    isc_dsql_describe(status, &statement, SQLDA_VERSION1, described);
-    if (status[0] == 1 && status[1])
-        return {};
-    if (described->sqld > described->sqln) {
-        const short count = described->sqld;
-        storage.assign(XSQLDA_LENGTH(count), 0);
-        described = reinterpret_cast<XSQLDA*>(storage.data());
+    std::vector<char> storage;
+    const auto describe = [&](short columns) -> XSQLDA* {
+        storage.assign(XSQLDA_LENGTH(columns), 0);
+        auto* described = reinterpret_cast<XSQLDA*>(storage.data());
         described->version = SQLDA_VERSION1;
-        described->sqln = count;
+        described->sqln = columns;
         isc_dsql_describe(status, &statement, SQLDA_VERSION1, described);
-        if (status[0] == 1 && status[1])
-            return {};
-    }
+        return status[0] == 1 && status[1] ? nullptr : described;
+    };
+    // Asked for one column first, the engine tells how many there are.
+    const XSQLDA* described = describe(1);
+    if (described && described->sqld > described->sqln)
+        described = describe(described->sqld);
+    if (!described)
+        return {};
     QStringList names;
     for (int i = 0; i < described->sqld; ++i) {
         const XSQLVAR& column = described->sqlvar[i];
