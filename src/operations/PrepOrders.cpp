@@ -65,7 +65,7 @@ QList<PrepOrder> PrepOrders::open(const QSqlDatabase& db)
     }
     std::sort(lines.begin(), lines.end(),
               [](const OrderLineDetails::Line& a, const OrderLineDetails::Line& b) { return a.lineKey < b.lineKey; });
-    OrderLineDetails::addIngredients(db, shown, lines);
+    OrderLineDetails::addIngredients(db, shown, lines, OrderLineDetails::ExtraPrices::NotRead);
     for (const OrderLineDetails::Making& making : OrderLineDetails::makings(lines))
         read[making.line.orderKey].order.products << productLines(making);
 

@@ -52,7 +52,8 @@ QList<Line> OrderLineDetails::read(const QSqlDatabase& db, const QString& orderC
     return lines;
 }
 
-void OrderLineDetails::addIngredients(const QSqlDatabase& db, const QString& orderCondition, QList<Line>& lines)
+void OrderLineDetails::addIngredients(const QSqlDatabase& db, const QString& orderCondition, QList<Line>& lines,
+                                      ExtraPrices prices)
 {
     if (lines.isEmpty())
         return;
@@ -65,17 +66,18 @@ void OrderLineDetails::addIngredients(const QSqlDatabase& db, const QString& ord
     // through the orders' lines whatever the engine's statistics say, never by reading every
     // choice ever stored; they are put in their order here rather than sorted by the engine.
     SqlCursor choice(Sql::exec(
-        db, QStringLiteral(
-                "select li.TALID, li.LIID, li.QDEF, i.DESCRIPTION,\r\n"
-                "    case when li.QDEF = 2 then (select first 1 pi.EXTRA_PRICE from TB_PRODUCT_INGREDIENTS pi\r\n"
-                "      where pi.PID = l.PID and pi.IID = li.IID) end as EXTRA_PRICE\r\n"
-                "  from TB_TRANSACTIONS t\r\n"
-                "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
-                "  left join TB_LINE_INGREDIENTS li on li.TALID = l.TALID\r\n"
-                "  left join TB_INGREDIENTS i on i.IID = li.IID\r\n"
-                " where li.LIID is not null and i.IID is not null and l.PID > 2\r\n"
-                "   and (li.QDEF is null or li.QDEF in (0, 2)) and (%1)")
-                .arg(orderCondition)));
+        db, QStringLiteral("select li.TALID, li.LIID, li.QDEF, i.DESCRIPTION, %2 as EXTRA_PRICE\r\n"
+                           "  from TB_TRANSACTIONS t\r\n"
+                           "  join TB_TRANSACTION_LINES l on l.TAID = t.TAID\r\n"
+                           "  left join TB_LINE_INGREDIENTS li on li.TALID = l.TALID\r\n"
+                           "  left join TB_INGREDIENTS i on i.IID = li.IID\r\n"
+                           " where li.LIID is not null and i.IID is not null and l.PID > 2\r\n"
+                           "   and (li.QDEF is null or li.QDEF in (0, 2)) and (%1)")
+                .arg(orderCondition,
+                     prices == ExtraPrices::Read
+                         ? QStringLiteral("case when li.QDEF = 2 then (select first 1 pi.EXTRA_PRICE from "
+                                          "TB_PRODUCT_INGREDIENTS pi where pi.PID = l.PID and pi.IID = li.IID) end")
+                         : QStringLiteral("cast(null as numeric(18, 4))"))));
     struct Found {
         qsizetype line;
         int key;

@@ -45,8 +45,11 @@ QList<Line> ofOrder(const QSqlDatabase& db, int orderKey);
 QString lineColumns();
 Line lineOf(const SqlCursor& row);
 // Gives `lines`, lines of the orders `orderCondition` selects, their chosen, added and left-out
-// ingredients, each line's in the order they were chosen.
-void addIngredients(const QSqlDatabase& db, const QString& orderCondition, QList<Line>& lines);
+// ingredients, each line's in the order they were chosen; the extras with their prices when
+// asked (the kitchen needs none).
+enum class ExtraPrices { Read, NotRead };
+void addIngredients(const QSqlDatabase& db, const QString& orderCondition, QList<Line>& lines,
+                    ExtraPrices prices = ExtraPrices::Read);
 
 // A line with the meal components made with it.
 struct Making {
