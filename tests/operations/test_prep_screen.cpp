@@ -52,9 +52,16 @@ protected:
                       {{"T", key}, {"P", sid == 0 ? 2 : site.productKey(sid)}, {"Q", quantity}});
         return key;
     }
+    // A part of an order's tile by its name: "tile", "lb01" (number), "lb02" (age), "lb03"
+    // (products), "img" (take-away mark), each followed by the order's key.
+    template <typename Part = QWidget>
+    static Part* part(QWidget* screen, const char* prefix, int key)
+    {
+        return screen->findChild<Part*>(QString(prefix) + QString("%1").arg(key, 8, 10, QLatin1Char('0')));
+    }
     static QString text(QWidget* screen, const char* prefix, int key)
     {
-        return screen->findChild<QLabel*>(QString(prefix) + QString("%1").arg(key, 8, 10, QLatin1Char('0')))->text();
+        return part<QLabel>(screen, prefix, key)->text();
     }
     // The screen area of a 1280x1024 screen below the header: two columns of tiles.
     QWidget* wideArea()
@@ -111,8 +118,8 @@ TEST_F(PrepScreen, TilesOldestFirstWithTheirTextsAndTheTakeAwayMark)
     EXPECT_EQ(text(&screen, "lb03", local), " Americano (51601)\n BLT (51001)");
     EXPECT_EQ(text(&screen, "lb02", local), "Created 11:52\n(8 min ago)");
     EXPECT_EQ(screen.orders()[0].serviceOption, 2);
-    EXPECT_FALSE(screen.findChild<QLabel*>(QString("img%1").arg(local, 8, 10, QLatin1Char('0')))->pixmap().isNull());
-    EXPECT_TRUE(screen.findChild<QLabel*>(QString("img%1").arg(till, 8, 10, QLatin1Char('0')))->pixmap().isNull());
+    EXPECT_FALSE(part<QLabel>(&screen, "img", local)->pixmap().isNull());
+    EXPECT_TRUE(part<QLabel>(&screen, "img", till)->pixmap().isNull());
     Q_UNUSED(finished);
 
     // A sit-in line added later does not undo the take-away mark.
@@ -171,9 +178,7 @@ TEST_F(PrepScreen, ATileShowsEachLinesSizeChangesComponentsAndNotesUnderIt)
                                                           "      Oat milk",
                                                           "      Extra hot",
                                                       }));
-    screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')))
-        ->grab()
-        .save(artifactFolder() + "prep-tile-burger-meal.png");
+    part(&screen, "tile", key)->grab().save(artifactFolder() + "prep-tile-burger-meal.png");
 }
 
 // Tiles stand side by side, oldest first in reading order; a tap on any part of one offers its
@@ -187,9 +192,7 @@ TEST_F(PrepScreen, TilesFlowInColumnsAndOrdersBelowTheScreenAreAnnounced)
     screen.show();
     screen.refresh();
     waitFor(50);
-    const auto tileOf = [&](int key) {
-        return screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')));
-    };
+    const auto tileOf = [&](int key) { return part(&screen, "tile", key); };
     // 1280 pixels wide: two columns.
     EXPECT_EQ(tileOf(keys[0])->y(), tileOf(keys[1])->y());
     EXPECT_LT(tileOf(keys[0])->x(), tileOf(keys[1])->x());
@@ -229,7 +232,7 @@ TEST_F(PrepScreen, TilesFlowInColumnsAndOrdersBelowTheScreenAreAnnounced)
 
     // The tile's number is as good a place to tap as its products.
     waitFor(TouchInput::kDoubleTapMs + 50);
-    auto* number = screen.findChild<QLabel*>(QString("lb01%1").arg(keys.last(), 8, 10, QLatin1Char('0')));
+    auto* number = part<QLabel>(&screen, "lb01", keys.last());
     tapRepeatedly(number, number->rect().center(), 1, 0);
     waitFor(100);
     ASSERT_TRUE(screen.pop1->isVisible());
@@ -327,9 +330,7 @@ TEST_F(PrepScreen, ATileGrowsToFitItsProducts)
     const int large = order(0, 10, 1, {{1001, 1}, {1002, 1}, {1003, 1}, {1004, 1}, {1005, 1}, {1006, 1}, {1007, 1}});
     TfmPrepScreen screen(testArea());
     screen.refresh();
-    const auto height = [&](int key) {
-        return screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')))->height();
-    };
+    const auto height = [&](int key) { return part(&screen, "tile", key)->height(); };
     EXPECT_EQ(height(small), 120);
     EXPECT_GT(height(large), 120);
 }
@@ -391,7 +392,7 @@ TEST_F(PrepScreen, TilesKeepTheirPlacesAsOrdersComeGoAndGrow)
     screen.refresh();
     waitFor(50);
     const auto placeOf = [&](int key) {
-        QWidget* tile = screen.findChild<QWidget*>(QString("tile%1").arg(key, 8, 10, QLatin1Char('0')));
+        QWidget* tile = part(&screen, "tile", key);
         return tile ? tile->pos() : QPoint(-1, -1);
     };
     const QPoint left = placeOf(keys[0]), right = placeOf(keys[1]), below = placeOf(keys[2]);
@@ -414,7 +415,7 @@ TEST_F(PrepScreen, TilesKeepTheirPlacesAsOrdersComeGoAndGrow)
     EXPECT_EQ(placeOf(keys[2]), right);
     EXPECT_EQ(placeOf(keys[3]), below);
 
-    QWidget* grown = screen.findChild<QWidget*>(QString("tile%1").arg(keys[2], 8, 10, QLatin1Char('0')));
+    QWidget* grown = part(&screen, "tile", keys[2]);
     const int before = grown->height();
     for (const int sid : {1002, 1003, 1004, 1005, 1006, 1007})
         Sql::exec(site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, :P, 1, 1)",
@@ -475,7 +476,7 @@ TEST_F(PrepScreen, AQuickDoubleTapOnATileLeavesDoneOffered)
     screen.show();
     screen.refresh();
     waitFor(TouchInput::kDoubleTapMs + 50); // the screen itself has settled
-    auto* products = screen.findChild<QLabel*>(QString("lb03%1").arg(key, 8, 10, QLatin1Char('0')));
+    auto* products = part<QLabel>(&screen, "lb03", key);
     tapRepeatedly(products, products->rect().center(), 2, 120);
     waitFor(100);
     EXPECT_TRUE(screen.pop1->isVisible()); // the second tap neither closed the menu nor chose from it
@@ -493,7 +494,7 @@ TEST_F(PrepScreen, ClosingTheTileMenuRefreshesAtOnce)
     screen.show();
     screen.refresh();
     waitFor(TouchInput::kDoubleTapMs + 50);
-    auto* products = screen.findChild<QLabel*>(QString("lb03%1").arg(first, 8, 10, QLatin1Char('0')));
+    auto* products = part<QLabel>(&screen, "lb03", first);
     tapRepeatedly(products, products->rect().center(), 1, 0);
     waitFor(100);
     ASSERT_TRUE(screen.pop1->isVisible());
