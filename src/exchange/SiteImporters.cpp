@@ -7,6 +7,7 @@
 #include "exchange/VatAndOperatorImport.h"
 
 #include <QFileInfo>
+#include <memory>
 
 void addSiteImporters(UpdateCheck& check, const QSqlDatabase& db, const QString& glyphFolder,
                       std::function<QString()> pinSalt)
@@ -20,9 +21,12 @@ void addSiteImporters(UpdateCheck& check, const QSqlDatabase& db, const QString&
     check.addImporter(QStringLiteral("Operators"), [db, pinSalt](const QDomDocument& doc, const QString&) {
         ImportOperatorFile(db, doc, pinSalt());
     });
-    check.addImporter(QStringLiteral("TilloraTransaction"), [db, &check](const QDomDocument& doc, const QString& file) {
-        PreparedStatements statements(db); // a file is one transaction, and statements live in one
-        const TProcessedFileStatus status = ImportTilloraTransaction(statements, doc, file);
-        check.afterCommit([file, status] { ArchiveTillFile(file, status); });
+    check.addSharingImporter(QStringLiteral("TilloraTransaction"), [db, &check]() -> UpdateCheck::Importer {
+        // Prepared once for the files of one transaction, where statements live.
+        auto statements = std::make_shared<PreparedStatements>(db);
+        return [statements, &check](const QDomDocument& doc, const QString& file) {
+            const TProcessedFileStatus status = ImportTilloraTransaction(*statements, doc, file);
+            check.afterCommit([file, status] { ArchiveTillFile(file, status); });
+        };
     });
 }

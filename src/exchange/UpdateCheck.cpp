@@ -1,7 +1,6 @@
 #include "exchange/UpdateCheck.h"
 
-#include "exchange/XmlRecords.h"
-
+#include "common/FailurePoint.h"
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/Sql.h"
@@ -173,6 +172,11 @@ void UpdateCheck::addImporter(const QString& fileType, Importer importer)
     m_importers.insert(fileType, std::move(importer));
 }
 
+void UpdateCheck::addSharingImporter(const QString& fileType, std::function<Importer()> start)
+{
+    m_sharingImporters.insert(fileType, std::move(start));
+}
+
 void UpdateCheck::afterCommit(std::function<void()> work) { m_afterCommit << std::move(work); }
 
 void UpdateCheck::run(UpdateProgress& progress, bool showImports)
@@ -197,6 +201,19 @@ void UpdateCheck::run(UpdateProgress& progress, bool showImports)
     }
     running = false;
 }
+
+// A marked file as it goes through the check.
+struct UpdateCheck::MarkedFile {
+    QString path;
+    int position = 0;  // of the progress bar once it is done
+    QStringList lines; // shown for it
+    QString failure;   // why it failed; empty when it did not
+    bool toImport = false;
+    QString type; // of the importer
+    QByteArray bytes;
+    QString fingerprint; // what a committed import remembers it by
+    QDomDocument doc;    // for an importer of documents
+};
 
 void UpdateCheck::importFiles(UpdateProgress& progress, bool showImports)
 {
@@ -237,8 +254,9 @@ void UpdateCheck::importFiles(UpdateProgress& progress, bool showImports)
     progress.setTitle(title);
     progress.addLine(title);
     progress.setPosition(0);
+    QList<MarkedFile> waiting; // files read, their import and the rest of their handling to come
+    int sharing = 0;           // of them, files to import in one transaction
     for (int k = 1; k <= files.size(); ++k) {
-        progress.setPosition(k * 100 / int(files.size()));
         const QString& path = files[k - 1].path;
         if (!QFileInfo::exists(path))
             continue;
@@ -265,87 +283,150 @@ void UpdateCheck::importFiles(UpdateProgress& progress, bool showImports)
                 continue;
             }
         }
-        importFile(marked, progress);
+        MarkedFile file = load(marked, k * 100 / int(files.size()));
+        const bool alone = file.toImport && !m_sharingImporters.contains(file.type);
+        if (alone)
+            importTogether(waiting, progress); // the files before it are imported first
+        sharing += file.toImport ? 1 : 0;
+        waiting << std::move(file);
+        if (alone || sharing == 0 || sharing >= filesPerTransaction) {
+            importTogether(waiting, progress);
+            sharing = 0;
+        }
     }
+    importTogether(waiting, progress);
     progress.close();
 }
 
-void UpdateCheck::importFile(const QString& file, UpdateProgress& progress)
+UpdateCheck::MarkedFile UpdateCheck::load(const QString& path, int position)
 {
-    if (!QFileInfo::exists(file))
-        return;
-    const QString name = QFileInfo(file).fileName();
-    progress.addLine(QStringLiteral("Processing ") + name);
-    bool failed = false;
-    auto fail = [&](const QString& message) {
-        DebugOut(kImportFailure + message, 0);
-        progress.addLine(kImportFailure + message);
-        failed = true;
-    };
-
+    MarkedFile file;
+    file.path = path;
+    file.position = position;
+    const QString name = QFileInfo(path).fileName();
+    file.lines << QStringLiteral("Processing ") + name;
     QFile source;
     QString openError;
-    QByteArray bytes;
-    if (!openPlainFile(source, file, openError)) {
-        fail(QStringLiteral("%1 cannot be read: %2").arg(name, openError));
-    } else if (source.size() > maxFileBytes) {
+    if (!openPlainFile(source, path, openError)) {
+        file.failure = QStringLiteral("%1 cannot be read: %2").arg(name, openError);
+        return file;
+    }
+    if (source.size() > maxFileBytes) {
         // No real file comes near the limit: one beyond it is refused before it is read.
-        fail(QStringLiteral("%1 is larger than the limit of %2 bytes (%3 bytes)")
-                 .arg(name)
-                 .arg(maxFileBytes)
-                 .arg(source.size()));
-    } else if (bytes = source.readAll(); isImported(contentFingerprint(file, bytes))) {
+        file.failure = QStringLiteral("%1 is larger than the limit of %2 bytes (%3 bytes)")
+                           .arg(name)
+                           .arg(maxFileBytes)
+                           .arg(source.size());
+        return file;
+    }
+    file.bytes = source.readAll();
+    source.close();
+    file.fingerprint = contentFingerprint(path, file.bytes);
+    if (isImported(file.fingerprint)) {
         // Its import committed before; only its move into the archive is left to do.
         DebugOut(QStringLiteral("Imported before, not applied again: ") + name, 1);
-    } else if (const QString parseError = checkedOffScreen(bytes, maxDepth); !parseError.isEmpty()) {
+        return file;
+    }
+    if (const QString parseError = checkedOffScreen(file.bytes, maxDepth); !parseError.isEmpty()) {
         // Not well-formed, or nested deeper than any real file: this file fails, the others are
         // still imported.
-        fail(name + QStringLiteral(" ") + parseError);
-    } else if (const FileHeader header = headerOf(bytes); header.present) {
-        progress.addLine(QStringLiteral("File type: ") + header.type);
-        progress.addLine(QStringLiteral("Created: ") + header.created);
-        const bool tillFile = name.toUpper().startsWith(QLatin1String("TL_"));
-        const ContentImporter contentImporter = m_contentImporters.value(header.type);
-        Importer importer = m_importers.value(header.type);
-        if (!importer && !contentImporter && tillFile)
-            importer = m_importers.value(QStringLiteral("TilloraTransaction"));
-        QDomDocument doc;
-        if (importer && !contentImporter) {
-            if (const QString readError = readOffScreen(bytes, doc); !readError.isEmpty()) {
-                fail(name + QStringLiteral(" ") + readError);
-                importer = nullptr;
-            }
-        }
-        if (importer || contentImporter) {
-            try {
-                // Run again, from the start, when another till changed the same rows first.
-                Sql::inTransaction(m_db, [&] {
-                    m_afterCommit.clear();
-                    if (contentImporter)
-                        contentImporter(bytes, file);
-                    else
-                        importer(doc, file);
-                    Sql::exec(m_db,
-                              QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
-                              {{"F", contentFingerprint(file, bytes)}, {"N", name.left(250)}});
-                });
-                for (const auto& work : std::exchange(m_afterCommit, {}))
-                    work();
-            } catch (const std::exception& error) {
-                m_afterCommit.clear();
-                fail(QString::fromStdString(error.what()));
-            }
+        file.failure = name + QStringLiteral(" ") + parseError;
+        return file;
+    }
+    const FileHeader header = headerOf(file.bytes);
+    if (!header.present)
+        return file;
+    file.lines << QStringLiteral("File type: ") + header.type << QStringLiteral("Created: ") + header.created;
+    file.type = header.type;
+    const auto known = [this](const QString& type) {
+        return m_importers.contains(type) || m_contentImporters.contains(type) || m_sharingImporters.contains(type);
+    };
+    if (!known(file.type) && name.toUpper().startsWith(QLatin1String("TL_")))
+        file.type = QStringLiteral("TilloraTransaction");
+    if (!known(file.type))
+        return file;
+    if (!m_contentImporters.contains(file.type)) {
+        if (const QString readError = readOffScreen(file.bytes, file.doc); !readError.isEmpty()) {
+            file.failure = name + QStringLiteral(" ") + readError;
+            return file;
         }
     }
-    source.close();
-    if (failed)
-        markFailed(file);
-    else
-        QFile::remove(failureMark(file));
+    file.toImport = true;
+    return file;
+}
+
+void UpdateCheck::importTogether(QList<MarkedFile>& files, UpdateProgress& progress)
+{
+    const auto toImport = std::count_if(files.cbegin(), files.cend(), [](const MarkedFile& f) { return f.toImport; });
+    if (toImport > 0) {
+        try {
+            // Run again, from the start, when another till changed the same rows first.
+            Sql::inTransaction(m_db, [&] {
+                m_afterCommit.clear();
+                QHash<QString, Importer> started; // the sharing importers of this transaction
+                for (const MarkedFile& file : std::as_const(files))
+                    if (file.toImport)
+                        apply(file, started);
+                FailurePoint::reach("import-committing");
+            });
+            FailurePoint::reach("import-committed");
+            for (const auto& work : std::exchange(m_afterCommit, {}))
+                work();
+        } catch (const std::exception& error) {
+            m_afterCommit.clear();
+            if (toImport > 1) {
+                // Which file failed is found by importing each alone.
+                for (MarkedFile& file : files) {
+                    QList<MarkedFile> alone{std::move(file)};
+                    importTogether(alone, progress);
+                }
+                files.clear();
+                return;
+            }
+            for (MarkedFile& file : files)
+                if (file.toImport)
+                    file.failure = QString::fromStdString(error.what());
+        }
+    }
+    for (const MarkedFile& file : std::as_const(files))
+        finish(file, progress);
+    files.clear();
+}
+
+void UpdateCheck::apply(const MarkedFile& file, QHash<QString, Importer>& started)
+{
+    if (const auto content = m_contentImporters.constFind(file.type); content != m_contentImporters.cend()) {
+        (*content)(file.bytes, file.path);
+    } else if (const auto sharing = m_sharingImporters.constFind(file.type); sharing != m_sharingImporters.cend()) {
+        Importer& importer = started[file.type];
+        if (!importer)
+            importer = (*sharing)();
+        importer(file.doc, file.path);
+    } else {
+        m_importers.value(file.type)(file.doc, file.path);
+    }
+    Sql::exec(m_db, QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
+              {{"F", file.fingerprint}, {"N", QFileInfo(file.path).fileName().left(250)}});
+}
+
+void UpdateCheck::finish(const MarkedFile& file, UpdateProgress& progress)
+{
+    progress.setPosition(file.position);
+    for (const QString& line : file.lines)
+        progress.addLine(line);
+    const bool failed = !file.failure.isEmpty();
+    if (failed) {
+        DebugOut(kImportFailure + file.failure, 0);
+        progress.addLine(kImportFailure + file.failure);
+        markFailed(file.path);
+    } else {
+        QFile::remove(failureMark(file.path));
+    }
     // (A till file has been archived by its importer already.)
-    if (!failed && QFileInfo::exists(file) && !moveFileInto(file, m_importFolder + QStringLiteral("Updates/")) &&
-        !std::exchange(m_unarchivedLogged[file], true))
-        DebugOut(QStringLiteral("Cannot move the imported file to Updates (it is not applied again): ") + file, 0);
+    if (!failed && QFileInfo::exists(file.path) &&
+        !moveFileInto(file.path, m_importFolder + QStringLiteral("Updates/")) &&
+        !std::exchange(m_unarchivedLogged[file.path], true))
+        DebugOut(QStringLiteral("Cannot move the imported file to Updates (it is not applied again): ") + file.path, 0);
     progress.addLine(QString());
     progress.pause(pauseMs);
 }

@@ -32,8 +32,9 @@ public:
 };
 
 // The exchange with head office and the till through folders under the local data folder:
-// XML files waiting in IMPORT/ are imported oldest first, each in one database transaction,
-// and moved to IMPORT/Updates/ (a failed one stays as NAME.XML.1). A file whose import committed
+// XML files waiting in IMPORT/ are imported oldest first, each in one database transaction
+// (till order files several to a transaction, each under a savepoint of its own), and moved to
+// IMPORT/Updates/ (a failed one stays as NAME.XML.1). A file whose import committed
 // is remembered (the SHA-256 of its name, time and bytes) and never applied again, even when it could not be
 // moved away (a newer file of its name is then imported beside it); button pictures in IMPORT/
 // move to the glyph folder; paid notices (BARCODE.PAID) in Export/ (the folder of the order
@@ -58,6 +59,12 @@ public:
     // "TL_" goes to the importer of "TilloraTransaction".
     void addImporter(const QString& fileType, Importer importer);
     void addContentImporter(const QString& fileType, ContentImporter importer);
+    // An importer of files that may share a transaction (up to `filesPerTransaction` waiting
+    // one after the other): `start` is called at the start of each transaction and gives the
+    // importer for its files, which must roll back whatever a file of its own that fails wrote
+    // and never throw for it (a throw rolls back all the transaction's files, which are then
+    // imported again one to a transaction, so that only the failing one fails).
+    void addSharingImporter(const QString& fileType, std::function<Importer()> start);
 
     // Work an importer leaves for after its file's transaction has committed (archiving the
     // file): a file is never moved away while its import can still be rolled back. Dropped
@@ -69,6 +76,7 @@ public:
     void run(UpdateProgress& progress, bool showImports);
 
     int pauseMs = 1000;             // after each imported file
+    int filesPerTransaction = 50;   // for a sharing importer
     int settleMs = kImportSettleMs; // a file written more recently than this is left for the next run
     // Limits no real file comes near: a file beyond them fails with a log line ([Setup]
     // ImportFileLimitMB sets the size).
@@ -76,8 +84,15 @@ public:
     int maxDepth = 32;
 
 private:
+    struct MarkedFile;
     void importFiles(UpdateProgress& progress, bool showImports);
-    void importFile(const QString& file, UpdateProgress& progress);
+    // Reads, checks and parses a marked file; what it shows and whether it is to be imported.
+    MarkedFile load(const QString& file, int position);
+    // Imports the files of `files` that are to be imported in one transaction, then shows and
+    // archives each of them in turn; empties `files`.
+    void importTogether(QList<MarkedFile>& files, UpdateProgress& progress);
+    void apply(const MarkedFile& file, QHash<QString, Importer>& started);
+    void finish(const MarkedFile& file, UpdateProgress& progress);
     void movePictures();
     // Whether the file with this fingerprint was imported and committed before.
     bool isImported(const QString& fingerprint) const;
@@ -92,6 +107,7 @@ private:
     QString m_glyphFolder;
     QHash<QString, Importer> m_importers;
     QHash<QString, ContentImporter> m_contentImporters;
+    QHash<QString, std::function<Importer()>> m_sharingImporters;
     QList<std::function<void()>> m_afterCommit;
     QHash<QString, bool> m_unarchivedLogged; // committed files whose move failed, told once
 };

@@ -144,6 +144,56 @@ TEST_F(UpdateCheckTest, AFileThatFailsIsLeftMarkedWithNothingWrittenAndTheOthers
     EXPECT_FALSE(inImport("BAD.XML.1"));
 }
 
+// Files of a sharing importer waiting one after the other are imported several to a
+// transaction, in their order and between the other files; a file that throws rolls its
+// transaction back, and its files are imported again one to a transaction, so that it fails
+// alone.
+TEST_F(UpdateCheckTest, SharingFilesShareATransactionAndAFileThatThrowsFailsAlone)
+{
+    QStringList imported;
+    int transactions = 0;
+    check->filesPerTransaction = 2;
+    check->addSharingImporter("Shared", [&]() -> UpdateCheck::Importer {
+        ++transactions;
+        return [&](const QDomDocument& doc, const QString& file) {
+            const int vat = doc.documentElement().firstChildElement("Vat").text().toInt();
+            Sql::exec(site.db(), "insert into TB_VAT_CODES (VATID, VCODE, VRATE) values (:V, :V, 20)", {{"V", vat}});
+            if (vat == 83)
+                throw DbError("a value the column cannot take");
+            imported << QFileInfo(file).fileName();
+        };
+    });
+    check->addImporter("Operators",
+                       [&](const QDomDocument&, const QString& file) { imported << QFileInfo(file).fileName(); });
+    drop("S1.XML", typed("Shared", "<Vat>81</Vat>"), 9);
+    drop("S2.XML", typed("Shared", "<Vat>82</Vat>"), 8);
+    drop("S3.XML", typed("Shared", "<Vat>83</Vat>"), 7); // throws
+    drop("S4.XML", typed("Shared", "<Vat>84</Vat>"), 6);
+    drop("OP.XML", typed("Operators"), 5);
+    drop("S5.XML", typed("Shared", "<Vat>85</Vat>"), 4);
+
+    RecordedProgress progress;
+    check->run(progress, false);
+    // S1+S2; S3+S4 rolled back, then S3 and S4 alone; OP alone; S5.
+    EXPECT_EQ(transactions, 5);
+    EXPECT_EQ(imported, (QStringList{"S1.XML.1", "S2.XML.1", "S4.XML.1", "OP.XML.1", "S5.XML.1"}));
+    EXPECT_EQ(Sql::scalar(site.db(), "select list(VATID, ',') from (select VATID from TB_VAT_CODES"
+                                     " where VATID between 81 and 85 order by VATID)")
+                  .toString(),
+              "81,82,84,85");
+    EXPECT_TRUE(inImport("S3.XML.1"));
+    for (const char* name : {"S1.XML.1", "S2.XML.1", "S4.XML.1", "OP.XML.1", "S5.XML.1"})
+        EXPECT_TRUE(inUpdates(name)) << name;
+    // Each file is shown in its order, with the position it reached.
+    QStringList processing;
+    for (const QString& line : std::as_const(progress.lines))
+        if (line.startsWith("Processing "))
+            processing << line.mid(11);
+    EXPECT_EQ(processing, (QStringList{"S1.XML.1", "S2.XML.1", "S3.XML.1", "S4.XML.1", "OP.XML.1", "S5.XML.1"}));
+    EXPECT_EQ(progress.positions, (QList<int>{0, 16, 33, 50, 66, 83, 100}));
+    EXPECT_TRUE(progress.lines.contains("##### Import Failure #####\r\na value the column cannot take"));
+}
+
 // A file left marked by an import that was cut short (a kill: no failure recorded) is imported
 // at the next check; a file taken half-written fails, and is tried again once head office has
 // written the rest of it.

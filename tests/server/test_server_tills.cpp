@@ -13,10 +13,13 @@
 #include "data/dm_main.h"
 #include "dayend/DayEndFile.h"
 #include "dayend/Periods.h"
+#include "exchange/SiteImporters.h"
+#include "exchange/UpdateCheck.h"
 #include "ordering/OrderStorage.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -394,5 +397,66 @@ TEST_F(ServerSite, ADayEndKilledJustBeforeOrAfterItsCommitLeavesEachOrderInOneFi
             all += listedIn(folder + name);
         EXPECT_EQ(all, orders) << point;
         EXPECT_EQ(listed, orders) << point;
+    }
+}
+
+// A till killed at the exact moment of the commit of its till order files, or just after it:
+// at its next check each order is there once, and no file is left waiting or lost.
+TEST_F(ServerSite, TillFilesKilledJustBeforeOrAfterTheirCommitAreEachImportedOnce)
+{
+    QTemporaryDir lock;
+    int tillNumber = 700;
+    for (const char* point : {"import-committing", "import-committed"}) {
+        const bool committed = QByteArray(point) == "import-committed";
+        QTemporaryDir data;
+        const QString folder = data.path() + "/";
+        QDir().mkpath(folder + "IMPORT");
+        QList<int> numbers;
+        for (int file = 0; file < 4; ++file) {
+            numbers << ++tillNumber;
+            QFile tl(folder + QString("IMPORT/TL_%1.XML").arg(tillNumber));
+            ASSERT_TRUE(tl.open(QIODevice::WriteOnly));
+            tl.write(QString("<T><Header><FileType>TilloraTransaction</FileType><Created>46005.5</Created><ID>%1</ID>"
+                             "<Status>PAID</Status></Header><Products><L><Name>Take Out</Name></L><L><Name>Tea</Name>"
+                             "<ItemPrice>2.5</ItemPrice><Quantity>1</Quantity><LinePrice>2.5</LinePrice></L>"
+                             "</Products></T>")
+                         .arg(tillNumber)
+                         .toUtf8());
+        }
+        const auto ordersOnce = [&] {
+            int once = 0;
+            for (int number : numbers)
+                once += Sql::scalar(m_db, "select count(*) from TB_TRANSACTIONS where DAY_ORDER_NUMBER = :N",
+                                    {{"N", 1000000 + number}})
+                            .toInt() == 1;
+            return once;
+        };
+        QProcess till;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANTA_KILL_AT", point);
+        env.insert("FIREBIRD_LOCK", lock.path());
+        till.setProcessEnvironment(env);
+        till.start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
+                   {m_name, TestServer::password(), "import:" + folder, "0"});
+        ASSERT_TRUE(till.waitForStarted(10000));
+        till.write("go 0\n");
+        ASSERT_TRUE(till.waitForFinished(60000)) << point;
+        EXPECT_EQ(till.exitStatus(), QProcess::CrashExit) << point << ": " << till.readAllStandardError().toStdString();
+        EXPECT_EQ(ordersOnce(), committed ? 4 : 0) << point;
+        EXPECT_EQ(QDir(folder + "IMPORT").entryList({"TL_*.XML.1"}, QDir::Files).size(), 4) << point;
+
+        // The till's next check.
+        UpdateCheck check(m_db, folder, folder + "Glyphs/");
+        addSiteImporters(check, m_db, folder + "Glyphs/", [] { return QString(); });
+        check.pauseMs = 0;
+        QuietProgress progress;
+        check.run(progress, false);
+        EXPECT_EQ(ordersOnce(), 4) << point;
+        EXPECT_EQ(QDir(folder + "IMPORT").entryList(QDir::Files), QStringList()) << point << ": none left waiting";
+        QStringList archived;
+        QDirIterator kept(folder + "IMPORT", {"TL_*.XML.1"}, QDir::Files, QDirIterator::Subdirectories);
+        while (kept.hasNext())
+            archived << QFileInfo(kept.next()).fileName();
+        EXPECT_EQ(archived.size(), 4) << point << ": " << archived.join(", ").toStdString();
     }
 }

@@ -10,12 +10,16 @@
 //                                                       unconfirmed for more than AGE seconds
 //   till_worker DATABASE PASSWORD done KEY              marks the order KEY done, as the kitchen's
 //                                                       display does
+//   till_worker DATABASE PASSWORD import:FOLDER 0       imports the files waiting in FOLDER/IMPORT/,
+//                                                       as the update check does
 #include "../support/TillRace.h"
 
 #include "data/SiteDatabases.h"
 #include "data/u_const.h"
 #include "dayend/DayEndFile.h"
 #include "dayend/Periods.h"
+#include "exchange/SiteImporters.h"
+#include "exchange/UpdateCheck.h"
 #include "operations/PrepOrders.h"
 #include "operations/StaffBoard.h"
 
@@ -31,7 +35,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc != 5) {
         std::fprintf(stderr, "usage: till_worker DATABASE PASSWORD ORDERS PRODUCT | take:OPERATOR KEYS | dayend:FOLDER "
-                             "AGE | done KEY\n");
+                             "AGE | done KEY | import:FOLDER 0\n");
         return 2;
     }
     try {
@@ -51,6 +55,13 @@ int main(int argc, char** argv)
             if (!day.isOpen())
                 throw std::runtime_error("no day is open");
             DayEndFile::closeAndExport(db, day.key, work.mid(7), std::atoi(argv[4]));
+        } else if (work.startsWith(QLatin1String("import:"))) {
+            UpdateCheck check(db, work.mid(7), work.mid(7) + QStringLiteral("Glyphs/"));
+            addSiteImporters(check, db, work.mid(7) + QStringLiteral("Glyphs/"), [] { return QString(); });
+            check.pauseMs = 0;
+            check.settleMs = 0;
+            QuietProgress progress;
+            check.run(progress, false);
         } else if (work == QLatin1String("done")) {
             PrepOrders::markDone(db, std::atoi(argv[4]));
         } else if (work.startsWith(QLatin1String("take:"))) {
