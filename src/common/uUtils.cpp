@@ -100,8 +100,8 @@ QString renderScaled(bool negative, uint64_t scaled, int scaleDigits, int decima
     QString text = thousands ? groupDigits(intPart, loc.groupSeparator()) : intPart;
     if (decimals > 0)
         text += loc.decimalPoint() + fracPart;
-    const bool showsNonZero =
-        std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    const bool showsNonZero = std::any_of(digits.cbegin(), digits.cend(),
+                                          [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (negative && showsNonZero)
         text = brackets ? QLatin1Char('(') + text + QLatin1Char(')') : QLatin1Char('-') + text;
     return text;
@@ -502,12 +502,23 @@ bool moveFileInto(const QString& file, const QString& folder)
         return false;
     }
     const QString target = mkFolder(folder, true) + QFileInfo(file).fileName();
+    // Whatever mode the sender gave it, a moved file is the site's own: readable by its group only.
+    const auto makePrivate = [&] {
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    };
+    // A plain file with one link on the same disk is renamed, which replaces the target at once;
+    // any other is copied, so the target is never a second link to a file from elsewhere.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        ::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0) {
+        makePrivate();
+        return true;
+    }
     if (QFileInfo::exists(target) && !QFile::remove(target))
         return false;
     if (!QFile::copy(file, target))
         return false;
-    // Whatever mode the sender gave it, a moved file is the site's own: readable by its group only.
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    makePrivate();
     QFile::remove(file);
     return true;
 }

@@ -72,9 +72,10 @@ bool uu_fileInUse(const QString& path);
 // Opens `path` for reading without following a link (a link is refused); false with the reason
 // in `error`.
 bool openPlainFile(QFile& file, const QString& path, QString& error);
-// Copies `file` into `folder` (made when missing) under its own name, replacing what is there,
-// and deletes it once the copy is in place. False when the copy failed: the file stays. A file
-// that is a link, or a folder on the way below the file's own folder that is one, is refused.
+// Moves `file` into `folder` (made when missing) under its own name, replacing what is there:
+// renamed when it can be, else copied and deleted once the copy is in place. False when neither
+// worked: the file stays. A file that is a link, or a folder on the way below the file's own
+// folder that is one, is refused.
 bool moveFileInto(const QString& file, const QString& folder);
 QString uu_getTempDir(bool systemTemp);
 QString uu_getUniqueFileName(const QString& folder, const QString& extension);

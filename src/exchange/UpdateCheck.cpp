@@ -29,6 +29,9 @@ const QString kImportFailure = QStringLiteral("##### Import Failure #####\r\n");
 
 bool running = false; // one check at a time, whoever starts it
 
+// Whether the import of the file with fingerprint :F committed before.
+const QString kImportedBefore = QStringLiteral("select count(*) from TB_IMPORTED_FILES where FINGERPRINT = :F");
+
 // Only plain files are taken from the exchange folders: a link is never followed, whatever it
 // points to, and a file with a second hard link (made to a file outside the site) is left too.
 bool plainFile(const QString& path)
@@ -41,10 +44,17 @@ bool plainFile(const QString& path)
     return true;
 }
 
-// Runs `work` on a thread of its own, keeping this thread's events flowing (the screen paints,
-// the companion is answered) however long a large file takes.
-void offScreen(const std::function<void()>& work)
+// A file up to this size is read in a millisecond or two: at once, on the screen's thread.
+constexpr qsizetype kReadAtOnceBytes = 64 * 1024;
+
+// Runs `work` on `content` on a thread of its own when the content is large, keeping this
+// thread's events flowing (the screen paints, the companion is answered) however long it takes.
+void offScreen(const QByteArray& content, const std::function<void()>& work)
 {
+    if (content.size() <= kReadAtOnceBytes) {
+        work();
+        return;
+    }
     std::unique_ptr<QThread> worker(QThread::create(work));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
@@ -58,7 +68,7 @@ void offScreen(const std::function<void()>& work)
 QString checkedOffScreen(const QByteArray& content, int maxDepth)
 {
     QString error;
-    offScreen([&] {
+    offScreen(content, [&] {
         QXmlStreamReader reader(content);
         for (int depth = 0; !reader.atEnd() && error.isEmpty();) {
             const QXmlStreamReader::TokenType token = reader.readNext();
@@ -79,7 +89,7 @@ QString checkedOffScreen(const QByteArray& content, int maxDepth)
 QString readOffScreen(const QByteArray& content, QDomDocument& doc)
 {
     QString error;
-    offScreen([&] {
+    offScreen(content, [&] {
         QString message;
         int line = 0;
         if (!doc.setContent(content, &message, &line))
@@ -322,11 +332,6 @@ UpdateCheck::MarkedFile UpdateCheck::load(const QString& path, int position)
     file.bytes = source.readAll();
     source.close();
     file.fingerprint = contentFingerprint(path, file.bytes);
-    if (isImported(file.fingerprint)) {
-        // Its import committed before; only its move into the archive is left to do.
-        DebugOut(QStringLiteral("Imported before, not applied again: ") + name, 1);
-        return file;
-    }
     if (const QString parseError = checkedOffScreen(file.bytes, maxDepth); !parseError.isEmpty()) {
         // Not well-formed, or nested deeper than any real file: this file fails, the others are
         // still imported.
@@ -363,10 +368,11 @@ void UpdateCheck::importTogether(QList<MarkedFile>& files, UpdateProgress& progr
             // Run again, from the start, when another till changed the same rows first.
             Sql::inTransaction(m_db, [&] {
                 m_afterCommit.clear();
+                PreparedStatements statements(m_db);
                 QHash<QString, Importer> started; // the sharing importers of this transaction
                 for (const MarkedFile& file : std::as_const(files))
                     if (file.toImport)
-                        apply(file, started);
+                        apply(file, statements, started);
                 FailurePoint::reach("import-committing");
             });
             FailurePoint::reach("import-committed");
@@ -393,8 +399,13 @@ void UpdateCheck::importTogether(QList<MarkedFile>& files, UpdateProgress& progr
     files.clear();
 }
 
-void UpdateCheck::apply(const MarkedFile& file, QHash<QString, Importer>& started)
+void UpdateCheck::apply(const MarkedFile& file, PreparedStatements& statements, QHash<QString, Importer>& started)
 {
+    if (statements.scalar(kImportedBefore, {{"F", file.fingerprint}}).toInt() > 0) {
+        // Its import committed before; only its move into the archive is left to do.
+        DebugOut(QStringLiteral("Imported before, not applied again: ") + QFileInfo(file.path).fileName(), 1);
+        return;
+    }
     if (const auto content = m_contentImporters.constFind(file.type); content != m_contentImporters.cend()) {
         (*content)(file.bytes, file.path);
     } else if (const auto sharing = m_sharingImporters.constFind(file.type); sharing != m_sharingImporters.cend()) {
@@ -405,8 +416,8 @@ void UpdateCheck::apply(const MarkedFile& file, QHash<QString, Importer>& starte
     } else {
         m_importers.value(file.type)(file.doc, file.path);
     }
-    Sql::exec(m_db, QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
-              {{"F", file.fingerprint}, {"N", QFileInfo(file.path).fileName().left(250)}});
+    statements.exec(QStringLiteral("insert into TB_IMPORTED_FILES (FINGERPRINT, FILE_NAME) values (:F, :N)"),
+                    {{"F", file.fingerprint}, {"N", QFileInfo(file.path).fileName().left(250)}});
 }
 
 void UpdateCheck::finish(const MarkedFile& file, UpdateProgress& progress)
@@ -431,17 +442,11 @@ void UpdateCheck::finish(const MarkedFile& file, UpdateProgress& progress)
     progress.pause(pauseMs);
 }
 
-bool UpdateCheck::isImported(const QString& fingerprint) const
-{
-    return Sql::scalar(m_db, QStringLiteral("select count(*) from TB_IMPORTED_FILES where FINGERPRINT = :F"),
-                       {{"F", fingerprint}})
-               .toInt() > 0;
-}
-
 bool UpdateCheck::importedBefore(const QString& file) const
 {
     QFile f(file);
-    return f.open(QIODevice::ReadOnly) && isImported(contentFingerprint(file, f.readAll()));
+    return f.open(QIODevice::ReadOnly) &&
+           Sql::scalar(m_db, kImportedBefore, {{"F", contentFingerprint(file, f.readAll())}}).toInt() > 0;
 }
 
 void UpdateCheck::movePictures()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class PreparedStatements;
+
 // What a run of the update check shows: the progress window on a till, nothing in a test.
 class UpdateProgress {
 public:
@@ -91,11 +93,11 @@ private:
     // Imports the files of `files` that are to be imported in one transaction, then shows and
     // archives each of them in turn; empties `files`.
     void importTogether(QList<MarkedFile>& files, UpdateProgress& progress);
-    void apply(const MarkedFile& file, QHash<QString, Importer>& started);
+    // Imports one file unless its import committed before, and remembers it.
+    void apply(const MarkedFile& file, PreparedStatements& statements, QHash<QString, Importer>& started);
     void finish(const MarkedFile& file, UpdateProgress& progress);
     void movePictures();
-    // Whether the file with this fingerprint was imported and committed before.
-    bool isImported(const QString& fingerprint) const;
+    // Whether the import of the file as it is now committed before.
     bool importedBefore(const QString& file) const;
     void applyPaidNotices(UpdateProgress& progress);
     void applyPaidNotice(const QString& file, UpdateProgress& progress);

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -197,6 +199,51 @@ TEST(Files, FoldersListingAndEmptying)
     EXPECT_TRUE(QDir(root + "/IMPORT/Sub").exists());
     uu_emptyFolder(root + "/IMPORT", false, {});
     EXPECT_FALSE(QDir(root + "/IMPORT/Sub").exists());
+}
+
+// A move replaces what is in the way and leaves the file the site's own; a file with a second
+// link is copied, so the moved file is never a link to one elsewhere; a link is never moved.
+TEST(Files, AMovedFileReplacesTheTargetAndIsNeverALinkToAnother)
+{
+    QTemporaryDir dir;
+    const QString from = dir.path() + "/in/", into = dir.path() + "/archive/2027/";
+    QDir().mkpath(from);
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    const auto links = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_nlink) : 0;
+    };
+
+    write(from + "A.XML", "new");
+    QDir().mkpath(into);
+    write(into + "A.XML", "old");
+    EXPECT_TRUE(moveFileInto(from + "A.XML", into));
+    EXPECT_EQ(read(into + "A.XML"), "new");
+    EXPECT_FALSE(QFileInfo::exists(from + "A.XML"));
+    EXPECT_EQ(QFileInfo(into + "A.XML").permissions() & QFileDevice::Permissions(0x0777),
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+
+    const QString outside = dir.path() + "/outside.txt";
+    write(outside, "kept");
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(from + "B.XML").constData()), 0);
+    EXPECT_TRUE(moveFileInto(from + "B.XML", into));
+    EXPECT_EQ(read(into + "B.XML"), "kept");
+    EXPECT_EQ(links(into + "B.XML"), 1);
+    EXPECT_EQ(links(outside), 1);
+    EXPECT_EQ(read(outside), "kept");
+
+    ASSERT_TRUE(QFile::link(outside, from + "C.XML"));
+    EXPECT_FALSE(moveFileInto(from + "C.XML", into));
+    EXPECT_FALSE(QFileInfo::exists(into + "C.XML"));
+    EXPECT_TRUE(QFileInfo(from + "C.XML").isSymLink());
 }
 
 TEST(Processes, StartAndWait)
