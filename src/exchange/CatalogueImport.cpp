@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -164,8 +165,8 @@ private:
             (field.column == QLatin1String("DREQ1") || field.column == QLatin1String("DREQ2")))
             return m_statements.scalar(
                 QStringLiteral("select DID from TB_DEPARTMENTS where BUTTON > 0 and BUTTON = :B1"),
-                {{"B1", ::fieldValue(field)}});
-        return ::fieldValue(field);
+                {{"B1", ::fieldValue(field, m_limits)}});
+        return ::fieldValue(field, m_limits);
     }
 
     void addObject(const QDomElement& record, const RecordKind& kind, int key, const QVariant& parentKey)
@@ -213,10 +214,7 @@ private:
         m_statements.exec(QStringLiteral("delete from TB_PRODUCT_INGREDIENTS where PID = :PID"), {{"PID", product}});
         const QDomElement list = record.firstChildElement(QStringLiteral("Ingredients"));
         for (QDomElement i = list.firstChildElement(); !i.isNull(); i = i.nextSiblingElement()) {
-            const int ingredient = m_statements
-                                       .scalar(QStringLiteral("select IID from TB_INGREDIENTS where SID = :SID"),
-                                               {{"SID", int(sti(i.attribute(QStringLiteral("SID")), 0))}})
-                                       .toInt();
+            const int ingredient = ingredientNumbered(int(sti(i.attribute(QStringLiteral("SID")), 0)));
             if (ingredient <= 0)
                 continue;
             m_statements.exec(QStringLiteral("insert into TB_PRODUCT_INGREDIENTS (PID, IID, EXTRA_PRICE, MANDATORY)\r\n"
@@ -225,9 +223,25 @@ private:
                                {"IID", ingredient},
                                {"XTR", withinLimits(importedNumber(AttributeFromNode(i, {QStringLiteral("ExtraPrice")}),
                                                                    QStringLiteral("The ExtraPrice"), 0),
-                                                    0, importLimits().highestPrice, QStringLiteral("The ExtraPrice"))},
+                                                    0, m_limits.highestPrice, QStringLiteral("The ExtraPrice"))},
                                {"MDT", int(sti(AttributeFromNode(i, {QStringLiteral("Mandatory")}), 0))}});
         }
+    }
+
+    // The ingredient head office numbers `sid` (0 when there is none). The ingredients are read
+    // once, at the first link: the departments, whose products link them, come after every
+    // section that writes ingredients.
+    int ingredientNumbered(int sid)
+    {
+        if (!m_ingredients) {
+            m_ingredients.emplace();
+            QSqlQuery ingredients =
+                Sql::exec(m_db, QStringLiteral("select SID, IID from TB_INGREDIENTS where SID is not null"));
+            while (ingredients.next())
+                if (const int sid = ingredients.value(0).toInt(); !m_ingredients->contains(sid))
+                    m_ingredients->insert(sid, ingredients.value(1).toInt());
+        }
+        return m_ingredients->value(sid);
     }
 
     // A picture named by the file is taken only from the import folder itself: a name with a
@@ -278,6 +292,8 @@ private:
     QString m_importFolder;
     QString m_glyphFolder;
     QHash<QString, TableColumns> m_columns;
+    const ImportLimits m_limits = importLimits(); // read once for the file
+    std::optional<QHash<int, int>> m_ingredients; // head office's number -> the ingredient
 };
 
 } // namespace

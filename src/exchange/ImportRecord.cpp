@@ -52,12 +52,13 @@ FieldStatement fieldStatement(const QList<RecordField>& fields,
                               const std::function<QVariant(const RecordField&)>& value)
 {
     FieldStatement s;
+    const ImportLimits limits = value ? ImportLimits{} : importLimits();
     for (int i = 0; i < fields.size(); ++i) {
         const QString parameter = QStringLiteral("V%1").arg(i);
         s.assignments << quotedColumn(fields[i].column) + QStringLiteral(" = :") + parameter;
         s.columns << quotedColumn(fields[i].column);
         s.parameters << QLatin1Char(':') + parameter;
-        s.values.append({parameter, value ? value(fields[i]) : fieldValue(fields[i])});
+        s.values.append({parameter, value ? value(fields[i]) : fieldValue(fields[i], limits)});
     }
     return s;
 }
@@ -98,13 +99,13 @@ double withinLimits(double value, double lowest, double highest, const QString& 
     return value;
 }
 
-QVariant fieldValue(const RecordField& field)
+QVariant fieldValue(const RecordField& field, const ImportLimits& limits)
 {
     if (!field.numeric)
         return field.value;
     const QString what = QStringLiteral("The element ") + field.column;
     const double number = importedNumber(field.value, what);
     if (field.column.contains(QLatin1String("PRICE"), Qt::CaseInsensitive))
-        return withinLimits(number, 0, importLimits().highestPrice, what);
+        return withinLimits(number, 0, limits.highestPrice, what);
     return number;
 }

@@ -61,7 +61,7 @@ double withinLimits(double value, double lowest, double highest, const QString& 
 // What a field stores: its number for a numeric column (read as importedNumber reads it, so a
 // text that is no number fails the file rather than becoming 0; a price column's number outside
 // 0 to the highest price fails it too), else its text.
-QVariant fieldValue(const RecordField& field);
+QVariant fieldValue(const RecordField& field, const ImportLimits& limits);
 
 // The simple children of `record` (elements with at most one child node, that node text or
 // nothing) as fields of `columns`' table, in document order, leaving out elements named in
@@ -81,6 +81,6 @@ struct FieldStatement {
     QStringList parameters;
     SqlParamList values;
 };
-// `value` gives a field's value (fieldValue when not given).
+// `value` gives a field's value (fieldValue within the site's limits when not given).
 FieldStatement fieldStatement(const QList<RecordField>& fields,
                               const std::function<QVariant(const RecordField&)>& value = {});

@@ -131,6 +131,14 @@ TEST_F(CatalogueTest, AFullFileIsTheWholeCatalogue)
     EXPECT_EQ(count("select count(*) from TB_PRODUCT_INGREDIENTS"), 0);
     EXPECT_EQ(value("select VATID from TB_PRODUCTS where SID = 1001").toInt(), 4);
     EXPECT_EQ(value("select IS_ACTIVE from TB_PRODUCTS where SID = 1002").toString(), "Y"); // untouched
+
+    // A file with no ingredients of its own links those the site has from earlier files.
+    import("Update", "<Departments><Department DID=\"10\"><Product SID=\"1001\"><Ingredients><Item SID=\"302\"/>"
+                     "<Item SID=\"401\"/><Item SID=\"999\"/></Ingredients></Product></Department></Departments>");
+    EXPECT_EQ(value("select list(i.SID, ',') from (select i.SID from TB_PRODUCT_INGREDIENTS pi join TB_INGREDIENTS i "
+                    "on i.IID = pi.IID order by i.SID) i")
+                  .toString(),
+              "302,401");
 }
 
 TEST_F(CatalogueTest, BadRecordsFailTheFileAndFileNamesStayInTheImportFolder)
