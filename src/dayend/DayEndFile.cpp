@@ -324,23 +324,27 @@ Composed compose(const QSqlDatabase& db, const QDateTime& dayEnd, const DayEndFi
     out.element(4, "TAPaid", QString::number(h.paid));
     out.line(QStringLiteral("  </DayEndHeader>"));
     out.line(QStringLiteral("  <Transactions>"));
-    // The lines and payments of the whole file in two reads, ordered as the orders are.
+    // The lines and payments of the whole file in two reads, ordered as the orders are. The
+    // joins are outer ones, which the engine takes in the order written: from the day's listed
+    // orders to their own rows, whatever its statistics say (an inner join may start from every
+    // line or payment of every day instead).
     RowsByOrder lines(Sql::exec(
         db,
         QStringLiteral("select l.TAID, l.LINKED_TALID, l.PRODUCT_OPTION, l.PRICE, l.QTY, l.LINE_TOTAL, l.NET,\r\n"
                        "     l.VAT, l.VATID, p.SID, p.SKU, p.DID, p.DESCRIPTION as PRD, p.PRICE as PPRC,\r\n"
                        "     p.PRICE_OPTION_1 as PPRC1, d.DESCRIPTION as DPT\r\n"
                        "   from TB_DAYEND_ORDERS f\r\n"
-                       "  join TB_TRANSACTION_LINES l on l.TAID = f.TAID\r\n"
-                       "  join TB_PRODUCTS p on p.PID = l.PID\r\n"
+                       "  left join TB_TRANSACTION_LINES l on l.TAID = f.TAID\r\n"
+                       "  left join TB_PRODUCTS p on p.PID = l.PID\r\n"
                        "  left join TB_DEPARTMENTS d on d.DID = p.DID\r\n"
-                       " where f.DAY_END = :D2 and l.PID not in (1,2)\r\n"
+                       " where f.DAY_END = :D2 and l.PID not in (1,2) and p.PID is not null\r\n"
                        "  order by l.TAID, l.TALID, l.LINKED_TALID nulls first"),
         {{"D2", dayEnd}}));
     RowsByOrder payments(Sql::exec(db,
                                    QStringLiteral("select p.* from TB_DAYEND_ORDERS f\r\n"
-                                                  "  join TB_PAYMENTS p on p.TAID = f.TAID\r\n"
-                                                  " where f.DAY_END = :D2 order by p.TAID, p.PAYID"),
+                                                  "  left join TB_PAYMENTS p on p.TAID = f.TAID\r\n"
+                                                  " where f.DAY_END = :D2 and p.PAYID is not null\r\n"
+                                                  " order by p.TAID, p.PAYID"),
                                    {{"D2", dayEnd}}));
     SqlCursor order(Sql::exec(db, QLatin1String(kOrdersOfTheDay), {{"D2", dayEnd}}));
     while (order.next())

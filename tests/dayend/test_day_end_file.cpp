@@ -71,8 +71,8 @@ TEST(DayEndFileFormat, TradingDateFileNameAndValues)
 namespace {
 
 // A day of four orders: a paid meal with two components taken out by "Jo & Sam", an order of
-// "Fish & Chips" paid here by card (status 32), a cancelled committed order, and an order never
-// confirmed.
+// "Fish & Chips" paid here by card (status 32), a cancelled committed order (one of its lines of
+// a product deleted since), and an order never confirmed.
 struct FixtureDay {
     FixtureDay()
     {
@@ -97,6 +97,9 @@ struct FixtureDay {
         day.payment(catering, 4, 1234.50, "ACD:A1\r\nMCD:M1\r\nPAN:**** **** **** 4242\r\nTID:T1");
         cancelled = day.order(99, at(12, 0), at(12, 30), jo);
         day.line(cancelled, 1001, 3.00, 2);
+        // A line whose product has since been deleted is left out of the file.
+        Sql::exec(day.site.db(), "insert into TB_TRANSACTION_LINES (TAID, PID, PRICE, QTY) values (:T, 987654, 0, 1)",
+                  {{"T", cancelled}});
         unfinished = day.order(0, at(18, 0), QDateTime());
     }
     QString barcode(int order) const
