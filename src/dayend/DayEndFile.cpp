@@ -390,6 +390,22 @@ QString archiveCopy(const QString& file, const QString& archiveFolder, QString& 
 // The till a recorded file belongs to: this machine's folder it is written into.
 QString tillOf(const QString& folder) { return QSysInfo::machineHostName() + QLatin1Char(':') + folder; }
 
+// A file's content as the database keeps it: compressed, for a day's file is megabytes of
+// repeated tags and every page of it is written to the disk at the day end's commit. Content
+// kept as it was written (by an earlier version) starts with its XML declaration.
+QByteArray keptContent(const QByteArray& content) { return qCompress(content, 1); }
+
+// A file recorded in TB_DAYEND_FILES, from its row's FILE_NAME, TRADING_DATE and CONTENT.
+Composed recordedFile(const SqlCursor& row)
+{
+    const QString name = row.text(QStringLiteral("FILE_NAME"));
+    const QByteArray kept = row.value(QStringLiteral("CONTENT")).toByteArray();
+    const QByteArray content = kept.startsWith('<') ? kept : qUncompress(kept);
+    if (content.isEmpty())
+        throw DbError(QStringLiteral("The recorded day-end file %1 cannot be read back.").arg(name));
+    return Composed{name, row.value(QStringLiteral("TRADING_DATE")).toDate(), content};
+}
+
 // The file of the day ending at `dayEnd` as its first export wrote it: a day end run again
 // writes the same bytes, whatever changed since. nullopt when the day has not been exported.
 std::optional<Composed> exportedBefore(const QSqlDatabase& db, const QDateTime& dayEnd)
@@ -400,8 +416,7 @@ std::optional<Composed> exportedBefore(const QSqlDatabase& db, const QDateTime& 
                                {{"D2", dayEnd}}));
     if (!stored.next())
         return std::nullopt;
-    return Composed{stored.text(QStringLiteral("FILE_NAME")), stored.value(QStringLiteral("TRADING_DATE")).toDate(),
-                    stored.value(QStringLiteral("CONTENT")).toByteArray()};
+    return recordedFile(stored);
 }
 
 // What a day end records in its transaction: the orders it lists and its file's content.
@@ -444,7 +459,7 @@ Recorded recordInTransaction(const QSqlDatabase& db, const QDateTime& dayStart, 
         {{"D2", dayEnd},
          {"NAME", recorded.file->name},
          {"DATE", recorded.file->tradingDate},
-         {"CONTENT", recorded.file->content},
+         {"CONTENT", keptContent(recorded.file->content)},
          {"TILL", tillOf(folder)}});
     return recorded;
 }
@@ -542,11 +557,13 @@ QStringList DayEndFile::writeUnwritten(const QSqlDatabase& db, const QString& da
                   QStringLiteral("select DAY_END, FILE_NAME, TRADING_DATE, CONTENT from TB_DAYEND_FILES\r\n"
                                  " where WRITTEN = 'N' and TILL_NAME = :TILL order by DAY_END"),
                   {{"TILL", tillOf(folder)}}));
-    while (stored.next())
-        unwritten.append(
-            {stored.value(QStringLiteral("DAY_END")).toDateTime(),
-             Composed{stored.text(QStringLiteral("FILE_NAME")), stored.value(QStringLiteral("TRADING_DATE")).toDate(),
-                      stored.value(QStringLiteral("CONTENT")).toByteArray()}});
+    while (stored.next()) {
+        try {
+            unwritten.append({stored.value(QStringLiteral("DAY_END")).toDateTime(), recordedFile(stored)});
+        } catch (const DbError& error) {
+            DebugOut(error.message(), 0); // the others are still written
+        }
+    }
     QStringList written;
     for (const auto& [dayEnd, file] : unwritten) {
         written << writeRecorded(db, dayEnd, folder, file).file;

@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -319,6 +321,40 @@ TEST(DayEndExport, TheDayIsBoundedByItsEndAndARunAgainWritesTheSameBytes)
     ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
     EXPECT_EQ(rewritten.readAll(), content);
     EXPECT_EQ(Sql::scalar(db, "select STATUS from TB_TRANSACTIONS where TAID = :T", {{"T", nextDay}}).toInt(), 30);
+    // The database keeps the file compressed.
+    EXPECT_LT(Sql::scalar(db, "select octet_length(CONTENT) from TB_DAYEND_FILES").toInt(), content.size() / 2);
+}
+
+// A file an earlier version kept as it was written is written back as it is; one whose kept
+// content is damaged is never written (empty or otherwise), and the others still are.
+TEST(DayEndExport, AFileKeptAsWrittenIsWrittenBackAndADamagedOneIsRefused)
+{
+    FixtureDay f;
+    const QSqlDatabase db = f.day.site.db();
+    QTemporaryDir folder;
+    const QString dayEndFolder = folder.path() + "/";
+    const auto keep = [&](const QDateTime& dayEnd, const QString& name, const QByteArray& content) {
+        Sql::exec(db,
+                  "insert into TB_DAYEND_FILES (DAY_END, FILE_NAME, TRADING_DATE, CONTENT, WRITTEN, TILL_NAME)"
+                  " values (:D2, :NAME, :DATE, :CONTENT, 'N', :TILL)",
+                  {{"D2", dayEnd},
+                   {"NAME", name},
+                   {"DATE", dayEnd.date()},
+                   {"CONTENT", content},
+                   {"TILL", QSysInfo::machineHostName() + ":" + dayEndFolder}});
+    };
+    const QByteArray asWritten = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<OrvantaDayEnd/>\r\n";
+    keep(at(20, 0), "240501_240501200000.xml", "\x01\x02 not a compressed file");
+    keep(at(20, 0, 2), "240502_240502200000.xml", asWritten);
+    const QStringList written = DayEndFile::writeUnwritten(db, dayEndFolder);
+    ASSERT_EQ(written, QStringList{dayEndFolder + "240502_240502200000.xml"});
+    QFile file(written[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), asWritten);
+    EXPECT_FALSE(QFileInfo::exists(dayEndFolder + "240501_240501200000.xml"));
+    // A day end run again for the damaged day fails rather than write what it cannot read.
+    EXPECT_THROW(DayEndFile::exportDay(db, at(7, 0), at(20, 0), at(20, 0), dayEndFolder, 3600), DbError);
+    EXPECT_FALSE(QFileInfo::exists(dayEndFolder + "240501_240501200000.xml"));
 }
 
 TEST(DayEndFileFormat, TextsOutsideLatin1AreCharacterReferences)
