@@ -332,14 +332,12 @@ bool SiteDatabases::exists(const QString& databaseName, const FirebirdAdmin::Cre
     return found;
 }
 
-void SiteDatabases::checkFinished(QSqlDatabase db)
+void SiteDatabases::checkFinished(const QString& databaseName, const QString& description)
 {
-    if (Sql::scalar(db, QStringLiteral("select rdb$description from rdb$database")).toString() != kBeingBuilt)
-        return;
-    db.close();
-    throw DbError(QStringLiteral("The database %1 was not finished when it was created. Create it again "
-                                 "(orvanta-site --create) after removing it.")
-                      .arg(db.databaseName()));
+    if (description == kBeingBuilt)
+        throw DbError(QStringLiteral("The database %1 was not finished when it was created. Create it again "
+                                     "(orvanta-site --create) after removing it.")
+                          .arg(databaseName));
 }
 
 int SiteDatabases::ensureAdmin(const SiteSettings& settings, const QList<ShippedScript>& scripts,

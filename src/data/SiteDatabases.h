@@ -70,9 +70,9 @@ QMap<int, Definition> shippedDefinitions(const FirebirdAdmin::Credentials& crede
 void createAdmin(const QString& databaseName, const FirebirdAdmin::Credentials& credentials);
 // Whether the database exists (on a server: whether the server finds its file).
 bool exists(const QString& databaseName, const FirebirdAdmin::Credentials& credentials);
-// Closes `db` and throws a DbError when it was left unfinished by an interrupted creation on a
-// server.
-void checkFinished(QSqlDatabase db);
+// Throws a DbError when the database `databaseName`, whose comment (rdb$description) is
+// `description`, was left unfinished by an interrupted creation on a server.
+void checkFinished(const QString& databaseName, const QString& description);
 // Creates the admin database of a brand-new site as ensureMain does, copies any shipped
 // script it lacks into TB_SQLUPDATES (so an older site is offered the new scripts at this start)
 // and returns the newest script version it holds. Works on the connection `connectionName`,

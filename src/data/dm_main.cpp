@@ -94,9 +94,8 @@ void Tdm::connectDatabases()
         SiteDatabases::ensureMain(m_settings, m_scripts);
         if (!m_adminCheck)
             startAdminCheck();
-        SiteDatabases::checkFinished(SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName),
-                                                         m_settings.mainDatabase(), m_settings.databaseUser,
-                                                         m_settings.databasePassword));
+        SiteDatabases::open(QLatin1String(SiteDatabases::kMainConnectionName), m_settings.mainDatabase(),
+                            m_settings.databaseUser, m_settings.databasePassword);
     } catch (const std::exception& error) {
         AppException(QString::fromStdString(error.what()));
     }
@@ -173,7 +172,8 @@ bool Tdm::PerformDBChecks()
                 "  (select count(*) from TB_OPERATORS where OP_TYPE = :T0 and OPTAG = :TAG0 and OPNAME = :N0),\r\n"
                 "  (select count(*) from TB_OPERATORS where OP_TYPE = :T1 and OPTAG = :TAG1 and OPNAME = :N1),\r\n"
                 "  (select 1 from rdb$database where exists(select 1 from TB_PRODUCTS)),\r\n"
-                "  (select DB_VERSION from TB_SETUP where SETUP_ID = 1)\r\n"
+                "  (select DB_VERSION from TB_SETUP where SETUP_ID = 1),\r\n"
+                "  rdb$description\r\n"
                 "from rdb$database"),
             {{"T0", startupOperators[0].type},
              {"TAG0", startupOperators[0].tag},
@@ -182,6 +182,8 @@ bool Tdm::PerformDBChecks()
              {"TAG1", startupOperators[1].tag},
              {"N1", QString::fromLatin1(startupOperators[1].name)}});
         found.next();
+        // A database a creation on a server left unfinished is never used.
+        SiteDatabases::checkFinished(m_settings.mainDatabase(), found.value(5).toString());
         const bool hasSetup = found.value(0).toInt() > 0;
         const bool hasOperator[] = {found.value(1).toInt() > 0, found.value(2).toInt() > 0};
         const bool hasProducts = !found.value(3).isNull();

@@ -41,7 +41,8 @@ public:
     int Branding() const { return m_branding; }
     void SetBranding(int value);
 
-    // Start-up rows, then the schema update runner; false means the program must end.
+    // Start-up rows (a database whose creation was cut short is refused), then the schema
+    // update runner; false means the program must end.
     bool PerformDBChecks();
     // What runs the schema updates (the screens install the dialog); returns "up to date".
     void setSchemaUpdateRunner(std::function<bool()> runner) { m_runSchemaUpdates = std::move(runner); }
