@@ -1,7 +1,7 @@
 // Exchange figures, measured without the one-second pause the update check takes after each
 // imported file (the targets are beyond it): a full catalogue file of 2,000 products with 10
-// ingredient links each, 40 departments and 3 build-your-own groups (target < 3 s); 500 paid
-// notices applied (target < 2 s); 200 till order files (target < 2 s); a till file dropped
+// ingredient links each, 40 departments and 3 build-your-own groups (target < 1 s); 500 paid
+// notices applied (target < 2 s); 200 till order files (target < 1 s); a till file dropped
 // while the import folder is watched, from the moment it has been still for two seconds to its
 // order in the database, and to its tile on the kitchen's display, which the order event
 // refreshes (each target < 1 s).
