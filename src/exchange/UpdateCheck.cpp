@@ -332,6 +332,13 @@ UpdateCheck::MarkedFile UpdateCheck::load(const QString& path, int position)
     file.bytes = source.readAll();
     source.close();
     file.fingerprint = contentFingerprint(path, file.bytes);
+    // A large file whose import committed (and which could not be moved away) is not read
+    // through again; a small one is known inside its import's transaction.
+    if (file.bytes.size() > kReadAtOnceBytes &&
+        Sql::scalar(m_db, kImportedBefore, {{"F", file.fingerprint}}).toInt() > 0) {
+        DebugOut(QStringLiteral("Imported before, not applied again: ") + name, 1);
+        return file;
+    }
     if (const QString parseError = checkedOffScreen(file.bytes, maxDepth); !parseError.isEmpty()) {
         // Not well-formed, or nested deeper than any real file: this file fails, the others are
         // still imported.

@@ -426,17 +426,26 @@ TEST_F(UpdateCheckTest, ACommittedFileThatCannotBeMovedIsNeverAppliedAgain)
         imported << doc.documentElement().firstChildElement("Body").text();
     });
     ASSERT_TRUE(QFile::link("/proc/no-such-folder", importFolder + "Updates"));
-    drop("OPERATORS.XML", typed("Operators", "<Body>first</Body>"));
-    RecordedProgress progress;
-    for (int i = 0; i < 3; ++i)
-        check->run(progress, false);
-    EXPECT_EQ(imported, QStringList{"first"});
-    EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_IMPORTED_FILES").toInt(), 1);
+    // A small file, and one large enough to be read off the screen's thread.
+    for (const QString name : {"OPERATORS.XML", "LARGE.XML"}) {
+        imported.clear();
+        const QString padding = name == "LARGE.XML" ? "<Pad>" + QString(100000, 'x') + "</Pad>" : QString();
+        drop(name, typed("Operators", "<Body>first</Body>" + padding));
+        RecordedProgress progress;
+        for (int i = 0; i < 3; ++i)
+            check->run(progress, false);
+        EXPECT_EQ(imported, QStringList{"first"}) << name.toStdString();
+        EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from TB_IMPORTED_FILES where FILE_NAME starting with :N",
+                              {{"N", name}})
+                      .toInt(),
+                  1)
+            << name.toStdString();
 
-    drop("OPERATORS.XML", typed("Operators", "<Body>second</Body>"));
-    for (int i = 0; i < 2; ++i)
-        check->run(progress, false);
-    EXPECT_EQ(imported, (QStringList{"first", "second"}));
+        drop(name, typed("Operators", "<Body>second</Body>" + padding));
+        for (int i = 0; i < 2; ++i)
+            check->run(progress, false);
+        EXPECT_EQ(imported, (QStringList{"first", "second"})) << name.toStdString();
+    }
 }
 
 // A file hard-linked into IMPORT/ from outside the site is left alone, and a file head office

@@ -213,12 +213,14 @@ private:
             m_rerunDay = Sql::scalar(m_db, "select max(TAPID) from TB_TRANSACTION_PERIODS "
                                            "where PTYPE = 2 and ENDED is not null")
                              .toInt(); // the day it closed
-            // What that day end committed for head office (nothing for a day without orders).
-            m_rerunBytes = Sql::scalar(m_db,
-                                       "select f.CONTENT from TB_DAYEND_FILES f join TB_TRANSACTION_PERIODS d "
-                                       "on d.ENDED = f.DAY_END where d.TAPID = :D",
-                                       {{"D", m_rerunDay}})
-                               .toByteArray();
+            // What that day end committed for head office (nothing for a day without orders),
+            // which the database keeps compressed.
+            m_rerunBytes =
+                qUncompress(Sql::scalar(m_db,
+                                        "select f.CONTENT from TB_DAYEND_FILES f join TB_TRANSACTION_PERIODS d "
+                                        "on d.ENDED = f.DAY_END where d.TAPID = :D",
+                                        {{"D", m_rerunDay}})
+                                .toByteArray());
         } else if (words.value(1) != "counter") {
             m_faults << "a till ended during step " + till.busyWith + ": " + till.process->readAllStandardError();
         }
