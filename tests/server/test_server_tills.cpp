@@ -58,6 +58,23 @@ protected:
 
     using Tills = std::vector<std::unique_ptr<QProcess>>;
 
+    // Runs a till doing `work` with `argument` (as till_worker takes them) that kills itself at
+    // the failure point `point`; `lock` is its engine's lock folder of its own.
+    void runTillKilledAt(const char* point, const QString& lock, const QString& work, const QString& argument)
+    {
+        QProcess till;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANTA_KILL_AT", point);
+        env.insert("FIREBIRD_LOCK", lock);
+        till.setProcessEnvironment(env);
+        till.start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
+                   {m_name, TestServer::password(), work, argument});
+        ASSERT_TRUE(till.waitForStarted(10000)) << point;
+        till.write("go 0\n");
+        ASSERT_TRUE(till.waitForFinished(60000)) << point;
+        EXPECT_EQ(till.exitStatus(), QProcess::CrashExit) << point << ": " << till.readAllStandardError().toStdString();
+    }
+
     // Starts `tills` till processes, connected before they start their orders at the same
     // moment, and waits for them.
     // Returns what went wrong, empty when every till placed its orders.
@@ -362,17 +379,7 @@ TEST_F(ServerSite, ADayEndKilledJustBeforeOrAfterItsCommitLeavesEachOrderInOneFi
         const QList<int> orders = TillRace::placeConfirmedOrders(m_db, 5, product);
         const Period day = Periods::current(m_db, ptDay);
         ASSERT_TRUE(day.isOpen()) << point;
-        QProcess till;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORVANTA_KILL_AT", point);
-        env.insert("FIREBIRD_LOCK", lock.path());
-        till.setProcessEnvironment(env);
-        till.start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
-                   {m_name, TestServer::password(), "dayend:" + folder, "3600"});
-        ASSERT_TRUE(till.waitForStarted(10000));
-        till.write("go 0\n");
-        ASSERT_TRUE(till.waitForFinished(60000)) << point;
-        EXPECT_EQ(till.exitStatus(), QProcess::CrashExit) << point << ": " << till.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(runTillKilledAt(point, lock.path(), "dayend:" + folder, "3600"));
         EXPECT_EQ(QDir(folder).entryList({"*.xml"}, QDir::Files), QStringList()) << point;
         EXPECT_EQ(Periods::byKey(m_db, day.key).isOpen(), !committed) << point;
 
@@ -431,17 +438,7 @@ TEST_F(ServerSite, TillFilesKilledJustBeforeOrAfterTheirCommitAreEachImportedOnc
                             .toInt() == 1;
             return once;
         };
-        QProcess till;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORVANTA_KILL_AT", point);
-        env.insert("FIREBIRD_LOCK", lock.path());
-        till.setProcessEnvironment(env);
-        till.start(QStringLiteral(ORVANTA_BINARY_DIR "/bin/till_worker"),
-                   {m_name, TestServer::password(), "import:" + folder, "0"});
-        ASSERT_TRUE(till.waitForStarted(10000));
-        till.write("go 0\n");
-        ASSERT_TRUE(till.waitForFinished(60000)) << point;
-        EXPECT_EQ(till.exitStatus(), QProcess::CrashExit) << point << ": " << till.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(runTillKilledAt(point, lock.path(), "import:" + folder, "0"));
         EXPECT_EQ(ordersOnce(), committed ? 4 : 0) << point;
         EXPECT_EQ(QDir(folder + "IMPORT").entryList({"TL_*.XML.1"}, QDir::Files).size(), 4) << point;
 
