@@ -173,6 +173,10 @@ void TfmMain::showConnecting()
     show();
     showProgress(QStringLiteral("Connecting to database"));
     m_firstPad = std::make_unique<TfmLogon>(this);
+    // The pad's window is made and its style applied while the database engine loads, so
+    // that showing it once the checks are done is little more than drawing it.
+    m_firstPad->ensurePolished();
+    m_firstPad->winId();
 }
 
 void TfmMain::startLogonLoop()
