@@ -11,6 +11,7 @@
 #include "exchange/TillOrderImport.h"
 #include "exchange/UpdateCheck.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -230,6 +231,38 @@ TEST_F(TillOrderTest, ATillFileReadAgainAfterItsCommitAddsItsOrderOnce)
     EXPECT_EQ(tillOrders(), 1);
     EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML"));
     EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML.1"));
+}
+
+// Till files imported together in one transaction: one that fails in the middle writes
+// nothing and is archived as failed; those before and after it are imported and processed.
+TEST_F(TillOrderTest, AFailingTillFileAmongOthersInOneTransactionFailsAlone)
+{
+    const auto drop = [&](int tillNumber, double price, int secondsAgo) {
+        QFile file(importFolder + QString("TL_%1.XML").arg(tillNumber));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("<Till>" + header("PAID", tillNumber) + "<Products>" + line("Take Out") +
+                    line("Tea", QString(), 0, price) + "</Products></Till>")
+                       .toUtf8());
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+    };
+    drop(81, 2.5, 30);
+    drop(82, -100, 20); // a price no café sells
+    drop(83, 3.5, 10);
+    UpdateCheck update(site.db(), site.folder(), site.folder() + "Res/Glyphs/");
+    addSiteImporters(update, site.db(), site.folder() + "Res/Glyphs/", [] { return QStringLiteral("salt"); });
+    update.pauseMs = 0;
+    update.settleMs = 0;
+    QuietProgress progress;
+    update.run(progress, false);
+    EXPECT_EQ(Sql::scalar(site.db(), "select list(DAY_ORDER_NUMBER, ',') from (select DAY_ORDER_NUMBER from "
+                                     "TB_TRANSACTIONS order by DAY_ORDER_NUMBER)")
+                  .toString(),
+              "1000081,1000083");
+    EXPECT_DOUBLE_EQ(Sql::scalar(site.db(), "select sum(PRICE) from TB_TRANSACTIONS").toDouble(), 6.0);
+    EXPECT_TRUE(QFileInfo::exists(archived("Processed", "TL_81.XML.1")));
+    EXPECT_TRUE(QFileInfo::exists(archived("Failed", "TL_82.XML.1")));
+    EXPECT_TRUE(QFileInfo::exists(archived("Processed", "TL_83.XML.1")));
 }
 
 // Lines with an empty barcode and an unknown SKU each make a product of their own, stored
