@@ -73,6 +73,17 @@ protected:
         return Sql::scalar(site.db(), QString("select %1 from TB_TRANSACTIONS where TAID = :T").arg(column),
                            {{"T", order}});
     }
+    // Runs the update check with the site's importers over the files waiting in the import
+    // folder, as the program does but without its pauses.
+    void runUpdateCheck()
+    {
+        UpdateCheck update(site.db(), site.folder(), site.folder() + "Res/Glyphs/");
+        addSiteImporters(update, site.db(), site.folder() + "Res/Glyphs/", [] { return QStringLiteral("salt"); });
+        update.pauseMs = 0;
+        update.settleMs = 0;
+        QuietProgress progress;
+        update.run(progress, false);
+    }
     QString archived(const QString& outcome, const QString& name = "TL_1.XML.1")
     {
         return importFolder + outcome + "/" + QLocale(QLocale::English).toString(Clock::now().date(), "yyyy/MM-MMM") +
@@ -211,23 +222,15 @@ TEST_F(TillOrderTest, ATillFileReadAgainAfterItsCommitAddsItsOrderOnce)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
     };
-    const auto check = [&] {
-        UpdateCheck update(site.db(), site.folder(), site.folder() + "Res/Glyphs/");
-        addSiteImporters(update, site.db(), site.folder() + "Res/Glyphs/", [] { return QStringLiteral("salt"); });
-        update.pauseMs = 0;
-        update.settleMs = 0;
-        QuietProgress progress;
-        update.run(progress, false);
-    };
     const auto tillOrders = [&] {
         return Sql::scalar(site.db(), "select count(*) from TB_TRANSACTIONS where DAY_ORDER_NUMBER = 1000077").toInt();
     };
     drop();
-    check();
+    runUpdateCheck();
     EXPECT_EQ(tillOrders(), 1);
     EXPECT_TRUE(QFileInfo::exists(archived("Processed", "TL_77.XML.1")));
     drop();
-    check();
+    runUpdateCheck();
     EXPECT_EQ(tillOrders(), 1);
     EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML"));
     EXPECT_FALSE(QFileInfo::exists(importFolder + "TL_77.XML.1"));
@@ -249,12 +252,7 @@ TEST_F(TillOrderTest, AFailingTillFileAmongOthersInOneTransactionFailsAlone)
     drop(81, 2.5, 30);
     drop(82, -100, 20); // a price no café sells
     drop(83, 3.5, 10);
-    UpdateCheck update(site.db(), site.folder(), site.folder() + "Res/Glyphs/");
-    addSiteImporters(update, site.db(), site.folder() + "Res/Glyphs/", [] { return QStringLiteral("salt"); });
-    update.pauseMs = 0;
-    update.settleMs = 0;
-    QuietProgress progress;
-    update.run(progress, false);
+    runUpdateCheck();
     EXPECT_EQ(Sql::scalar(site.db(), "select list(DAY_ORDER_NUMBER, ',') from (select DAY_ORDER_NUMBER from "
                                      "TB_TRANSACTIONS order by DAY_ORDER_NUMBER)")
                   .toString(),
