@@ -1,10 +1,10 @@
 #include "printing/EscPosLink.h"
 
 #include "printing/EscPos.h"
+#include "printing/PrinterSocket.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -22,13 +22,10 @@ bool isSocket(const QString& device) { return device.startsWith(QLatin1String("s
 bool isSerial(const QString& device) { return device.startsWith(QLatin1String("serial:")); }
 bool isFile(const QString& device) { return device.startsWith(QLatin1Char('/')); }
 
-std::optional<QString> connect(QTcpSocket& socket, const QString& device)
+std::optional<QString> connect(PrinterSocket& socket, const QString& device)
 {
     const QUrl url(device);
-    socket.connectToHost(url.host(), quint16(url.port(9100)));
-    if (!socket.waitForConnected(kConnectMs))
-        return QStringLiteral("no answer");
-    return std::nullopt;
+    return socket.connectTo(url.host(), quint16(url.port(9100)), kConnectMs);
 }
 
 std::optional<QString> writeAll(QIODevice& out, const QByteArray& bytes)
@@ -39,13 +36,7 @@ std::optional<QString> writeAll(QIODevice& out, const QByteArray& bytes)
         if (n <= 0)
             return out.errorString();
         written += n;
-        if (auto* socket = qobject_cast<QTcpSocket*>(&out); socket && !socket->waitForBytesWritten(kWriteMs))
-            return QStringLiteral("no answer");
     }
-    if (auto* socket = qobject_cast<QTcpSocket*>(&out))
-        while (socket->bytesToWrite() > 0)
-            if (!socket->waitForBytesWritten(kWriteMs))
-                return QStringLiteral("no answer");
     return std::nullopt;
 }
 
@@ -137,17 +128,16 @@ std::optional<QString> EscPosLink::notReady() const
         return deviceFileNotReady(m_device);
     if (!isSocket(m_device))
         return std::nullopt;
-    QTcpSocket socket;
+    PrinterSocket socket;
     if (auto failed = connect(socket, m_device))
         return failed;
     char answers[2] = {0, 0};
     int got = 0;
     for (const QByteArray& request : {EscPos::paperStatusRequest(), EscPos::offlineStatusRequest()}) {
-        socket.write(request);
-        socket.waitForBytesWritten(kAnswerMs);
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kAnswerMs))
+        const std::optional<char> answer = socket.write(request, kAnswerMs) ? std::nullopt : socket.readByte(kAnswerMs);
+        if (!answer)
             return QStringLiteral("no answer");
-        socket.read(&answers[got++], 1);
+        answers[got++] = *answer;
     }
     return EscPos::notReady(answers[0], answers[1]);
 }
@@ -155,13 +145,11 @@ std::optional<QString> EscPosLink::notReady() const
 std::optional<QString> EscPosLink::send(const QByteArray& bytes) const
 {
     if (isSocket(m_device)) {
-        QTcpSocket socket;
+        PrinterSocket socket;
         if (auto failed = connect(socket, m_device))
             return failed;
-        auto failed = writeAll(socket, bytes);
-        socket.disconnectFromHost();
-        if (socket.state() != QAbstractSocket::UnconnectedState)
-            socket.waitForDisconnected(kAnswerMs);
+        auto failed = socket.write(bytes, kWriteMs);
+        socket.close(kAnswerMs);
         return failed;
     }
     if (isSerial(m_device))
