@@ -13,9 +13,10 @@ int main(int argc, char** argv)
         return 2;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"));
     db.setDatabaseName(QString::fromLocal8Bit(argv[1]));
+    // As the program opens an embedded database: its user, no password (the embedded engine
+    // checks none), UTF-8.
     db.setUserName(QStringLiteral("SYSDBA"));
-    db.setPassword(QStringLiteral("quartzpin"));
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8")); // as the program opens it
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;

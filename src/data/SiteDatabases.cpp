@@ -127,7 +127,7 @@ QSqlDatabase SiteDatabases::prepare(const QString& name, const QString& database
     db.close();
     db.setDatabaseName(databaseName);
     db.setUserName(user);
-    db.setPassword(password);
+    db.setPassword(FirebirdAdmin::passwordToSend(databaseName, password));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     return db;
 }

@@ -64,6 +64,11 @@ FirebirdAdmin::DatabaseLocation FirebirdAdmin::splitDatabaseName(const QString& 
     return {QString(), databaseName};
 }
 
+QString FirebirdAdmin::passwordToSend(const QString& databaseName, const QString& password)
+{
+    return splitDatabaseName(databaseName).host.isEmpty() ? QString() : password;
+}
+
 void FirebirdAdmin::createDatabase(const QString& databaseName, const Credentials& credentials)
 {
     const QString sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 "
@@ -183,7 +188,8 @@ QStringList FirebirdAdmin::queryTexts(const QString& databaseName, const Credent
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
     addString1(dpb, isc_dpb_user_name, credentials.user.toUtf8());
-    addString1(dpb, isc_dpb_password, credentials.password.toUtf8());
+    if (const QString password = passwordToSend(databaseName, credentials.password); !password.isEmpty())
+        addString1(dpb, isc_dpb_password, password.toUtf8());
     addString1(dpb, isc_dpb_lc_ctype, "UTF8");
     dpb.append(char(isc_dpb_no_db_triggers));
     dpb.append(char(1));

@@ -45,4 +45,9 @@ struct DatabaseLocation {
 };
 DatabaseLocation splitDatabaseName(const QString& databaseName);
 
+// The password an attachment to `databaseName` sends: none to the embedded engine, which takes
+// the user name as it is and never checks one. Sending it anyway would cost each attachment
+// the client's password proof for a server (a big-number computation of some milliseconds).
+QString passwordToSend(const QString& databaseName, const QString& password);
+
 } // namespace FirebirdAdmin

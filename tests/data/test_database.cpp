@@ -10,6 +10,7 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/uTables.h"
+#include "platform/FirebirdAdmin.h"
 #include "shell/OperatorLogon.h"
 
 #include <QDir>
@@ -78,6 +79,33 @@ bool validEan13(const QString& code)
 }
 
 } // namespace
+
+TEST(SiteDatabase, OnlyADatabaseOnAServerIsSentThePassword)
+{
+    const struct {
+        const char* database;
+        const char* sent;
+    } cases[] = {{"/srv/orvanta/Data/Orvanta.gdb", ""},
+                 {"C:/Orvanta/Data/Orvanta.gdb", ""},
+                 {"relative/Orvanta.gdb", ""},
+                 {"localhost:/srv/orvanta/Data/Orvanta.gdb", "secret"},
+                 {"till-server/3051:/srv/Orvanta.gdb", "secret"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FirebirdAdmin::passwordToSend(QString::fromLatin1(c.database), QStringLiteral("secret")),
+                  QString::fromLatin1(c.sent))
+            << c.database;
+
+    // What the rule rests on: the embedded engine takes the user as named, whatever the password.
+    TempSite site;
+    site.start();
+    QSqlDatabase db = SiteDatabases::open(QStringLiteral("no-password"), site.folder() + "Data/Orvanta.gdb",
+                                          QStringLiteral("SYSDBA"), QStringLiteral("not the password"));
+    EXPECT_EQ(Sql::scalar(db, QStringLiteral("select trim(current_user) from rdb$database")).toString(),
+              QStringLiteral("SYSDBA"));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("no-password"));
+}
 
 TEST(SiteDatabase, FirstStartCreatesBothDatabasesAndTheStartupRowsOnce)
 {
