@@ -334,8 +334,7 @@ UpdateCheck::MarkedFile UpdateCheck::load(const QString& path, int position)
     file.fingerprint = contentFingerprint(path, file.bytes);
     // A large file whose import committed (and which could not be moved away) is not read
     // through again; a small one is known inside its import's transaction.
-    if (file.bytes.size() > kReadAtOnceBytes &&
-        Sql::scalar(m_db, kImportedBefore, {{"F", file.fingerprint}}).toInt() > 0) {
+    if (file.bytes.size() > kReadAtOnceBytes && isImported(file.fingerprint)) {
         DebugOut(QStringLiteral("Imported before, not applied again: ") + name, 1);
         return file;
     }
@@ -452,8 +451,12 @@ void UpdateCheck::finish(const MarkedFile& file, UpdateProgress& progress)
 bool UpdateCheck::importedBefore(const QString& file) const
 {
     QFile f(file);
-    return f.open(QIODevice::ReadOnly) &&
-           Sql::scalar(m_db, kImportedBefore, {{"F", contentFingerprint(file, f.readAll())}}).toInt() > 0;
+    return f.open(QIODevice::ReadOnly) && isImported(contentFingerprint(file, f.readAll()));
+}
+
+bool UpdateCheck::isImported(const QString& fingerprint) const
+{
+    return Sql::scalar(m_db, kImportedBefore, {{"F", fingerprint}}).toInt() > 0;
 }
 
 void UpdateCheck::movePictures()

@@ -99,6 +99,8 @@ private:
     void movePictures();
     // Whether the import of the file as it is now committed before.
     bool importedBefore(const QString& file) const;
+    // Whether the import of the file with this fingerprint committed, asked outside an import.
+    bool isImported(const QString& fingerprint) const;
     void applyPaidNotices(UpdateProgress& progress);
     void applyPaidNotice(const QString& file, UpdateProgress& progress);
 
