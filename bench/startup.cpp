@@ -1,6 +1,6 @@
 // Start-up and logon figures, measured side by side in one run:
 //   - process start to the PIN pad on screen, against a bare Qt program that opens the same
-//     database and shows an empty window (target: within 2x);
+//     database and shows an empty window (target: within 1.5 times);
 //   - one PIN logon round trip: hash, operator lookup and journal row (target: under 150 ms).
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
@@ -15,7 +15,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +38,33 @@ double timeProcess(const QString& program, const QStringList& args)
     return double(drawnAt - started) / 1e6;
 }
 
+// How fast each of two busy threads runs beside the other, against one running alone: about 1
+// when the process has two cores of its own, well below when a virtual machine's two cores share
+// one physical core with a neighbour. The program's start works on both cores at once and the
+// yardstick on one, so only a figure near 1 makes the ratio a quiet machine's.
+double twoCoreSpeed()
+{
+    const unsigned long steps = 100000000UL / (qEnvironmentVariableIsSet("ORVANTA_BENCH_SMALL") ? 100 : 1);
+    const auto spin = [steps](double& ms) {
+        QElapsedTimer clock;
+        clock.start();
+        volatile unsigned long sum = 0;
+        for (unsigned long i = 0; i < steps; ++i)
+            sum = sum + i * i;
+        ms = msSince(clock);
+    };
+    std::vector<double> speeds;
+    for (int round = 0; round < 3; ++round) {
+        double alone = 0, first = 0, second = 0;
+        spin(alone);
+        std::thread a(spin, std::ref(first)), b(spin, std::ref(second));
+        a.join();
+        b.join();
+        speeds.push_back(alone / std::max(first, second));
+    }
+    return medianMs(speeds);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +80,7 @@ int main(int argc, char** argv)
 
     // A start takes tens of milliseconds on a machine whose neighbours vary: enough runs that
     // the median holds still.
+    const double speedBefore = twoCoreSpeed();
     const int runs = std::max(3, benchSize(41));
     std::vector<double> orvanta, bare;
     for (int i = 0; i < runs; ++i) {
@@ -61,6 +91,9 @@ int main(int argc, char** argv)
     std::printf("start to PIN pad:        %8.1f ms (median of %d)\n", o, runs);
     std::printf("bare Qt + same database: %8.1f ms (median of %d)\n", b, runs);
     std::printf("ratio:                   %8.2f (target <= 1.50)\n", o / b);
+    std::printf("two busy threads at once: each at %.2f of one's speed before, %.2f after (below 0.9 the two cores "
+                "were shared: not a quiet run)\n",
+                speedBefore, twoCoreSpeed());
 
     AppPaths::setProgramName("Orvanta");
     AppPaths::setSiteFolder(site.path());
