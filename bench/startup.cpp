@@ -15,8 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -40,8 +40,8 @@ double timeProcess(const QString& program, const QStringList& args)
 
 // How fast each of two busy threads runs beside the other, against one running alone: about 1
 // when the process has two cores of its own, well below when a virtual machine's two cores share
-// one physical core with a neighbour. The program's start works on both cores at once and the
-// yardstick on one, so only a figure near 1 makes the ratio a quiet machine's.
+// the host's cores with other work. The program's start works on both cores at once and the
+// yardstick on one, so a figure well below 1 means the ratio is no quiet machine's.
 double twoCoreSpeed()
 {
     const unsigned long steps = 100000000UL / (qEnvironmentVariableIsSet("ORVANTA_BENCH_SMALL") ? 100 : 1);
