@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   libssl-dev libcurl4-openssl-dev libsystemd-dev python3-fontforge zbar-tools poppler-utils procps
   # The Debian package and the test that installs it on a fresh Debian 12 folder.
-  lintian debootstrap fakeroot x11-xserver-utils x11-apps x11-utils xdotool imagemagick
+  lintian debootstrap fakeroot systemd-container iproute2 x11-xserver-utils x11-apps x11-utils xdotool imagemagick
   # A private CUPS server with its network backends, for printing through a raw queue.
   cups cups-client
   fonts-dejavu-core xvfb xauth

@@ -25,7 +25,7 @@ if [ "$(id -u)" -eq 0 ]; then
   version="$(build/bin/Orvanta --version | cut -d' ' -f2)"
   bash scripts/package.sh
   bash scripts/package.sh "$version.1"
-  tests/install/install-test.sh "orvanta_${version}_amd64.deb" "orvanta_${version}.1_amd64.deb"
+  tests/install/install-test.sh "orvanta_${version}-1_amd64.deb" "orvanta_${version}.1-1_amd64.deb"
 else
   echo "The install test needs root (a chroot and mounts): not run." >&2
 fi

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
+#include <cstdio>
 
 QString CLog::GetFileName(const QString& moduleName)
 {
@@ -48,6 +49,26 @@ void CLog::create()
         file.open(QIODevice::WriteOnly);
 }
 
+void CLog::prune(int keepWeeks)
+{
+    if (keepWeeks <= 0)
+        return;
+    // The Monday that starts ISO week `week` of `year` (week 1 holds 4 January).
+    const auto weekStart = [](int year, int week) {
+        const QDate fourth(year, 1, 4);
+        return fourth.addDays(1 - fourth.dayOfWeek() + 7 * (week - 1));
+    };
+    const QDate today = Clock::now().date();
+    const QDate oldestKept = today.addDays(1 - today.dayOfWeek() - 7 * keepWeeks);
+    static const QRegularExpression weekly(QStringLiteral("^.+_(\\d{4})_(\\d{2})\\.log$"));
+    const QDir logs(QFileInfo(GetFileName()).absolutePath());
+    for (const QString& name : logs.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        const QRegularExpressionMatch match = weekly.match(name);
+        if (match.hasMatch() && weekStart(match.captured(1).toInt(), match.captured(2).toInt()) < oldestKept)
+            QFile::remove(logs.filePath(name));
+    }
+}
+
 int GetDebugLevel() { return TQN40Reg().readInteger(QStringLiteral("Debug"), QStringLiteral("DebugLevel"), 0); }
 
 bool Debug(int level) { return (level & GetDebugLevel()) == level; }
@@ -57,4 +78,11 @@ bool DebugOut(const QString& text, int level)
     if (level == 0 || Debug(level))
         CLog::logMessage(text);
     return true;
+}
+
+void ReportOut(const QString& text)
+{
+    CLog::logMessage(text);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fflush(stderr);
 }

@@ -1,19 +1,10 @@
 #include "data/SchemaUpdater.h"
 
-#include "common/Clock.h"
 #include "common/uLog.h"
 #include "data/Sql.h"
 #include "data/SqlScript.h"
-#include "platform/FirebirdAdmin.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSysInfo>
 
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 SchemaUpdater::SchemaUpdater(QSqlDatabase mainDb, QSqlDatabase adminDb)
     : m_main(std::move(mainDb)), m_admin(std::move(adminDb))
@@ -36,45 +27,6 @@ QString SchemaUpdater::statusText() const
         .arg(pendingCount())
         .arg(m_currentVersion + 1)
         .arg(m_maxNewVersion);
-}
-
-QString SchemaUpdater::backupFileName() const
-{
-    const QString path = FirebirdAdmin::splitDatabaseName(m_main.databaseName()).path;
-    const QDateTime now = Clock::now();
-    return QFileInfo(path).path() + QStringLiteral("/Backup/") + now.toString(QStringLiteral("yyMM")) +
-           QLatin1Char('/') + now.toString(QStringLiteral("dd_HHmmss")) + QStringLiteral(".gbk");
-}
-
-bool SchemaUpdater::makeBackupFolder(const QString& backupFile) const
-{
-    const FirebirdAdmin::DatabaseLocation location = FirebirdAdmin::splitDatabaseName(m_main.databaseName());
-    // A server may be named with its port ("localhost/3051").
-    const QString host = location.host.section(QLatin1Char('/'), 0, 0).toLower();
-    const bool thisMachine = host.isEmpty() || host == QLatin1String("localhost") ||
-                             host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1") ||
-                             host == QSysInfo::machineHostName().toLower();
-    if (!thisMachine)
-        return false;
-    const QString folder = QFileInfo(backupFile).path();
-    if (QFileInfo::exists(folder))
-        return true;
-    if (!QDir().mkpath(folder))
-        return false;
-    if (location.host.isEmpty())
-        return true;
-    // Each new level below the database's folder takes that folder's owner and rights.
-    struct stat databaseFolder {};
-    const QString base = QFileInfo(location.path).path();
-    if (::stat(QFile::encodeName(base).constData(), &databaseFolder) != 0)
-        return false;
-    for (QString level = folder; level.length() > base.length(); level = QFileInfo(level).path()) {
-        const QByteArray name = QFile::encodeName(level);
-        if (::chown(name.constData(), databaseFolder.st_uid, databaseFolder.st_gid) != 0 ||
-            ::chmod(name.constData(), databaseFolder.st_mode & 07777) != 0)
-            return false;
-    }
-    return true;
 }
 
 void SchemaUpdater::apply(const std::function<void(const Progress&)>& onProgress)

@@ -21,14 +21,6 @@ public:
     // "Status: 3 Update(s) required (#12 to #14)"
     QString statusText() const;
 
-    // The backup file for a backup taken now: <database folder>/Backup/yymm/dd_hhnnss.gbk
-    QString backupFileName() const;
-    // Makes the folder of `backupFile` when it is missing. A database on a server of this
-    // machine ("localhost:/path") gets it too, owned like the database's own folder so that the
-    // server, which writes the backup, may write there. False when it cannot be made (a server
-    // on another machine makes its own folders).
-    bool makeBackupFolder(const QString& backupFile) const;
-
     struct Progress {
         int percent = 0;
         QString status;

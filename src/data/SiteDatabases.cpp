@@ -143,20 +143,6 @@ QSqlDatabase SiteDatabases::open(const QString& name, const QString& databaseNam
     return db;
 }
 
-QString SiteDatabases::tryAttach(const SiteSettings& settings)
-{
-    static std::atomic<int> probes{0};
-    const QString name = QStringLiteral("attachProbe%1").arg(++probes);
-    QString error;
-    try {
-        open(name, settings.mainDatabase(), settings.databaseUser, settings.databasePassword).close();
-    } catch (const std::exception& failure) {
-        error = QString::fromStdString(failure.what());
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
-}
-
 QList<ShippedScript> SiteDatabases::shippedScripts()
 {
     QList<ShippedScript> scripts;

@@ -28,9 +28,6 @@ QSqlDatabase open(const QString& name, const QString& databaseName, const QStrin
 QSqlDatabase prepare(const QString& name, const QString& databaseName, const QString& user, const QString& password);
 
 QList<ShippedScript> shippedScripts();
-// Attaches to the site's main database once and lets go again; empty when that worked, else
-// the engine's words. Safe in any thread (it uses a connection of its own).
-QString tryAttach(const SiteSettings& settings);
 
 // Creates the main database of a brand-new site, whose databases live in its own data folder
 // (see createMain); a configured database that is missing throws a DbError naming its path, and

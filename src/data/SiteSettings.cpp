@@ -52,6 +52,16 @@ GlyphLayout glyphLayoutFromName(const QString& name)
     return GlyphLayout::Left;
 }
 
+QSize SiteSettings::windowSize(QSize monitor) const
+{
+    if (screenSizeSet || !monitor.isValid() || monitor.isEmpty())
+        return {screenWidth, screenHeight};
+    const bool portrait = monitor.height() > monitor.width();
+    const QSize smallest = portrait ? QSize(600, 800) : QSize(800, 600);
+    const QSize largest = portrait ? QSize(1080, 1920) : QSize(1920, 1080);
+    return monitor.expandedTo(smallest).boundedTo(largest);
+}
+
 SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder)
 {
     SiteSettings s;
@@ -61,7 +71,8 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
     s.posType = readInt(ini, "Setup", "PosType", 1);
 
     pushSIS(QStringLiteral("x"));
-    const QString size = readText(ini, "Setup", "ScreenSize", QStringLiteral("1024x768"));
+    const QString size = readText(ini, "Setup", "ScreenSize");
+    s.screenSizeSet = !size.trimmed().isEmpty();
     int width = int(sti(item(0, size), 0));
     int height = int(sti(item(1, size), 0));
     popSIS();
@@ -86,6 +97,7 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
     s.printTicketAsLabel = readExactY(ini, "Setup", "PrintTicketAsLabel");
     s.numberOfFavourites = readInt(ini, "Setup", "NumberOfFavourites", 15);
     s.tapGuardMs = std::clamp(readInt(ini, "Setup", "TapGuardMs", 350), 0, 2000);
+    s.keepLogWeeks = std::max(0, readInt(ini, "Setup", "KeepLogWeeks", 12));
     {
         bool number = false;
         const double minutes = readText(ini, "Setup", "StaffIdleMinutes", QStringLiteral("5")).toDouble(&number);

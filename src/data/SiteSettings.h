@@ -2,6 +2,7 @@
 
 #include "common/IniFile.h"
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -36,8 +37,10 @@ struct ButtonLook {
 struct SiteSettings {
     int branding = btQuillon;
     int posType = 1;
+    // [Setup] ScreenSize (portrait mode applied); without it the till fills its monitor (windowSize).
     int screenWidth = 1024;
     int screenHeight = 768;
+    bool screenSizeSet = false;
     QString localDataFolder; // ends with "/", created
     // Which till this is, among the tills sharing one database ([Setup] TillName, default the
     // machine's name and the site's folder): outputs still due belong to the till that owes them.
@@ -50,6 +53,7 @@ struct SiteSettings {
     bool printTicketAsLabel = false;
     int numberOfFavourites = 15;
     double staffIdleMinutes = 5; // [Setup] StaffIdleMinutes: the staff tools sign off after this long untouched
+    int keepLogWeeks = 12;       // [Setup] KeepLogWeeks: weeks of log files kept (0: all)
     int tapGuardMs = 350;        // [Setup] TapGuardMs: how long a changed screen takes no tap on another control
     bool setMenuOnly = false;
     ButtonLook productButtons;
@@ -66,6 +70,9 @@ struct SiteSettings {
     QString engineerPin = QStringLiteral("*7130#");
     QString displayPin = QStringLiteral("*5869#");
 
+    // The size of the till's main window on a monitor of `monitor`: the site's ScreenSize when it
+    // sets one, else the monitor's own within the sizes the screens are laid out for.
+    QSize windowSize(QSize monitor) const;
     QString mainDatabase() const { return remoteDataFolder + QStringLiteral("Orvanta.gdb"); }
     QString adminDatabase() const { return remoteDataFolder + QStringLiteral("OVAdmin.gdb"); }
     QString localMainDatabase() const { return localDataFolder + QStringLiteral("Orvanta.gdb"); }

@@ -1,6 +1,7 @@
 #include "data/Sql.h"
 
 #include "common/uLog.h"
+#include "platform/FirebirdAdmin.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -44,19 +45,7 @@ DbError dbError(const QSqlDriver* driver, const QSqlError& error)
 
 bool Sql::isLostConnectionCode(long code)
 {
-    switch (code) {
-    case isc_network_error:
-    case isc_net_connect_err:
-    case isc_net_read_err:
-    case isc_net_write_err:
-    case isc_conn_lost:
-    case isc_lost_db_connection:
-    case isc_shutdown:
-    case isc_att_shutdown:
-    case isc_unavailable:
-    case isc_bad_db_handle: return true;
-    default: return false;
-    }
+    return FirebirdAdmin::isNoAnswerCode(code) || code == isc_att_shutdown || code == isc_bad_db_handle;
 }
 
 bool Sql::attachmentLost(const QSqlDriver* driver)

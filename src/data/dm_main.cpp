@@ -14,7 +14,6 @@
 #include "platform/FirebirdAdmin.h"
 
 #include <QFileInfo>
-#include <cstdio>
 #include <cstdlib>
 
 Tdm* dm = nullptr;
@@ -88,8 +87,7 @@ void Tdm::connectDatabases()
                                         .arg(database)
                                         .arg(elapsedMs / 1000)
                                         .arg(advice);
-            DebugOut(message, 0);
-            std::fprintf(stderr, "%s\n", qPrintable(message));
+            ReportOut(message);
         });
         SiteDatabases::ensureMain(m_settings, m_scripts);
         if (!m_adminCheck)
@@ -144,7 +142,7 @@ QString Tdm::pinSalt() const
 
 QString Tdm::storedPin(const QString& pin) const { return storedPinText(pin, pinSalt()); }
 
-bool Tdm::PerformDBChecks()
+bool Tdm::PerformDBChecks(const std::function<bool()>& runUpdates)
 {
     const QSqlDatabase db = conx();
     bool updatesWaiting = false;
@@ -213,11 +211,29 @@ bool Tdm::PerformDBChecks()
         }
         transaction.commit();
         updatesWaiting = m_adminCheck->newestVersion() > version;
+        // A database a newer program updated holds what this one does not know: it is never
+        // used by an older program, nor updated "back".
+        const int known = m_scripts.isEmpty() ? 0 : m_scripts.last().version;
+        m_databaseTooNew = version > known;
+        if (m_databaseTooNew) {
+            const QString refusal =
+                QStringLiteral("This Orvanta (version %1) knows the database up to schema #%2, but the database %3 "
+                               "is at schema #%4: a newer Orvanta has updated it. Install that newer version again; "
+                               "this one does not start.")
+                    .arg(QStringLiteral(ORVANTA_VERSION))
+                    .arg(known)
+                    .arg(m_settings.mainDatabase())
+                    .arg(version);
+            ReportOut(refusal);
+            DlgError(refusal);
+            return false;
+        }
     } catch (const std::exception& error) {
         DlgError(QString::fromStdString(error.what()));
         return false;
     }
-    const bool ready = !updatesWaiting || !m_runSchemaUpdates || m_runSchemaUpdates();
+    const std::function<bool()>& runner = runUpdates ? runUpdates : m_runSchemaUpdates;
+    const bool ready = !updatesWaiting || !runner || runner();
     if (ready) {
         // The PIN pad's count of wrong PINs at this till, as the database keeps it.
         try {

@@ -41,11 +41,15 @@ public:
     int Branding() const { return m_branding; }
     void SetBranding(int value);
 
-    // Start-up rows (a database whose creation was cut short is refused), then the schema
-    // update runner; false means the program must end.
-    bool PerformDBChecks();
-    // What runs the schema updates (the screens install the dialog); returns "up to date".
+    // Start-up rows (a database whose creation was cut short is refused, and so is one of a
+    // newer schema than this program's scripts reach), then the schema update runner (or
+    // `runUpdates` in its place); false means the program must end.
+    bool PerformDBChecks(const std::function<bool()>& runUpdates = {});
+    // What runs the schema updates at a start; returns "the start goes on".
     void setSchemaUpdateRunner(std::function<bool()> runner) { m_runSchemaUpdates = std::move(runner); }
+    // The last PerformDBChecks failed because the database is newer than this program: starting
+    // again cannot help.
+    bool databaseTooNew() const { return m_databaseTooNew; }
 
     // The site's salt for operator PIN hashes, and the stored form of a PIN.
     QString pinSalt() const;
@@ -81,6 +85,7 @@ private:
     QTimer m_timer1;
     std::unique_ptr<AdminDatabaseCheck> m_adminCheck;
     std::function<bool()> m_runSchemaUpdates;
+    bool m_databaseTooNew = false;
     std::function<void(int)> m_terminate;
     PinThrottle m_pinThrottle;
 };

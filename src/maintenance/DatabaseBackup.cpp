@@ -134,6 +134,34 @@ QString DatabaseBackup::logFile() { return AppPaths::programFolder() + QStringLi
 
 namespace {
 
+// A database on a server is backed up by the server, which sends the backup here: this program
+// writes the file, so the server needs no folder of this till's, nor this till one of the server's.
+void receiveBackup(const QString& database, const QString& part, const FirebirdAdmin::Credentials& credentials,
+                   const DatabaseBackup::Progress& progress, const QString& skipDataOf)
+{
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(part, out.errorString()).toStdString());
+    qint64 received = 0;
+    qint64 reported = 0;
+    FirebirdAdmin::streamBackup(
+        database, credentials,
+        [&](const char* data, int length) {
+            if (out.write(data, length) != length)
+                throw std::runtime_error(
+                    QStringLiteral("%1 cannot be written: %2").arg(part, out.errorString()).toStdString());
+            received += length;
+            if (received - reported >= 1048576) {
+                reported = received;
+                progress(QStringLiteral("%1 MB received from the server").arg(received / 1048576));
+            }
+        },
+        skipDataOf);
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(part, out.errorString()).toStdString());
+    progress(QStringLiteral("Backup received from the server: %1 bytes").arg(received));
+}
+
 void writeBackup(const QString& database, const QString& file, const FirebirdAdmin::Credentials& credentials,
                  const DatabaseBackup::Progress& progress, const QString& skipDataOf)
 {
@@ -146,7 +174,10 @@ void writeBackup(const QString& database, const QString& file, const FirebirdAdm
     const QString part = file + QLatin1String(kPartTag) + QString::number(::getpid());
     logLine(QStringLiteral("Backup of %1 to %2").arg(database, file));
     try {
-        FirebirdAdmin::backupDatabase(database, part, credentials, logging(progress, "backup-writing"), skipDataOf);
+        if (FirebirdAdmin::splitDatabaseName(database).host.isEmpty())
+            FirebirdAdmin::backupDatabase(database, part, credentials, logging(progress, "backup-writing"), skipDataOf);
+        else
+            receiveBackup(database, part, credentials, logging(progress, "backup-writing"), skipDataOf);
     } catch (const std::exception& error) {
         QFile::remove(part);
         const QStorageInfo storage(folder);
@@ -157,7 +188,10 @@ void writeBackup(const QString& database, const QString& file, const FirebirdAdm
                      .arg(folder, ftsDecimal(double(storage.bytesAvailable()) / 1048576.0, 2), cause));
         fail(QStringLiteral("The database could not be backed up: ") + cause);
     }
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
+    // A backup holds everything the database does: for the site's user and group alone, however
+    // the engine or the umask of whoever started the program would have it.
+    if (::chmod(QFile::encodeName(part).constData(), 0640) != 0 ||
+        ::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0) {
         const QString cause = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(part);
         fail(QStringLiteral("The finished backup cannot be given its name %1: %2").arg(file, cause));

@@ -1,22 +1,21 @@
 #include "maintenance/fm_DBUpdates.h"
 
+#include "common/Clock.h"
+#include "common/uDialogs.h"
 #include "common/uLog.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
-#include "maintenance/DatabaseBackup.h"
-#include "platform/FirebirdAdmin.h"
+#include "maintenance/SchemaUpdateRun.h"
 #include "widgets/WidgetLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,7 +50,7 @@ TfmDBUpdates::TfmDBUpdates(QWidget* parent) : QDialog(parent), m_updater(dm->con
     layout->addWidget(
         whiteLabel(QStringLiteral("1.  Make sure there are no other active connections to the database\r\n"
                                   "2.  Tell all other users not to run Orvanta until this process finishes\r\n"
-                                  "3.  Click Proceed to apply all pending updates OR click on Close to shut \r\n"
+                                  "3.  Click Proceed to apply all pending updates OR click on Cancel to shut \r\n"
                                   "     down the system (This update will have to be done at a later time)"),
                    this, "LMDLabel1"));
 
@@ -124,41 +123,6 @@ bool TfmDBUpdates::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfmDBUpdates::backup()
-{
-    lbStatus->setText(QStringLiteral("Creating backup..."));
-    QApplication::processEvents();
-    const QSqlDatabase db = dm->conx();
-    const QString database = db.databaseName();
-    dm->conx().close(); // reconnected below, once the backup has finished
-    pnBackup->show();
-
-    const QString file = m_updater.backupFileName();
-    memo1->appendPlainText(QStringLiteral("Creating backup...") + file);
-    const FirebirdAdmin::Credentials account{dm->settings().databaseUser, dm->settings().databasePassword};
-    const auto showLine = [this](const QString& line) {
-        memo1->appendPlainText(line);
-        QApplication::processEvents();
-    };
-    try {
-        // On this machine the backup is written as every backup is, so a cut-off one never
-        // stands under its name for a restore; a server elsewhere writes it in its own folders.
-        if (m_updater.makeBackupFolder(file)) {
-            DatabaseBackup::backup(database, file, account, showLine);
-        } else {
-            DebugOut(QStringLiteral("Backup folder not made here: ") + QFileInfo(file).path(), 0);
-            FirebirdAdmin::backupDatabase(database, file, account, showLine);
-        }
-    } catch (...) {
-        dm->conx().open();
-        throw;
-    }
-    QThread::msleep(2000);
-    pnBackup->hide();
-    if (!dm->conx().open())
-        throw DbError(dm->conx().lastError().databaseText());
-}
-
 void TfmDBUpdates::cmProceedClick()
 {
     cmProceed->hide();
@@ -168,27 +132,41 @@ void TfmDBUpdates::cmProceedClick()
     cbDoBackup->hide();
     Label1->hide();
     lbDoBackup->hide();
-    try {
-        if (cbDoBackup->isChecked())
-            backup();
-        m_updater.apply([this](const SchemaUpdater::Progress& p) {
+    const QString backup =
+        cbDoBackup->isChecked() ? SchemaUpdateRun::backupFile(dm->settings(), Clock::now()) : QString();
+    if (!backup.isEmpty()) {
+        lbStatus->setText(QStringLiteral("Creating backup..."));
+        pnBackup->show();
+        memo1->appendPlainText(QStringLiteral("Creating backup...") + backup);
+        QApplication::processEvents();
+    }
+    const SchemaUpdateRun::Outcome outcome = SchemaUpdateRun::run(
+        dm->settings(), m_updater, backup,
+        [this](const QString& line) {
+            memo1->appendPlainText(line);
+            QApplication::processEvents();
+        },
+        [this](const SchemaUpdater::Progress& p) {
+            pnBackup->hide();
             pbProgress->setValue(p.percent);
             lbStatus->setText(p.status);
             QApplication::processEvents();
         });
-        lbStatus->setText(QStringLiteral("Updated to version #") + QString::number(m_updater.currentVersion()));
-        cmCancel->setText(QStringLiteral("Continue"));
-        cmCancel->setAccessibleName(QStringLiteral("Continue"));
-        m_done = true;
-    } catch (const std::exception& error) {
-        lbStatus->setText(QStringLiteral("Updated to version #") + QString::number(m_updater.currentVersion()));
-        pbProgress->hide();
-        cmCancel->setEnabled(true);
-        dm->AppException(QString::fromStdString(error.what()));
-        return;
-    }
+    DebugOut(outcome.report(), 0);
     pbProgress->hide();
     cmCancel->setEnabled(true);
+    if (!outcome.updated) {
+        // Nothing claims an update that did not happen: the box names what failed, the status
+        // line the schema the database still has; Cancel shuts down as before.
+        lbStatus->setText(QStringLiteral("Update failed: the database stays at version #") +
+                          QString::number(outcome.version));
+        DlgError(outcome.report());
+        return;
+    }
+    lbStatus->setText(QStringLiteral("Updated to version #") + QString::number(outcome.version));
+    cmCancel->setText(QStringLiteral("Continue"));
+    cmCancel->setAccessibleName(QStringLiteral("Continue"));
+    m_done = true;
 }
 
 bool ApplyDBUpdates()

@@ -36,7 +36,6 @@ protected:
 
 private:
     void cmProceedClick();
-    void backup();
 
     SchemaUpdater m_updater;
     bool m_done = false;

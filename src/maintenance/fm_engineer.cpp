@@ -10,6 +10,7 @@
 #include "exchange/fm_checkForUpdates.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseClearing.h"
+#include "maintenance/fm_DBUpdates.h"
 #include "maintenance/ReviewTransfer.h"
 #include "maintenance/uBackup.h"
 #include "operations/fm_journal.h"
@@ -222,7 +223,9 @@ void TfmEngineer::cmRestoreClick()
     if (!restored)
         return;
     DlgInfo(file + QStringLiteral(" has been successfully restored."));
-    if (!dm->PerformDBChecks()) {
+    // The engineer is at the screen: a restored copy of an older schema is updated through
+    // the dialog, which asks first.
+    if (!dm->PerformDBChecks(ApplyDBUpdates)) {
         DlgError(QStringLiteral("Could not apply necessary DB updates.\r\nFor safety reasons the system must shut "
                                 "down."));
         endProgram();

@@ -3,10 +3,12 @@
 #include <ibase.h>
 
 #include <QByteArray>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,49 @@ void FirebirdAdmin::createDatabase(const QString& databaseName, const Credential
 
 namespace {
 
+// An attachment to the service manager that serves a database: its server's, or the embedded
+// engine's. Detached when it goes.
+class ServiceAttachment {
+public:
+    ServiceAttachment(const QString& databaseName, const FirebirdAdmin::Credentials& credentials)
+    {
+        const QString host = FirebirdAdmin::splitDatabaseName(databaseName).host;
+        const QByteArray serviceName =
+            (host.isEmpty() ? QStringLiteral("service_mgr") : host + QStringLiteral(":service_mgr")).toUtf8();
+        QByteArray attach;
+        attach.append(char(isc_spb_version));
+        attach.append(char(isc_spb_current_version));
+        addString1(attach, isc_spb_user_name, credentials.user.toUtf8());
+        addString1(attach, isc_spb_password, credentials.password.toUtf8());
+        if (isc_service_attach(m_status, 0, serviceName.constData(), &m_handle, short(attach.size()),
+                               attach.constData()))
+            throw std::runtime_error(statusText(m_status));
+    }
+    ~ServiceAttachment()
+    {
+        ISC_STATUS_ARRAY ignored{};
+        isc_service_detach(ignored, &m_handle);
+    }
+    ServiceAttachment(const ServiceAttachment&) = delete;
+    ServiceAttachment& operator=(const ServiceAttachment&) = delete;
+
+    void start(const QByteArray& request)
+    {
+        if (isc_service_start(m_status, &m_handle, nullptr, short(request.size()), request.constData()))
+            throw std::runtime_error(statusText(m_status));
+    }
+    void query(const char* send, int sendLength, const char* items, int itemsLength, std::vector<char>& answer)
+    {
+        if (isc_service_query(m_status, &m_handle, nullptr, short(sendLength), send, short(itemsLength), items,
+                              short(answer.size()), answer.data()))
+            throw std::runtime_error(statusText(m_status));
+    }
+
+private:
+    ISC_STATUS_ARRAY m_status{};
+    isc_svc_handle m_handle = 0;
+};
+
 // Runs one service action (`request`) on the service manager that serves `databaseName` and
 // passes each output line to `onLine`. The service reports some failures (a failed backup, a
 // file that is not a backup) only in its output, and a backup file that ends early not at all:
@@ -93,45 +138,16 @@ namespace {
 void runService(const QString& databaseName, const FirebirdAdmin::Credentials& credentials, const QByteArray& request,
                 const char* finishedLine, const std::function<void(const QString&)>& onLine)
 {
-    const FirebirdAdmin::DatabaseLocation location = FirebirdAdmin::splitDatabaseName(databaseName);
-    const QByteArray serviceName =
-        (location.host.isEmpty() ? QStringLiteral("service_mgr") : location.host + QStringLiteral(":service_mgr"))
-            .toUtf8();
-
-    QByteArray attach;
-    attach.append(char(isc_spb_version));
-    attach.append(char(isc_spb_current_version));
-    addString1(attach, isc_spb_user_name, credentials.user.toUtf8());
-    addString1(attach, isc_spb_password, credentials.password.toUtf8());
-
-    ISC_STATUS_ARRAY status{};
-    isc_svc_handle service = 0;
-    if (isc_service_attach(status, 0, serviceName.constData(), &service, short(attach.size()), attach.constData()))
-        throw std::runtime_error(statusText(status));
-
-    auto detach = [&] {
-        ISC_STATUS_ARRAY ignored{};
-        isc_service_detach(ignored, &service);
-    };
-
-    if (isc_service_start(status, &service, nullptr, short(request.size()), request.constData())) {
-        const std::string message = statusText(status);
-        detach();
-        throw std::runtime_error(message);
-    }
-
-    const char query[] = {isc_info_svc_line};
-    char buffer[4096];
+    ServiceAttachment service(databaseName, credentials);
+    service.start(request);
+    const char items[] = {isc_info_svc_line};
+    std::vector<char> buffer(4096);
     QString failure;
     QString lastLine;
     bool finished = false;
     for (;;) {
-        if (isc_service_query(status, &service, nullptr, 0, nullptr, sizeof query, query, sizeof buffer, buffer)) {
-            const std::string message = statusText(status);
-            detach();
-            throw std::runtime_error(message);
-        }
-        const char* p = buffer;
+        service.query(nullptr, 0, items, sizeof items, buffer);
+        const char* p = buffer.data();
         if (*p++ != isc_info_svc_line)
             break;
         const unsigned short length = (unsigned short)isc_vax_integer(p, 2);
@@ -146,7 +162,6 @@ void runService(const QString& databaseName, const FirebirdAdmin::Credentials& c
         if (onLine)
             onLine(line);
     }
-    detach();
     if (!failure.isEmpty())
         throw std::runtime_error(failure.toStdString());
     if (!finished)
@@ -181,6 +196,101 @@ void FirebirdAdmin::restoreDatabase(const QString& backupFile, const QString& da
     addInt4(request, isc_spb_options, isc_spb_res_create);
     request.append(char(isc_spb_verbose));
     runService(databaseName, credentials, request, "finishing, closing, and going home", onLine);
+}
+
+void FirebirdAdmin::streamBackup(const QString& databaseName, const Credentials& credentials,
+                                 const std::function<void(const char*, int)>& onData, const QString& skipDataOf)
+{
+    QByteArray request;
+    request.append(char(isc_action_svc_backup));
+    addString2(request, isc_spb_dbname, splitDatabaseName(databaseName).path.toUtf8());
+    addString2(request, isc_spb_bkp_file, QByteArrayLiteral("stdout")); // sent back, not written there
+    if (!skipDataOf.isEmpty())
+        addString2(request, isc_spb_bkp_skip_data, skipDataOf.toUtf8());
+    addInt4(request, isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
+
+    ServiceAttachment service(databaseName, credentials);
+    service.start(request);
+    // Each answer holds what the service had ready, up to the buffer's length, after a wait of
+    // at most a second when nothing was. The output has ended at an empty piece with nothing
+    // more to come; a failure of the backup comes as the query's error.
+    const char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0, isc_info_end};
+    const char items[] = {isc_info_svc_to_eof};
+    std::vector<char> buffer(32768);
+    for (bool more = true; more;) {
+        service.query(send, sizeof send, items, sizeof items, buffer);
+        more = false;
+        const char* p = buffer.data();
+        const char* const end = p + buffer.size();
+        while (p < end && *p != isc_info_end) {
+            switch (*p++) {
+            case isc_info_svc_to_eof: {
+                const int length = int((unsigned short)isc_vax_integer(p, 2));
+                p += 2;
+                if (length > 0 && onData)
+                    onData(p, length);
+                p += length;
+                more = more || length > 0;
+                break;
+            }
+            case isc_info_truncated:
+            case isc_info_svc_timeout:
+            case isc_info_data_not_ready: more = true; break;
+            default: throw std::runtime_error("The database server sent an answer this program cannot read.");
+            }
+        }
+    }
+}
+
+bool FirebirdAdmin::isNoAnswerCode(long code)
+{
+    switch (code) {
+    case isc_network_error:
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+    case isc_net_lookup_err:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_shutdown:
+    case isc_unavailable: return true;
+    default: return false;
+    }
+}
+
+FirebirdAdmin::AttachProbe FirebirdAdmin::probeAttach(const QString& databaseName, const Credentials& credentials)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    addString1(dpb, isc_dpb_user_name, credentials.user.toUtf8());
+    if (const QString password = passwordToSend(databaseName, credentials.password); !password.isEmpty())
+        addString1(dpb, isc_dpb_password, password.toUtf8());
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    const QByteArray name = databaseName.toUtf8();
+    if (!isc_attach_database(status, short(name.size()), name.constData(), &db, short(dpb.size()), dpb.constData())) {
+        isc_detach_database(status, &db);
+        return {};
+    }
+    AttachProbe probe{AttachProbe::Refused, QString::fromStdString(statusText(status))};
+    const long first = status[0] == isc_arg_gds ? long(status[1]) : 0;
+    if (isNoAnswerCode(first))
+        probe.outcome = AttachProbe::NoAnswer;
+    else if (first == isc_login)
+        probe.outcome = AttachProbe::WrongLogin;
+    else if (first == isc_io_error) {
+        // "I/O error during open": no such file, as the operating system's error tells (its
+        // number from the embedded engine, its words from a server).
+        for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+            const ISC_STATUS type = *p++;
+            if ((type == isc_arg_unix && *p == ENOENT) ||
+                (type == isc_arg_interpreted && std::strstr(reinterpret_cast<const char*>(*p), "No such file")))
+                probe.outcome = AttachProbe::NoDatabase;
+            p += type == isc_arg_cstring ? 2 : 1;
+        }
+    }
+    return probe;
 }
 
 QStringList FirebirdAdmin::queryTexts(const QString& databaseName, const Credentials& credentials, const QString& sql)

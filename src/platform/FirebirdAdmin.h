@@ -27,6 +27,14 @@ void createDatabase(const QString& databaseName, const Credentials& credentials)
 void backupDatabase(const QString& databaseName, const QString& backupFile, const Credentials& credentials,
                     const std::function<void(const QString&)>& onLine, const QString& skipDataOf = QString());
 
+// Backs `databaseName`, a database on a server, up as `backupDatabase` does, but the server
+// sends the backup over its connection instead of writing a file of its own: `onData` gets it
+// piece by piece, to be written wherever this program may write. Nothing needs to be writable
+// by the server, wherever it runs. Throws std::runtime_error with the engine's message.
+void streamBackup(const QString& databaseName, const Credentials& credentials,
+                  const std::function<void(const char* data, int length)>& onData,
+                  const QString& skipDataOf = QString());
+
 // Restores `backupFile` into a new database `databaseName`, which must not exist yet; every
 // output line goes to `onLine`. Throws std::runtime_error with the engine's message on failure,
 // for instance for a file that is not a backup or one that ends early.
@@ -37,6 +45,18 @@ void restoreDatabase(const QString& backupFile, const QString& databaseName, con
 // triggers switched off (a database not yet trusted runs none of its own code), in a read-only
 // transaction, and returns the rows' texts. Throws std::runtime_error with the engine's message.
 QStringList queryTexts(const QString& databaseName, const Credentials& credentials, const QString& sql);
+
+// What an attachment to a database met: it worked, the server did not answer (not running,
+// unreachable, refusing connections), or the server answered and refused (a wrong user or
+// password, no database at the path, anything else), with the engine's message.
+struct AttachProbe {
+    enum Outcome { Attached, NoAnswer, WrongLogin, NoDatabase, Refused };
+    Outcome outcome = Attached;
+    QString message;
+};
+AttachProbe probeAttach(const QString& databaseName, const Credentials& credentials);
+// True for the engine's codes of a server that cannot be reached or does not answer.
+bool isNoAnswerCode(long code);
 
 // Splits "host:/path" into host and path; a plain path (also "C:/x" style) has no host.
 struct DatabaseLocation {

@@ -7,7 +7,7 @@
 #include "common/uLog.h"
 #include "data/SiteSettings.h"
 #include "data/dm_main.h"
-#include "maintenance/fm_DBUpdates.h"
+#include "maintenance/SchemaUpdateRun.h"
 #include "platform/AppPaths.h"
 #include "platform/FileModes.h"
 #include "platform/FirebirdAdmin.h"
@@ -73,15 +73,16 @@ int runOrvanta(int argc, char** argv)
     SystemdNotify::ready();
     SystemdNotify::feedWatchdog(qApp);
     TerminationSignals terminationSignals;
-    if (!waitForDatabaseServer(SiteSettings::read(IniFile(siteSettingsFile()), AppPaths::programFolder()),
-                               terminationSignals)) {
+    const SiteSettings settings = SiteSettings::read(IniFile(siteSettingsFile()), AppPaths::programFolder());
+    CLog::prune(settings.keepLogWeeks);
+    if (!waitForDatabaseServer(settings, terminationSignals)) {
         fonts.wait();
         setDialogService(nullptr);
         return 0;
     }
     // The database engine loads (on the admin database's check) while the window is drawn.
     Tdm data{Tdm::ConnectLater{}};
-    data.setSchemaUpdateRunner(ApplyDBUpdates);
+    data.setSchemaUpdateRunner(SchemaUpdateRun::atStart);
     TouchInput::setTapGuardMs(data.settings().tapGuardMs);
     TfmMain mainWindow;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &mainWindow, [&](int signalNumber) {
@@ -100,6 +101,8 @@ int runOrvanta(int argc, char** argv)
         code = QApplication::exec();
         if (code == 0 && mainWindow.closedByStaff())
             code = kClosedByStaff;
+    } else if (data.databaseTooNew()) {
+        code = kDatabaseTooNew;
     }
     SystemdNotify::stopping();
     setDialogService(nullptr);

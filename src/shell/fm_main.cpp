@@ -87,7 +87,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent)
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
     setAutoFillBackground(true);
     setColours(this, {{QPalette::Window, kMainColour}});
-    resize(dm->settings().screenWidth, dm->settings().screenHeight);
+    resize(dm->settings().windowSize(primaryMonitorSize()));
     fServiceHWND = 0;
 
     auto* layout = new QVBoxLayout(this);

@@ -55,6 +55,12 @@ const QScreen* monitorOf(const QWidget* main)
 
 } // namespace
 
+QSize primaryMonitorSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
 QRect mainWindowArea()
 {
     const QWidget* main = currentMainWindow();

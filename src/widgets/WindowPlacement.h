@@ -18,3 +18,6 @@ QPoint placeOverMainWindow(const QSize& size);
 // The room dialogs have over the main window: its area below the header, as far as its monitor
 // shows it (the whole monitor when there is no main window).
 QRect mainWindowArea();
+
+// The size of the primary monitor (invalid when there is none).
+QSize primaryMonitorSize();

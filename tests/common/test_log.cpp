@@ -93,3 +93,30 @@ TEST_F(LogTest, UnwritableLogFolderLosesLinesQuietly)
     blocker.close();
     EXPECT_TRUE(DebugOut("lost", 0));
 }
+
+TEST_F(LogTest, OldWeeksAreDeletedAndTheKeptWeeksAndOtherFilesStay)
+{
+    // 14 February 2024 is in ISO week 7; keeping four weeks keeps weeks 3 to 7.
+    QDir().mkpath(dir.path() + "/logs");
+    const QStringList names = {"Orvanta_2024_07.log", "Orvanta_2024_03.log", "OrvantaService_2024_03.log",
+                               "Orvanta_2024_02.log", "OrvantaService_2023_52.log", "Arkivo64.log", "notes.txt"};
+    for (const QString& name : names) {
+        QFile f(dir.path() + "/logs/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CLog::prune(4);
+    EXPECT_EQ(QDir(dir.path() + "/logs").entryList(QDir::Files, QDir::Name),
+              QStringList({"Arkivo64.log", "OrvantaService_2024_03.log", "Orvanta_2024_03.log", "Orvanta_2024_07.log",
+                           "notes.txt"}));
+    CLog::prune(0); // keeps every week
+    EXPECT_EQ(QDir(dir.path() + "/logs").entryList(QDir::Files).size(), 5);
+    // Across a year's end: 2 January 2025 is in ISO week 1 of 2025; week 49 of 2024 is the oldest kept.
+    now = QDateTime(QDate(2025, 1, 2), QTime(8, 0));
+    for (const char* name : {"Orvanta_2024_49.log", "Orvanta_2024_48.log"}) {
+        QFile f(dir.path() + "/logs/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CLog::prune(4);
+    const QStringList left = QDir(dir.path() + "/logs").entryList({"Orvanta_*"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(left, QStringList({"Orvanta_2024_49.log"}));
+}

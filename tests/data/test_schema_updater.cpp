@@ -1,4 +1,5 @@
 // The schema update runner's rules on real embedded databases.
+#include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
 #include "data/SchemaUpdater.h"
@@ -137,14 +138,9 @@ TEST_F(SchemaUpdaterTest, FailingScriptRollsBackAndKeepsTheLastGoodVersion)
     EXPECT_EQ(Sql::scalar(site.db(), "select count(*) from T2").toInt(), 1);
 }
 
-TEST_F(SchemaUpdaterTest, BackupGoesIntoDatedFolderThroughTheServiceManager)
+TEST_F(SchemaUpdaterTest, TheServiceManagersBackupReportsItsLinesAndItsFailures)
 {
-    SchemaUpdater updater(site.db(), admin);
-    const QString file = updater.backupFileName();
-    EXPECT_TRUE(file.startsWith(site.folder() + "Data/Backup/")) << file.toStdString();
-    EXPECT_TRUE(QFileInfo(file).fileName().endsWith(".gbk"));
-    QDir().mkpath(QFileInfo(file).path());
-
+    const QString file = site.folder() + "Data/update.gbk";
     const QString database = site.db().databaseName();
     site.db().close();
     QStringList lines;
@@ -236,4 +232,38 @@ TEST(StartupUpdateCheck, RunnerIsAskedOnlyWhenTheAdminDatabaseHoldsANewerScript)
         EXPECT_TRUE(dm.PerformDBChecks()) << c.name;
         EXPECT_EQ(asked, c.asked) << c.name;
     }
+}
+
+TEST(DatabaseTooNew, ADatabaseANewerProgramUpdatedIsRefusedWithBothVersionsNamed)
+{
+    TempSite site;
+    site.start();
+    const int shipped = SiteDatabases::shippedScripts().last().version;
+    // What a newer program's update leaves: a schema beyond this program's scripts, and the
+    // newer script itself in the admin database.
+    Sql::exec(site.db(), "update TB_SETUP set DB_VERSION = :V", {{"V", shipped + 1}});
+    site.addUpdateScript(shipped + 1, "x^");
+    site.stop();
+    ScriptedDialogs dialogs;
+    Tdm& dm = site.start(false);
+    bool updated = false;
+    dm.setSchemaUpdateRunner([&] { return updated = true; });
+    EXPECT_FALSE(dm.PerformDBChecks());
+    EXPECT_TRUE(dm.databaseTooNew());
+    EXPECT_FALSE(updated);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    const QString said = dialogs.errors.first();
+    EXPECT_TRUE(said.contains(QString("up to schema #%1").arg(shipped))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString("is at schema #%1").arg(shipped + 1))) << said.toStdString();
+    EXPECT_TRUE(said.contains("version " ORVANTA_VERSION)) << said.toStdString();
+
+    // At the schema this program knows, the same site starts.
+    site.stop();
+    ScriptedDialogs again;
+    Sql::exec(site.start(false).conx(), "update TB_SETUP set DB_VERSION = :V", {{"V", shipped}});
+    site.stop();
+    Tdm& known = site.start(false);
+    known.setSchemaUpdateRunner([] { return true; }); // the newer script stays pending
+    EXPECT_TRUE(known.PerformDBChecks());
+    EXPECT_FALSE(known.databaseTooNew());
 }

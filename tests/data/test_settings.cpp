@@ -42,6 +42,28 @@ TEST(SiteSettings, ScreenSizeRangeRulesAndPortrait)
     }
 }
 
+TEST(SiteSettings, WithoutAScreenSizeTheWindowFillsItsMonitor)
+{
+    struct Case {
+        const char* ini;
+        QSize monitor;
+        QSize window;
+    };
+    const Case cases[] = {
+        {"", QSize(1280, 1024), QSize(1280, 1024)},          // the monitor filled
+        {"", QSize(1024, 768), QSize(1024, 768)},
+        {"", QSize(3840, 2160), QSize(1920, 1080)},          // no larger than the screens are laid out for
+        {"", QSize(640, 480), QSize(800, 600)},              // nor smaller
+        {"", QSize(1080, 1920), QSize(1080, 1920)},          // a monitor turned on its side
+        {"", QSize(), QSize(1024, 768)},                     // no monitor known
+        {"[Setup]\nScreenSize=1024x768", QSize(1280, 1024), QSize(1024, 768)}, // the site's size holds
+        {"[Setup]\nScreenSize=1280x1024\nScreenPortraitMode=Y", QSize(1920, 1080), QSize(1024, 1280)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readFrom(QString::fromLatin1(c.ini)).windowSize(c.monitor), c.window)
+            << c.ini << " on " << c.monitor.width() << "x" << c.monitor.height();
+}
+
 TEST(SiteSettings, DefaultsForAMissingOrGarbledFile)
 {
     for (const char* text : {"", "\x01\x02garbage\n=\n[[]]\nno equals sign\n"}) {

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,17 +24,9 @@ protected:
     void SetUp() override
     {
         site.start();
-        QSqlDatabase admin =
-            SiteDatabases::open("scripts", site.dm().settings().adminDatabase(), "SYSDBA", "quartzpin");
         base = Sql::scalar(site.db(), "select DB_VERSION from TB_SETUP").toInt();
-        Sql::exec(admin,
-                  "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, 0, "
-                  "'create table TB_NEW (A integer)^')",
-                  {{"V", base + 1}});
-        Sql::exec(admin, "insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, 0, :S)",
-                  {{"V", base + 2},
-                   {"S", failing ? "insert into TB_MISSING values (1)^" : "insert into TB_NEW values (1)^"}});
-        admin.close();
+        site.addUpdateScript(base + 1, "create table TB_NEW (A integer)^");
+        site.addUpdateScript(base + 2, failing ? "insert into TB_MISSING values (1)^" : "insert into TB_NEW values (1)^");
     }
     bool run(UiScript& script)
     {
@@ -86,15 +79,24 @@ TEST_F(UpdatesDialogTest, ProceedBacksUpAppliesAndContinues)
     EXPECT_GT(backupLog.count('\n'), 5);
     EXPECT_EQ(version(), base + 2);
     QDirIterator backups(site.folder() + "Data/Backup", {"*.gbk"}, QDir::Files, QDirIterator::Subdirectories);
-    EXPECT_TRUE(backups.hasNext());
+    ASSERT_TRUE(backups.hasNext());
+    EXPECT_EQ(QFileInfo(backups.next()).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                                    QFileDevice::ReadGroup);
 }
 
 TEST_F(UpdatesDialogTest, CancelEndsTheProgramWithNothingApplied)
 {
     UiScript script;
+    QString instructions, button;
+    script.with("fmDBUpdates", [&](QWidget* w) {
+        instructions = w->findChild<QLabel*>("LMDLabel1")->text();
+        button = w->findChild<QPushButton*>("cmCancel")->text().remove('&');
+    });
     script.click("fmDBUpdates", "cmCancel");
     EXPECT_FALSE(run(script));
     EXPECT_EQ(version(), base);
+    // The instructions name the button the box has.
+    EXPECT_TRUE(instructions.contains("click on " + button)) << instructions.toStdString();
 }
 
 TEST_F(FailingUpdateTest, FailureIsShownAndKeepsTheLastGoodVersion)
@@ -107,7 +109,7 @@ TEST_F(FailingUpdateTest, FailureIsShownAndKeepsTheLastGoodVersion)
     script.with("fmDBUpdates", [&](QWidget* w) { status = w->findChild<QLabel*>("lbStatus")->text(); });
     script.click("fmDBUpdates", "cmCancel");
     EXPECT_FALSE(run(script));
-    EXPECT_EQ(status, QString("Updated to version #%1").arg(base + 1));
+    EXPECT_EQ(status, QString("Update failed: the database stays at version #%1").arg(base + 1));
     EXPECT_EQ(version(), base + 1);
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors.first().contains("TB_MISSING"));

@@ -120,17 +120,16 @@ TEST_F(EngineerTest, BackupAndRestoreRunWithTheConnectionClosedAndOpenAgain)
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("|").toStdString();
 }
 
-TEST_F(EngineerTest, ARestoredDatabaseThatCannotBeUpdatedEndsTheProgram)
+TEST_F(EngineerTest, ARestoredDatabaseLeftOnItsOlderSchemaEndsTheProgram)
 {
     // A backup of an older database (built from the scripts but the newest): the start-up check
-    // wants to update it and cannot.
+    // wants to update it, and the engineer declines.
     const FirebirdAdmin::Credentials credentials{dm->settings().databaseUser, dm->settings().databasePassword};
     QList<ShippedScript> older = SiteDatabases::shippedScripts();
     older.removeLast();
     const QString olderDatabase = dm->settings().localDataFolder + "older.gdb";
     SiteDatabases::createMain(olderDatabase, credentials, older);
     DatabaseBackup::backup(olderDatabase, dm->settings().localDataFolder + "Backups/old.fbk", credentials, {});
-    dm->setSchemaUpdateRunner([] { return false; });
     UiScript script;
     pickTool(script, "miRestore");
     script.with("fmChooseBackup", [&](QWidget* chooser) {
@@ -138,6 +137,8 @@ TEST_F(EngineerTest, ARestoredDatabaseThatCannotBeUpdatedEndsTheProgram)
         dialogs.answers = {6};
     });
     script.click("fmChooseBackup", "cmRestore");
+    // The engineer is asked before the restored copy is updated, and declines.
+    script.click("fmDBUpdates", "cmCancel");
     EXPECT_EQ(runEngineer(script), EngineerOutcome::EndProgram);
     EXPECT_EQ(dialogs.errors, QStringList({"Could not apply necessary DB updates.\r\nFor safety reasons the system "
                                            "must shut down."}));

@@ -335,7 +335,8 @@ private:
             pending.append(buffer, int(n));
             while (pending.size() >= 3 && pending.startsWith(QByteArray("\x10\x04", 2))) {
                 const char status = char(0x12 | (m_paperOut ? (pending[2] == 4 ? 0x60 : 0x20) : 0));
-                ::write(m_master, &status, 1);
+                if (::write(m_master, &status, 1) != 1)
+                    break; // the till side went away: nothing to answer
                 pending.remove(0, 3);
             }
             std::lock_guard lock(m_mutex);

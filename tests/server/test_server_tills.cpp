@@ -7,7 +7,6 @@
 #include "../support/TestServer.h"
 #include "../support/TillRace.h"
 
-#include "data/SchemaUpdater.h"
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -15,6 +14,7 @@
 #include "dayend/Periods.h"
 #include "exchange/SiteImporters.h"
 #include "exchange/UpdateCheck.h"
+#include "maintenance/DatabaseBackup.h"
 #include "ordering/OrderStorage.h"
 
 #include <QDateTime>
@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -239,22 +240,33 @@ TEST_F(ServerSite, ASiteToolCreatesTheDatabasesOnTheServerWhenAskedAndAnUnfinish
     EXPECT_TRUE(dialogs.errors.first().contains("was not finished")) << dialogs.errors.first().toStdString();
 }
 
-TEST_F(ServerSite, ThePreUpdateBackupOfAServerDatabaseMakesItsFolder)
+TEST_F(ServerSite, TheServerSendsItsBackupToTheTillWhichWritesItForTheSiteAlone)
 {
-    QSqlDatabase admin = SiteDatabases::open(QStringLiteral("server-admin"), m_name, QStringLiteral("SYSDBA"),
-                                             TestServer::password()); // stands in for the admin connection
-    SchemaUpdater updater(m_db, admin);
-    const QString file = updater.backupFileName();
-    ASSERT_TRUE(file.startsWith(m_dir.path() + "/Backup/")) << file.toStdString();
-    ASSERT_FALSE(QFileInfo::exists(QFileInfo(file).path()));
-    EXPECT_TRUE(updater.makeBackupFolder(file));
+    // The till's own folder: the server is never asked to write there, nor to make a folder.
+    QTemporaryDir till;
+    const QString file = till.path() + "/Backup/2701/04_101500.gbk";
+    const FirebirdAdmin::Credentials account{QStringLiteral("SYSDBA"), TestServer::password()};
     QStringList lines;
-    EXPECT_NO_THROW(FirebirdAdmin::backupDatabase(m_name, file, {QStringLiteral("SYSDBA"), TestServer::password()},
-                                                  [&](const QString& line) { lines << line; }));
-    EXPECT_GT(QFileInfo(file).size(), 0);
-    admin.close();
-    admin = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("server-admin"));
+    ASSERT_NO_THROW(DatabaseBackup::backup(m_name, file, account, [&](const QString& line) { lines << line; }));
+    const QFileInfo written(file);
+    EXPECT_EQ(written.ownerId(), ::getuid());
+    EXPECT_EQ(int(written.permissions() & 0x0777),
+              int(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup));
+    EXPECT_TRUE(lines.join('\n').contains("received from the server")) << lines.join('\n').toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.gbk*"}, QDir::Files), QStringList());
+
+    // It is a whole backup: restored on the server, it holds the site's setup row.
+    const QString restored = TestServer::on(m_dir.path()) + "/restored.gdb";
+    ASSERT_NO_THROW(FirebirdAdmin::restoreDatabase(file, restored, account, {}));
+    EXPECT_EQ(FirebirdAdmin::queryTexts(restored, account,
+                                        "select cast(DB_VERSION as varchar(12)) from TB_SETUP where SETUP_ID = 1"),
+              QStringList(Sql::scalar(m_db, "select DB_VERSION from TB_SETUP where SETUP_ID = 1").toString()));
+
+    // A database the server does not have is a failure that leaves nothing behind.
+    const QString missing = till.path() + "/Backup/missing.gbk";
+    EXPECT_THROW(DatabaseBackup::backup(TestServer::on(m_dir.path()) + "/none.gdb", missing, account, {}),
+                 DatabaseBackup::Failure);
+    EXPECT_EQ(QDir(till.path() + "/Backup").entryList({"missing*"}, QDir::Files), QStringList());
 }
 
 TEST_F(ServerSite, StaffOnThreeTillsTakingTheSameNewOrdersEachGetsAnOrderOnlyOnce)

@@ -48,13 +48,13 @@ private:
 
 // A till: its own site folder (settings naming the server), its own process.
 struct Till {
-    Till(const QString& folder, const QString& data) : site(folder)
+    Till(const QString& folder, const QString& data, const QString& password = kPassword) : site(folder)
     {
         QDir().mkpath(site);
         QFile settings(site + "/Orvanta.dat");
         settings.open(QIODevice::WriteOnly);
         settings.write(QString("[Setup]\nRemoteDataFolder=localhost/%1:%2/\n[Database]\nPassword=%3\n")
-                           .arg(kPort, data, kPassword)
+                           .arg(kPort, data, password)
                            .toUtf8());
         env.insert("FIREBIRD_LOCK", site + "/lock");
         env.insert("ORVANTA_REGISTRY_DIR", site + "/registry");
@@ -74,6 +74,13 @@ struct Till {
         return text;
     }
     int count(const QString& text) const { return int(log().count(text)); }
+    // What it wrote to standard error (the journal, under its service) so far.
+    QString journal()
+    {
+        said += QString::fromUtf8(process.readAllStandardError());
+        return said;
+    }
+    QString said;
 
     QString site;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -146,5 +153,47 @@ TEST(ServerWait, TillsWaitForTheServerAtStartAndComeBackAfterItWasKilled)
     for (auto& till : tills) {
         ::kill(pid_t(till->process.processId()), SIGTERM);
         EXPECT_TRUE(till->process.waitForFinished(15000));
+    }
+}
+
+TEST(ServerWait, ATillTheServerRefusesSaysWhyAndGoesOnOnceItCan)
+{
+    QTemporaryDir base;
+    OwnServer server(base.path() + "/server");
+    const QString data = base.path() + "/data";
+    QDir().mkpath(data);
+    QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
+    ASSERT_TRUE(server.start());
+    Till wrongPassword(base.path() + "/till-password", data, "not-the-password");
+    Till noDatabase(base.path() + "/till-nodata", data); // the site's databases are not made yet
+    struct Case {
+        Till& till;
+        QString said;
+    };
+    const Case cases[] = {
+        {wrongPassword, "The database server at localhost/" + QString(kPort) + " refused the user SYSDBA: wrong password"},
+        {noDatabase, "There is no database at " + data + "/Orvanta.gdb on localhost/" + QString(kPort)},
+    };
+    for (const Case& c : cases)
+        c.till.start();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(UiScript().runUntil([&] { return c.till.journal().contains(c.said); }, 30000))
+            << c.said.toStdString() << "\n" << c.till.journal().toStdString();
+        EXPECT_TRUE(c.till.log().contains(c.said)) << c.till.log().toStdString();
+        EXPECT_FALSE(c.till.journal().contains("Waiting for the database server")) << c.till.journal().toStdString();
+        EXPECT_FALSE(c.till.journal().contains("not-the-password"));
+        EXPECT_EQ(c.till.process.state(), QProcess::Running);
+    }
+    // Once the databases are made, the till that found none goes on by itself.
+    QProcess create;
+    create.setProcessEnvironment(noDatabase.env);
+    create.start(ORVANTA_BINARY_DIR "/bin/orvanta-site", {"--site", noDatabase.site, "--create"});
+    ASSERT_TRUE(create.waitForFinished(60000));
+    ASSERT_EQ(create.exitCode(), 0) << create.readAllStandardError().toStdString();
+    EXPECT_TRUE(UiScript().runUntil([&] { return noDatabase.count("At the PIN pad") == 1; }, 20000));
+    EXPECT_EQ(wrongPassword.count("At the PIN pad"), 0);
+    for (const Case& c : cases) {
+        ::kill(pid_t(c.till.process.processId()), SIGTERM);
+        EXPECT_TRUE(c.till.process.waitForFinished(15000));
     }
 }

@@ -1,5 +1,7 @@
 #include "TempSite.h"
 
+#include "data/SiteDatabases.h"
+#include "data/Sql.h"
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
 
@@ -48,6 +50,19 @@ Tdm& TempSite::start(bool performChecks)
 void TempSite::stop() { m_dm.reset(); }
 
 QSqlDatabase TempSite::db() const { return m_dm->conx(); }
+
+void TempSite::addUpdateScript(int version, const QString& sql) const
+{
+    const QString connection = QStringLiteral("addUpdateScript");
+    {
+        QSqlDatabase admin =
+            SiteDatabases::open(connection, m_dm->settings().adminDatabase(), QStringLiteral("SYSDBA"), QString());
+        Sql::exec(admin, QStringLiteral("insert into TB_SQLUPDATES (DB_VERSION, PRIORITY, SQL_MEMO) values (:V, 0, :S)"),
+                  {{"V", version}, {"S", sql}});
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
 
 QString artifactFolder()
 {

@@ -24,6 +24,8 @@ public:
     Tdm& dm() { return *m_dm; }
     void stop();
     QSqlDatabase db() const;
+    // Puts an update script into the started site's admin database, as a newer program would.
+    void addUpdateScript(int version, const QString& sql) const;
 
 private:
     QTemporaryDir m_dir;
