@@ -15,12 +15,14 @@
 
 namespace {
 
-constexpr const char* kPort = "3063";
+// Each test has a server of its own, on a port of its own: ctest runs them side by side.
+constexpr const char* kPortOfTillsWaiting = "3063";
+constexpr const char* kPortOfRefusals = "3064";
 constexpr const char* kPassword = "orvanta-test";
 
 class OwnServer {
 public:
-    explicit OwnServer(const QString& root) : m_root(root) {}
+    OwnServer(const QString& root, const QString& port) : m_root(root), m_port(port) {}
     bool start() { return run("start"); }
     // Killed, as a power cut or a crash ends it: no clean shutdown.
     void kill()
@@ -36,7 +38,7 @@ private:
     {
         QProcess script;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORVANTA_TEST_SERVER_PORT", kPort);
+        env.insert("ORVANTA_TEST_SERVER_PORT", m_port);
         env.insert("ORVANTA_TEST_SERVER_ROOT", m_root);
         env.insert("ORVANTA_TEST_SERVER_PASSWORD", kPassword);
         script.setProcessEnvironment(env);
@@ -44,17 +46,19 @@ private:
         return script.waitForFinished(60000) && script.exitCode() == 0;
     }
     QString m_root;
+    QString m_port;
 };
 
 // A till: its own site folder (settings naming the server), its own process.
 struct Till {
-    Till(const QString& folder, const QString& data, const QString& password = kPassword) : site(folder)
+    Till(const QString& folder, const QString& port, const QString& data, const QString& password = kPassword)
+        : site(folder)
     {
         QDir().mkpath(site);
         QFile settings(site + "/Orvanta.dat");
         settings.open(QIODevice::WriteOnly);
         settings.write(QString("[Setup]\nRemoteDataFolder=localhost/%1:%2/\n[Database]\nPassword=%3\n")
-                           .arg(kPort, data, password)
+                           .arg(port, data, password)
                            .toUtf8());
         env.insert("FIREBIRD_LOCK", site + "/lock");
         env.insert("ORVANTA_REGISTRY_DIR", site + "/registry");
@@ -92,14 +96,14 @@ struct Till {
 TEST(ServerWait, TillsWaitForTheServerAtStartAndComeBackAfterItWasKilled)
 {
     QTemporaryDir base;
-    OwnServer server(base.path() + "/server");
+    OwnServer server(base.path() + "/server", kPortOfTillsWaiting);
     const QString data = base.path() + "/data";
     QDir().mkpath(data);
     QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
     ASSERT_TRUE(server.start());
     std::vector<std::unique_ptr<Till>> tills;
     for (int i = 0; i < 2; ++i)
-        tills.push_back(std::make_unique<Till>(base.path() + QString("/till%1").arg(i), data));
+        tills.push_back(std::make_unique<Till>(base.path() + QString("/till%1").arg(i), kPortOfTillsWaiting, data));
     {
         QProcess create;
         create.setProcessEnvironment(tills[0]->env);
@@ -159,20 +163,21 @@ TEST(ServerWait, TillsWaitForTheServerAtStartAndComeBackAfterItWasKilled)
 TEST(ServerWait, ATillTheServerRefusesSaysWhyAndGoesOnOnceItCan)
 {
     QTemporaryDir base;
-    OwnServer server(base.path() + "/server");
+    OwnServer server(base.path() + "/server", kPortOfRefusals);
     const QString data = base.path() + "/data";
     QDir().mkpath(data);
     QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
     ASSERT_TRUE(server.start());
-    Till wrongPassword(base.path() + "/till-password", data, "not-the-password");
-    Till noDatabase(base.path() + "/till-nodata", data); // the site's databases are not made yet
+    Till wrongPassword(base.path() + "/till-password", kPortOfRefusals, data, "not-the-password");
+    Till noDatabase(base.path() + "/till-nodata", kPortOfRefusals, data); // the site's databases are not made yet
     struct Case {
         Till& till;
         QString said;
     };
     const Case cases[] = {
-        {wrongPassword, "The database server at localhost/" + QString(kPort) + " refused the user SYSDBA: wrong password"},
-        {noDatabase, "There is no database at " + data + "/Orvanta.gdb on localhost/" + QString(kPort)},
+        {wrongPassword,
+         "The database server at localhost/" + QString(kPortOfRefusals) + " refused the user SYSDBA: wrong password"},
+        {noDatabase, "There is no database at " + data + "/Orvanta.gdb on localhost/" + QString(kPortOfRefusals)},
     };
     for (const Case& c : cases)
         c.till.start();
