@@ -2,6 +2,7 @@
 //   - process start to the PIN pad on screen, against a bare Qt program that opens the same
 //     database and shows an empty window (target: within 1.5 times);
 //   - one PIN logon round trip: hash, operator lookup and journal row (target: under 150 ms).
+#include "data/EngineerPin.h"
 #include "data/dm_main.h"
 #include "platform/AppPaths.h"
 #include "shell/OperatorLogon.h"
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const LogonResult who = findOperator(dm.conx(), dm.storedPin(QStringLiteral("*7130#")));
+        const LogonResult who = findOperator(dm.conx(), dm.storedPin(EngineerPin::kept()));
         recordSignOn(dm.conx(), who);
         logons.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (who.type != ltEngineer)

@@ -12,7 +12,7 @@ case "$mode" in
   kiosk)
     site=demo-site
     # A new demo site shows the build-your-own wizard ("3-Step Sandwich" on the department screen).
-    settings='[Setup]\n3StepEnabled=1\n' ;;
+    settings='3StepEnabled=1\n' ;;
   counter)
     site=demo-counter
     settings='[SetMenu]\nActive=Y\n[Tables]\nScheme=1\nCount=12\n[CardTerminal]\nLibrary=OrvantaCardSimulator.so\n[CardTerminalSimulator]\nScheme=VISA\nDelayMs=1500\n' ;;
@@ -21,7 +21,9 @@ esac
 # The site's files are its owner's and group's only, as the programs themselves make them.
 umask 027
 mkdir -p "$site"
-[ -e "$site/Orvanta.dat" ] || printf "$settings" > "$site/Orvanta.dat"
+# The demo sites keep the PINs the README names, the engineer's among them; any other site makes
+# its own engineer PIN.
+[ -e "$site/Orvanta.dat" ] || printf "[Setup]\nEngineerPin=*7130#\n$settings" > "$site/Orvanta.dat"
 # The demo PINs go in on standard input: a command line is readable by every user of the machine.
 printf 'Kiosk:1111:1\nSam:2222:2\nMaria:3333:3\n' |
   build/bin/orvanta-site --site "$site" --load db/demo/catalogue.sql --operators -

@@ -140,7 +140,7 @@ SiteSettings SiteSettings::read(const IniFile& ini, const QString& programFolder
 
     s.databaseUser = readText(ini, "Database", "User", s.databaseUser);
     s.databasePassword = readText(ini, "Database", "Password", s.databasePassword);
-    s.engineerPin = readText(ini, "Setup", "EngineerPin", s.engineerPin);
+    s.engineerPin = readText(ini, "Setup", "EngineerPin").trimmed();
     s.displayPin = readText(ini, "Setup", "DisplayPin", s.displayPin);
     return s;
 }

@@ -67,7 +67,9 @@ struct SiteSettings {
 
     QString databaseUser = QStringLiteral("SYSDBA");
     QString databasePassword = QStringLiteral("quartzpin");
-    QString engineerPin = QStringLiteral("*7130#");
+    // The PIN of the engineer made on a new site, when the settings name one ([Setup] EngineerPin);
+    // without it the site makes its own (EngineerPin.h).
+    QString engineerPin;
     QString displayPin = QStringLiteral("*5869#");
 
     // The size of the till's main window on a monitor of `monitor`: the site's ScreenSize when it

@@ -42,3 +42,14 @@ void StaffJournal::kitchenTicketReprinted(const QSqlDatabase& db, int orderKey, 
             .toInt();
     journal(db, orderKey, QStringLiteral("Kitchen ticket of order #%1 reprinted by %2").arg(dayNumber).arg(name));
 }
+
+void StaffJournal::databaseCleared(const QSqlDatabase& db, const QString& till, const QString& backup)
+{
+    journal(db, 0, QStringLiteral("Database cleared by the engineer at %1; what was cleared is in the backup %2")
+                       .arg(till, backup));
+}
+
+void StaffJournal::pinChanged(const QSqlDatabase& db, const QString& name, const QString& till)
+{
+    journal(db, 0, QStringLiteral("PIN of %1 changed at the engineer screen of %2").arg(name, till));
+}

@@ -13,4 +13,10 @@ void signedOffWhenIdle(const QSqlDatabase& db, const QString& screen, double min
 // The kitchen's tickets of the order printed again, by the operator.
 void kitchenTicketReprinted(const QSqlDatabase& db, int orderKey, int operatorKey);
 
+// The engineer cleared the database at `till`; `backup` holds what was cleared.
+void databaseCleared(const QSqlDatabase& db, const QString& till, const QString& backup);
+
+// The PIN of operator `name` changed at the engineer screen of `till` (never the PIN itself).
+void pinChanged(const QSqlDatabase& db, const QString& name, const QString& till);
+
 } // namespace StaffJournal

@@ -5,6 +5,7 @@
 #include "common/uLog.h"
 #include "common/uUtils.h"
 #include "data/AdminDatabaseCheck.h"
+#include "data/EngineerPin.h"
 #include "data/PinHash.h"
 #include "data/SchemaUpdater.h"
 #include "data/SiteDatabases.h"
@@ -142,6 +143,33 @@ QString Tdm::pinSalt() const
 
 QString Tdm::storedPin(const QString& pin) const { return storedPinText(pin, pinSalt()); }
 
+void Tdm::keepEngineerPinOwn(const QSqlDatabase& db, bool engineerExists, const QString& engineerStored,
+                             QString& newEngineerPin)
+{
+    // A site that names its engineer PIN keeps it; any other gets its own, and one that still has
+    // the documented default (made before sites had their own) loses it at this start.
+    if (!m_settings.engineerPin.isEmpty())
+        return;
+    if (!engineerExists) {
+        newEngineerPin = EngineerPin::makeAndKeep();
+        ReportOut(QStringLiteral("The engineer PIN of this site is in %1 (readable by its user alone)")
+                      .arg(EngineerPin::keptFile()));
+        return;
+    }
+    // The stored form carries the salt it was made with.
+    const QString salt = engineerStored.section(QLatin1Char('$'), 0, 0);
+    if (!engineerStored.contains(QLatin1Char('$')) ||
+        engineerStored != storedPinText(QLatin1String(EngineerPin::kDocumented), salt))
+        return;
+    Sql::exec(db,
+              QStringLiteral("update TB_OPERATORS set PASS = :PASS where OP_TYPE = :T and OPTAG = 1 and "
+                             "OPNAME = 'Engineer'"),
+              {{"PASS", storedPin(EngineerPin::makeAndKeep())}, {"T", int(ltEngineer)}});
+    ReportOut(QStringLiteral("The engineer PIN was the documented one; the site's own is now in %1 (readable by its "
+                             "user alone)")
+                  .arg(EngineerPin::keptFile()));
+}
+
 bool Tdm::PerformDBChecks(const std::function<bool()>& runUpdates)
 {
     const QSqlDatabase db = conx();
@@ -156,8 +184,8 @@ bool Tdm::PerformDBChecks(const std::function<bool()>& runUpdates)
             const char* name;
             QString pin;
         };
-        const StartupOperator startupOperators[] = {{ltEngineer, 1, "Engineer", m_settings.engineerPin},
-                                                    {ltPrepScreen, -1, "DISPLAY", m_settings.displayPin}};
+        StartupOperator startupOperators[] = {{ltEngineer, 1, "Engineer", m_settings.engineerPin},
+                                              {ltPrepScreen, -1, "DISPLAY", m_settings.displayPin}};
         // What a start must find, asked in one statement: every statement costs a start its
         // own round through the engine. Each built-in operator is looked for by its own
         // identity: another operator of its type (one a file or a restored copy brought) never
@@ -171,7 +199,8 @@ bool Tdm::PerformDBChecks(const std::function<bool()>& runUpdates)
                 "  (select count(*) from TB_OPERATORS where OP_TYPE = :T1 and OPTAG = :TAG1 and OPNAME = :N1),\r\n"
                 "  (select 1 from rdb$database where exists(select 1 from TB_PRODUCTS)),\r\n"
                 "  (select DB_VERSION from TB_SETUP where SETUP_ID = 1),\r\n"
-                "  rdb$description\r\n"
+                "  rdb$description,\r\n"
+                "  (select max(PASS) from TB_OPERATORS where OP_TYPE = :T0 and OPTAG = :TAG0 and OPNAME = :N0)\r\n"
                 "from rdb$database"),
             {{"T0", startupOperators[0].type},
              {"TAG0", startupOperators[0].tag},
@@ -186,7 +215,9 @@ bool Tdm::PerformDBChecks(const std::function<bool()>& runUpdates)
         const bool hasOperator[] = {found.value(1).toInt() > 0, found.value(2).toInt() > 0};
         const bool hasProducts = !found.value(3).isNull();
         const int version = hasSetup ? found.value(4).toInt() : 0;
+        const QString engineerStored = found.value(6).toString();
         found.finish();
+        keepEngineerPinOwn(db, hasOperator[0], engineerStored, startupOperators[0].pin);
 
         if (!hasSetup)
             Sql::exec(db, QStringLiteral("insert into TB_SETUP (SETUP_ID, SITE_ID, DB_VERSION) values (1, 0, 0)"));

@@ -84,6 +84,11 @@ private:
     QDateTime m_nextCleanupDue;
     QTimer m_timer1;
     std::unique_ptr<AdminDatabaseCheck> m_adminCheck;
+    // Gives a new site's engineer (none yet: `engineerExists` false) its own PIN into
+    // `newEngineerPin`, and an engineer that still has the documented PIN a PIN of the site's own.
+    void keepEngineerPinOwn(const QSqlDatabase& db, bool engineerExists, const QString& engineerStored,
+                            QString& newEngineerPin);
+
     std::function<bool()> m_runSchemaUpdates;
     bool m_databaseTooNew = false;
     std::function<void(int)> m_terminate;

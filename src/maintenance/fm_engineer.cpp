@@ -10,6 +10,7 @@
 #include "exchange/fm_checkForUpdates.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseClearing.h"
+#include "maintenance/fm_changePin.h"
 #include "maintenance/fm_DBUpdates.h"
 #include "maintenance/ReviewTransfer.h"
 #include "maintenance/uBackup.h"
@@ -33,6 +34,7 @@ namespace {
 
 const QStringList kBrandings = {QStringLiteral("Quillon"), QStringLiteral("Arvell"), QStringLiteral("Brisko"),
                                 QStringLiteral("Cendry"), QStringLiteral("Dovaro")};
+const QString kMonitorsSize = QStringLiteral("Monitor's size");
 const QStringList kScreenSizes = {QStringLiteral("800x600"), QStringLiteral("1024x768"), QStringLiteral("1280x1024"),
                                   QStringLiteral("1920x1080")};
 
@@ -73,7 +75,6 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     setObjectName(QStringLiteral("fmEngineer"));
     TouchInput::closeOnlyThroughButtons(*this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(574, 553);
     setFont(QFont(QStringLiteral("Arial Rounded MT Bold")));
     setFontPixelSize(this, 16);
     setAutoFillBackground(true);
@@ -107,12 +108,14 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     cmImportUpdates =
         makePictureButton(this, "cmImportUpdates", QStringLiteral("Import\nUpdates"), QStyle::SP_ArrowDown, 16);
     cmDBTools = makePictureButton(this, "cmDBTools", QStringLiteral("DB\nTools"), QStyle::SP_DialogSaveButton, 16);
+    cmPins = makePictureButton(this, "cmPins", QStringLiteral("PINs"), QStyle::SP_DialogApplyButton, 16);
     cmClose = makePictureButton(this, "cmClose", QStringLiteral("Close"), QStyle::SP_DialogCloseButton, 16);
     layout->setRowStretch(3, 1);
     layout->addWidget(cmJournal, 4, 0);
     layout->addWidget(cmImportUpdates, 4, 1);
-    layout->addWidget(cmDBTools, 5, 0);
-    layout->addWidget(cmClose, 5, 1);
+    layout->addWidget(cmPins, 5, 0);
+    layout->addWidget(cmDBTools, 5, 1);
+    layout->addWidget(cmClose, 6, 1);
 
     // The tools menu: each item at least 40 pixels high, for a finger.
     pmDBTools = new QMenu(this);
@@ -138,7 +141,9 @@ TfmEngineer::TfmEngineer(QWidget* mainWindow) : QDialog(mainWindow), m_mainWindo
     connect(cmImportUpdates, &QPushButton::clicked, this, [] { CheckForUpdates(); });
     connect(cmDBTools, &QPushButton::clicked, this,
             [this] { pmDBTools->popup(cmDBTools->mapToGlobal(QPoint(cmDBTools->width(), 0))); });
+    connect(cmPins, &QPushButton::clicked, this, [this] { ShowChangePin(this); });
     connect(cmClose, &QPushButton::clicked, this, &TfmEngineer::cmCloseClick);
+    setFixedSize(574, std::max(553, layout->sizeHint().height()));
     FormShow();
 }
 
@@ -160,11 +165,13 @@ void TfmEngineer::FormShow()
     const QSignalBlocker brandingQuiet(cbBranding);
     const QSignalBlocker sizeQuiet(cbScreenSize);
     cbScreenSize->clear();
+    // First: no size of the site's own, the window takes the monitor's.
+    cbScreenSize->addItem(kMonitorsSize);
     cbScreenSize->addItems(kScreenSizes);
     const QString section = QStringLiteral("Setup");
     cbBranding->setCurrentIndex(readIniString(section, QStringLiteral("Branding"), QStringLiteral("0")).toInt());
-    cbScreenSize->setCurrentIndex(
-        kScreenSizes.indexOf(readIniString(section, QStringLiteral("ScreenSize"), QStringLiteral("1024x768"))));
+    const QString size = readIniString(section, QStringLiteral("ScreenSize"), QString()).trimmed();
+    cbScreenSize->setCurrentIndex(size.isEmpty() ? 0 : cbScreenSize->findText(size));
     cbPortraitMode->setChecked(stb(readIniString(section, QStringLiteral("ScreenPortraitMode"), QStringLiteral("N"))));
     update();
 }
@@ -182,7 +189,8 @@ void TfmEngineer::cmCloseClick()
     settings.writeString(section, QStringLiteral("Branding"), its(cbBranding->currentIndex()));
     // With no size chosen (the stored size is not one of the list) the stored text stays.
     if (cbScreenSize->currentIndex() >= 0)
-        settings.writeString(section, QStringLiteral("ScreenSize"), cbScreenSize->currentText());
+        settings.writeString(section, QStringLiteral("ScreenSize"),
+                             cbScreenSize->currentIndex() == 0 ? QString() : cbScreenSize->currentText());
     settings.writeString(section, QStringLiteral("ScreenPortraitMode"), bts(cbPortraitMode->isChecked()));
     if (!settings.save(siteSettingsFile()))
         DlgError(QStringLiteral("The settings could not be saved to ") + siteSettingsFile());
@@ -261,13 +269,23 @@ void TfmEngineer::cmClearDatabaseClick()
         DlgError(QStringLiteral("Cannot delete the data until all sales have been processed by the till."));
         return;
     }
+    // What is cleared stays in a backup: nothing goes without one.
+    QString backupFile;
+    if (!withDatabaseClosed([&](TBackup& backup) {
+            return backup.Backup(bcOrvanta, bmStandard, remoteDataFile(), localDataFile(), backupFile, false, 0,
+                                 QDate(), true, 0, QString());
+        })) {
+        DlgError(QStringLiteral("The database was not cleared: the backup before clearing it failed."));
+        return;
+    }
     try {
         const WaitCursor hourglass;
         DatabaseClearing::ClearData(dm->conx());
+        StaffJournal::databaseCleared(dm->conx(), dm->settings().tillName, backupFile);
         // The exchange folder with the order files and the till's paid notices.
         uu_emptyFolder(existingEntry(mkFolder(dm->settings().localDataFolder, true), QStringLiteral("Export")), false,
                        {});
-        DlgInfo(QStringLiteral("Done."));
+        DlgInfo(QStringLiteral("Done. What was cleared is kept in the backup\r\n\"%1\".").arg(backupFile));
     } catch (const std::exception& error) {
         DlgError(QString::fromUtf8(error.what()));
     }

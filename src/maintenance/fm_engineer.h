@@ -28,6 +28,7 @@ public:
     QPushButton* cmJournal = nullptr;
     QPushButton* cmImportUpdates = nullptr;
     QPushButton* cmDBTools = nullptr;
+    QPushButton* cmPins = nullptr;
     QPushButton* cmClose = nullptr;
     QMenu* pmDBTools = nullptr;
 

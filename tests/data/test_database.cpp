@@ -5,6 +5,8 @@
 
 #include "common/Clock.h"
 #include "common/uUtils.h"
+#include "data/EngineerPin.h"
+#include "data/OperatorPins.h"
 #include "data/PinHash.h"
 #include "data/SiteDatabases.h"
 #include "data/Sql.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -126,8 +129,8 @@ TEST(SiteDatabase, FirstStartCreatesBothDatabasesAndTheStartupRowsOnce)
 
     // The PIN is kept only as a salted hash.
     const QString stored = Sql::scalar(db, "select PASS from TB_OPERATORS where OP_TYPE = 4").toString();
-    EXPECT_NE(stored, "*7130#");
-    EXPECT_EQ(stored, storedPinText("*7130#", site.dm().pinSalt()));
+    EXPECT_NE(stored, EngineerPin::kept());
+    EXPECT_EQ(stored, storedPinText(EngineerPin::kept(), site.dm().pinSalt()));
 
     site.stop();
     site.start();
@@ -164,7 +167,7 @@ TEST(SiteDatabase, OperatorsSignOnAfterTheSetupRowAndItsSaltAreRecreated)
     site.start(); // the start-up checks recreate the row, with a new salt
     ASSERT_NE(site.dm().pinSalt(), oldSalt);
     EXPECT_EQ(findOperatorByPin(site.db(), "1234").name, "Anna");
-    EXPECT_EQ(findOperatorByPin(site.db(), "*7130#").type, ltEngineer);
+    EXPECT_EQ(findOperatorByPin(site.db(), EngineerPin::kept()).type, ltEngineer);
     EXPECT_EQ(findOperatorByPin(site.db(), "4321").opId, 0);
     // An operator added now gets the new salt; both kinds sign on.
     Sql::exec(site.db(),
@@ -199,7 +202,7 @@ TEST(SiteDatabase, PinsStoredBeforeTheUpdateKeepWorking)
     SiteDatabases::runScript(db, update);
     SiteDatabases::runScript(db, update); // a second run changes nothing
     EXPECT_EQ(findOperatorByPin(db, "1234").name, "Anna");
-    EXPECT_EQ(findOperatorByPin(db, "*7130#").type, ltEngineer);
+    EXPECT_EQ(findOperatorByPin(db, EngineerPin::kept()).type, ltEngineer);
 }
 
 TEST(SiteDatabase, StartupPinsComeFromTheSettingsFile)
@@ -589,4 +592,105 @@ TEST(Lookups, GenerateNextIdSkipsUsedKeysAndIdentifiersAreChecked)
     EXPECT_THROW(GetTableFieldByName(db, "TB_PRODUCTS", "PID", 1, "DESCRIPTION from TB_OPERATORS --"), DbError);
     EXPECT_THROW(GetTableFieldByName(db, "TB_PRODUCTS; drop table TB_SETUP", "PID", 1, "PID"), DbError);
     EXPECT_THROW(GenerateNextID(db, "GEN_NOPE", "TB_TRANSACTION_LINES", "TALID"), DbError);
+}
+
+TEST(EngineerPinOfASite, ANewSiteMakesItsOwnAndKeepsItForItsUserAlone)
+{
+    TempSite site;
+    site.start();
+    const QString pin = EngineerPin::kept();
+    EXPECT_TRUE(QRegularExpression("^\\*\\d{6}#$").match(pin).hasMatch()) << pin.toStdString();
+    EXPECT_EQ(QFileInfo(EngineerPin::keptFile()).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(findOperatorByPin(site.db(), pin).type, ltEngineer);
+    EXPECT_EQ(findOperatorByPin(site.db(), EngineerPin::kDocumented).opId, 0);
+    // The log says where it is, never what it is.
+    QString log;
+    for (const QString& name : QDir(site.folder() + "logs").entryList({"*.log"})) {
+        QFile file(site.folder() + "logs/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        log += QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(log.contains("The engineer PIN of this site is in " + EngineerPin::keptFile())) << log.toStdString();
+    EXPECT_FALSE(log.contains(pin));
+    // Later starts keep it.
+    site.stop();
+    site.start();
+    EXPECT_EQ(EngineerPin::kept(), pin);
+    EXPECT_EQ(findOperatorByPin(site.db(), pin).type, ltEngineer);
+}
+
+TEST(EngineerPinOfASite, ASiteStillOnTheDocumentedPinGetsItsOwnAtTheNextStart)
+{
+    struct Case {
+        const char* name;
+        const char* settings;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"no PIN in the settings", "", true},
+        {"the settings name the documented one", "[Setup]\nEngineerPin=*7130#\n", false},
+    };
+    for (const Case& c : cases) {
+        TempSite site;
+        site.writeSettings(c.settings);
+        site.start();
+        // What a site made before sites had their own PINs stored.
+        Sql::exec(site.db(), "update TB_OPERATORS set PASS = :P where OP_TYPE = 4",
+                  {{"P", site.dm().storedPin(EngineerPin::kDocumented)}});
+        QFile::remove(EngineerPin::keptFile());
+        site.stop();
+        site.start();
+        EXPECT_EQ(findOperatorByPin(site.db(), EngineerPin::kDocumented).opId == 0, c.replaced) << c.name;
+        EXPECT_EQ(QFileInfo::exists(EngineerPin::keptFile()), c.replaced) << c.name;
+        if (c.replaced) {
+            EXPECT_EQ(findOperatorByPin(site.db(), EngineerPin::kept()).type, ltEngineer) << c.name;
+        }
+    }
+}
+
+TEST(OperatorPinChange, APinIsChangedOnlyToOneNobodyElseHasAndTheChangeIsJournalledWithoutIt)
+{
+    TempSite site;
+    site.start();
+    const QSqlDatabase db = site.db();
+    Sql::exec(db, "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (7, 'Anna', :P, 2, 'Y')",
+              {{"P", site.dm().storedPin("2222")}});
+    Sql::exec(db, "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (8, 'Gone', :P, 3, 'N')",
+              {{"P", site.dm().storedPin("4444")}});
+    const int anna = findOperatorByPin(db, "2222").opId;
+    const int engineer = findOperatorByPin(db, EngineerPin::kept()).opId;
+    struct Case {
+        const char* name;
+        int who;
+        const char* pin;
+        const char* refusal; // empty: changed
+    };
+    const Case cases[] = {
+        {"too short", anna, "123", "at least 4 keys"},
+        {"a key the pad lacks", anna, "12a4", "at least 4 keys"},
+        {"the engineer's", anna, "", "That PIN is Engineer's"}, // filled in below
+        {"an inactive operator's is free", anna, "4444", ""},
+        {"the engineer's own, new", engineer, "*2468#", ""},
+    };
+    for (const Case& c : cases) {
+        const QString pin = QString(c.pin).isEmpty() ? EngineerPin::kept() : QString(c.pin);
+        const QString refusal = OperatorPins::change(db, c.who, pin, site.dm().pinSalt(), "Till 3");
+        if (QString(c.refusal).isEmpty()) {
+            EXPECT_EQ(refusal, "") << c.name;
+            EXPECT_EQ(findOperatorByPin(db, pin).opId, c.who) << c.name;
+        } else {
+            EXPECT_TRUE(refusal.contains(c.refusal)) << c.name << ": " << refusal.toStdString();
+        }
+    }
+    EXPECT_EQ(findOperatorByPin(db, "2222").opId, 0); // Anna's old PIN is gone
+    EXPECT_EQ(EngineerPin::kept(), "*2468#");          // the engineer's kept PIN follows
+    const QStringList journalled = [&] {
+        QStringList rows;
+        for (QSqlQuery q = Sql::exec(db, "select DESCRIPTION from TB_JOURNAL where DESCRIPTION starting 'PIN of'");
+             q.next();)
+            rows << q.value(0).toString();
+        return rows;
+    }();
+    EXPECT_EQ(journalled, QStringList({"PIN of Anna changed at the engineer screen of Till 3",
+                                       "PIN of Engineer changed at the engineer screen of Till 3"}));
 }

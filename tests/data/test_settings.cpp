@@ -83,7 +83,7 @@ TEST(SiteSettings, DefaultsForAMissingOrGarbledFile)
         EXPECT_EQ(s.menuButtons.height, 150);
         EXPECT_EQ(s.databaseUser, "SYSDBA");
         EXPECT_EQ(s.databasePassword, "quartzpin");
-        EXPECT_EQ(s.engineerPin, "*7130#");
+        EXPECT_EQ(s.engineerPin, ""); // the site makes its own
         EXPECT_EQ(s.displayPin, "*5869#");
         EXPECT_EQ(s.colourScheme.regular1, StrToColour("98BF6D"));
         EXPECT_EQ(s.colourScheme.takeaway1, s.colourScheme.regular1);

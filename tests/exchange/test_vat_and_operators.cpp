@@ -3,6 +3,7 @@
 #include "../support/ScriptedDialogs.h"
 #include "../support/TempSite.h"
 
+#include "data/EngineerPin.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "exchange/VatAndOperatorImport.h"
@@ -141,8 +142,8 @@ TEST_F(ImportTest, AnOperatorFileIsTheWholeListWithPinsStoredHashed)
     inTransaction([&] { ImportOperatorFile(site.db(), xml(QString()), site.dm().pinSalt()); });
     EXPECT_EQ(value("select count(*) from TB_OPERATORS where IS_ACTIVE = 'Y' and OP_TYPE not in (4, 5)").toInt(), 0);
     EXPECT_EQ(findOperatorByPin(site.db(), "2468").opId, 0);
-    EXPECT_EQ(site.dm().settings().engineerPin.isEmpty(), false);
-    EXPECT_EQ(findOperatorByPin(site.db(), site.dm().settings().engineerPin).type, ltEngineer);
+    EXPECT_FALSE(EngineerPin::kept().isEmpty());
+    EXPECT_EQ(findOperatorByPin(site.db(), EngineerPin::kept()).type, ltEngineer);
 }
 
 // The shipped example file gives tag 1 (the engineer's) to a kiosk operator: the engineer stays
@@ -153,7 +154,7 @@ TEST_F(ImportTest, AnOperatorFileNeverTouchesTheBuiltInOperators)
     ASSERT_TRUE(example.open(QIODevice::ReadOnly));
     QDomDocument doc;
     ASSERT_TRUE(doc.setContent(&example));
-    const QString engineerPin = site.dm().settings().engineerPin;
+    const QString engineerPin = EngineerPin::kept(); // the site's own
     const auto engineers = [&] { return value("select count(*) from TB_OPERATORS where OP_TYPE = 4").toInt(); };
     for (int round = 0; round < 2; ++round) {
         inTransaction([&] { ImportOperatorFile(site.db(), doc, site.dm().pinSalt()); });
@@ -170,7 +171,9 @@ TEST_F(ImportTest, AnOperatorFileNeverTouchesTheBuiltInOperators)
     Sql::exec(site.db(), "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) "
                          "values (99, 'Planted', 'x', 4, 'Y')");
     EXPECT_TRUE(site.dm().PerformDBChecks());
-    EXPECT_EQ(findOperatorByPin(site.db(), engineerPin).name, "Engineer");
+    // made again with a new PIN of the site's own, kept as the first was
+    EXPECT_NE(EngineerPin::kept(), engineerPin);
+    EXPECT_EQ(findOperatorByPin(site.db(), EngineerPin::kept()).name, "Engineer");
 }
 
 // A record that would make an engineer or a display operator, or gives a PIN too short to keep
@@ -185,7 +188,7 @@ TEST_F(ImportTest, AnOperatorRecordThatCannotBeAppliedIsSkippedAndTheRestOfTheFi
         {"<Operator OPTAG=\"34\"><OPNAME>Pat</OPNAME><PASS>9999</PASS><OP_TYPE>4</OP_TYPE></Operator>", 34},
         {"<Operator OPTAG=\"1\"><OPNAME>Engineer</OPNAME><PASS>9999</PASS><OP_TYPE>4</OP_TYPE></Operator>", 1},
     };
-    const QString engineerPin = site.dm().settings().engineerPin;
+    const QString engineerPin = EngineerPin::kept(); // the site's own
     for (const auto& [record, tag] : cases) {
         // Someone head office dismissed: in the site's list, not in the file.
         Sql::exec(site.db(), "delete from TB_OPERATORS where OPTAG = 40");

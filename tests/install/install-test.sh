@@ -259,11 +259,19 @@ log "Orvanta's main window fills the 1280x1024 monitor"
 sleep 1
 shot till-a pin-pad
 # Taps on the 1280x1024 screen: the PIN pad's keys, then the ordering screens.
-pin() {
+# The PIN pad's keys: columns 7 4 1 *, 8 5 2 0, 9 6 3 #; Ok below.
+tap_pin() {
+  local name="$1" pin="$2" i key x y
   sleep 2 # the pad drawn after its log line
-  for _ in 1 2 3 4; do tap "$1" 570 522 0.4; done
-  tap "$1" 587 664 3
+  for ((i = 0; i < ${#pin}; i++)); do
+    key="${pin:i:1}"
+    case "$key" in 7 | 4 | 1 | '*') x=570 ;; 8 | 5 | 2 | 0) x=638 ;; *) x=706 ;; esac
+    case "$key" in 7 | 8 | 9) y=387 ;; 4 | 5 | 6) y=455 ;; 1 | 2 | 3) y=522 ;; *) y=590 ;; esac
+    tap "$name" "$x" "$y" 0.4
+  done
+  tap "$name" 587 664 3
 }
+pin() { tap_pin "$1" 1111; } # the demo catalogue's kiosk
 back_key() { as_orvanta "$1" xdotool mousemove 690 664 click 1 || true; }
 order_sandwich() { # $2: the sandwich's column (Cheese & Pickle 468, BLT 177)
   tap "$1" 640 537     # New Order
@@ -278,6 +286,12 @@ confirm_take_out() {
 }
 orders() { sql "$1" "$main_db" "select count(*) from TB_TRANSACTIONS where STATUS >= ${2:-0};"; }
 
+# The engineer PIN the README names is no PIN of an installed till's site: it has its own.
+[ "$(in_box till-a stat -c '%U %a' /var/lib/orvanta/EngineerPin)" = "orvanta 600" ] ||
+  fail "the site's engineer PIN is not kept for its user alone"
+tap_pin till-a '*7130#'
+shot till-a documented-engineer-pin
+log "the documented engineer PIN typed on the PIN pad (refused: counted at the stop below)"
 log "a kiosk order placed with taps"
 pin till-a
 order_sandwich till-a 468
@@ -317,6 +331,8 @@ until_state till-a ActiveState inactive orvanta-xserver # not needed any more, i
 log "stopped by SIGTERM: \"Asked to end (signal 15)\", no SIGKILL; orders kept: $(orders till-a 10) placed," \
   "$(orders till-a) in all"
 [ "$(orders till-a 10)" = 1 ] || fail "the placed order is not kept"
+[ "$(sql till-a "$main_db" "select count(*) from TB_JOURNAL where DESCRIPTION = 'Wrong PIN entered';")" = 1 ] ||
+  fail "the documented engineer PIN was not refused"
 [ "$(orders till-a)" = 2 ] || fail "the order on the screen is not kept"
 
 # --- An upgrade updates the schema unattended ----------------------------------------------------

@@ -9,11 +9,15 @@
 
 #include "common/IniFile.h"
 #include "data/SiteDatabases.h"
+#include "data/SiteSettings.h"
+#include "data/Sql.h"
+#include "data/EngineerPin.h"
 #include "data/dm_main.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseClearing.h"
 #include "maintenance/fm_engineer.h"
 #include "operations/fm_journal.h"
+#include "shell/OperatorLogon.h"
 #include "widgets/dm_branding.h"
 
 #include <QAbstractItemView>
@@ -24,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -202,11 +207,27 @@ TEST_F(EngineerTest, ClearDatabaseEmptiesABusyDatabaseAndTheStartUpRowsComeBack)
     dialogs.answers = {6, 6};
     UiScript script;
     pickTool(script, "miClearDatabase");
+    const int ordersBefore = day.count("TB_TRANSACTIONS");
+    ASSERT_GT(ordersBefore, 0);
     EXPECT_EQ(runEngineer(script), EngineerOutcome::EndProgram);
-    EXPECT_EQ(dialogs.infos, QStringList({"Done."}));
+    ASSERT_EQ(dialogs.infos.size(), 1);
+    EXPECT_TRUE(dialogs.infos[0].startsWith("Done. What was cleared is kept in the backup")) << dialogs.infos[0].toStdString();
     EXPECT_EQ(dialogs.warnings, QStringList({"Orvanta must now restart"}));
     for (const QString& table : DatabaseClearing::tablesInOrder())
-        EXPECT_EQ(day.count(table), 0) << table.toStdString();
+        EXPECT_EQ(day.count(table), table == "TB_JOURNAL" ? 1 : 0) << table.toStdString();
+    // The clearing is journalled, with the till and the backup that holds what was cleared.
+    const QString journalled = Sql::scalar(day.site.db(), "select DESCRIPTION from TB_JOURNAL").toString();
+    const QString backup = journalled.section("in the backup ", 1);
+    EXPECT_TRUE(journalled.startsWith("Database cleared by the engineer at " + dm->settings().tillName))
+        << journalled.toStdString();
+    EXPECT_TRUE(dialogs.infos[0].contains(backup));
+    ASSERT_TRUE(QFileInfo(backup).isFile()) << backup.toStdString();
+    // The backup holds the orders that were cleared.
+    const QString restored = dm->settings().localDataFolder + "cleared-check.gdb";
+    FirebirdAdmin::restoreDatabase(backup, restored, {dm->settings().databaseUser, dm->settings().databasePassword}, {});
+    EXPECT_EQ(FirebirdAdmin::queryTexts(restored, {dm->settings().databaseUser, dm->settings().databasePassword},
+                                        "select cast(count(*) as varchar(12)) from TB_TRANSACTIONS"),
+              QStringList(QString::number(ordersBefore)));
     EXPECT_EQ(day.count("TB_SETUP"), 1);
     // The VAT codes stay, so a catalogue imported afterwards sells at the right rates.
     EXPECT_EQ(day.count("TB_VAT_CODES"), vatCodes);
@@ -248,6 +269,29 @@ TEST_F(EngineerTest, DecliningEitherQuestionChangesNothing)
         EXPECT_EQ(orders(), 3);
         EXPECT_EQ(day.count("TB_OPERATORS"), 3);
     }
+}
+
+TEST_F(EngineerTest, NothingIsClearedWithoutItsBackup)
+{
+    const QStringList tables = DatabaseClearing::tablesInOrder();
+    QMap<QString, int> before;
+    for (const QString& table : tables)
+        before[table] = day.count(table);
+    // A file where the backups' folder must go: the backup cannot be made.
+    QFile blocker(dm->settings().localDataFolder + "Backups");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dialogs.answers = {6, 6};
+    UiScript script;
+    pickTool(script, "miClearDatabase");
+    script.click("fmBackupBackup", "cmClose"); // the backup's window says why it failed
+    script.click("fmEngineer", "cmClose");
+    runEngineer(script);
+    EXPECT_TRUE(dialogs.errors.contains("The database was not cleared: the backup before clearing it failed."))
+        << dialogs.errors.join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.infos.isEmpty());
+    for (const QString& table : tables)
+        EXPECT_EQ(day.count(table), before[table]) << table.toStdString();
 }
 
 TEST_F(EngineerTest, AClearingThatFailsLeavesEveryRow)
@@ -310,6 +354,23 @@ TEST_F(EngineerTest, BrandingRecoloursAtOnceAndIsSavedOnClose)
     again.click("fmEngineer", "cmClose");
     runEngineer(again);
     EXPECT_EQ(stored("ScreenSize"), "1280x1024");
+
+    // Back to no size of the site's own: the window takes the monitor's again, and a site
+    // without one keeps none when the screen is closed.
+    for (int round = 0; round < 2; ++round) {
+        QString shown;
+        UiScript monitor;
+        monitor.with("fmEngineer", [&](QWidget* screen) {
+            auto* size = screen->findChild<QComboBox*>("cbScreenSize");
+            shown = size->currentText();
+            size->setCurrentIndex(0);
+        });
+        monitor.click("fmEngineer", "cmClose");
+        runEngineer(monitor);
+        EXPECT_EQ(shown, round == 0 ? "1280x1024" : "Monitor's size");
+        EXPECT_EQ(stored("ScreenSize"), "");
+        EXPECT_FALSE(SiteSettings::read(IniFile(day.site.settingsFile()), day.site.folder()).screenSizeSet);
+    }
 }
 
 TEST_F(EngineerTest, SendForReviewUploadsABackupOrSaysWhyNot)
@@ -459,4 +520,65 @@ TEST_F(EngineerTest, AnUnattendedEngineerScreenSignsOffByItself)
                                          "'The engineer screen signed off after 0.01 minutes without a touch'")
                   .toInt(),
               1);
+}
+
+TEST_F(EngineerTest, TheEngineerChangesAPinOnTheScreenAndATakenOneIsRefusedThere)
+{
+    const QString oldPin = EngineerPin::kept();
+    ASSERT_FALSE(oldPin.isEmpty());
+    Sql::exec(day.site.db(),
+              "insert into TB_OPERATORS (OPTAG, OPNAME, PASS, OP_TYPE, IS_ACTIVE) values (7, 'Anna', :P, 2, 'Y')",
+              {{"P", dm->storedPin("1234")}});
+    QString refused, changed;
+    QStringList listed;
+    QRect keyBefore, keyAfter; // nothing moves under a finger when the screen speaks
+    const auto keyPlace = [](QWidget* screen) {
+        auto* key = screen->findChild<QPushButton*>("cm1");
+        return QRect(key->mapTo(screen, QPoint(0, 0)), key->size());
+    };
+    UiScript script;
+    script.click("fmEngineer", "cmPins");
+    script.with("fmChangePin", [&](QWidget* screen) {
+        keyBefore = keyPlace(screen);
+        EXPECT_EQ(tooSmallToTouch(screen), QStringList());
+        auto* list = screen->findChild<QListWidget*>("lbOperators");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        list->setCurrentRow(0); // the engineer comes first
+    });
+    // A PIN another operator has: refused, on the screen.
+    // A tap on the second field makes the keys type there.
+    const auto tapSecondField = [&] {
+        script.with("fmChangePin", [](QWidget* screen) {
+            auto* field = screen->findChild<QLineEdit*>("edAgain");
+            waitFor(dm->settings().tapGuardMs + 50); // a real tap, after the pad's guard time
+            tapRepeatedly(field, field->rect().center(), 1, 0);
+        });
+    };
+    script.clickAll("fmChangePin", {"cm1", "cm2", "cm3", "cm4"});
+    tapSecondField();
+    script.clickAll("fmChangePin", {"cm1", "cm2", "cm3", "cm4", "cmSave"});
+    script.with("fmChangePin", [&](QWidget* screen) {
+        refused = screen->findChild<QLabel*>("lbMessage")->text();
+        keyAfter = keyPlace(screen);
+    });
+    // The engineer's own new PIN.
+    script.clickAll("fmChangePin", {"cmStar", "cm2", "cm4", "cm6", "cm8", "cmHash"});
+    tapSecondField();
+    script.clickAll("fmChangePin", {"cmStar", "cm2", "cm4", "cm6", "cm8", "cmHash", "cmSave"});
+    script.with("fmChangePin", [&](QWidget* screen) {
+        changed = screen->findChild<QLabel*>("lbMessage")->text();
+        screen->grab().save(artifactFolder() + "change-pin.png");
+    });
+    script.click("fmChangePin", "cmClose");
+    script.click("fmEngineer", "cmClose");
+    runEngineer(script);
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first(), "Engineer (engineer)");
+    EXPECT_EQ(refused, "That PIN is Anna's: choose another.");
+    EXPECT_EQ(keyAfter, keyBefore);
+    EXPECT_EQ(changed, "The PIN of Engineer (engineer) is changed.");
+    EXPECT_EQ(findOperator(day.site.db(), dm->storedPin("*2468#")).type, ltEngineer);
+    EXPECT_EQ(findOperator(day.site.db(), dm->storedPin(oldPin)).opId, 0);
+    EXPECT_EQ(EngineerPin::kept(), "*2468#");
 }

@@ -6,6 +6,7 @@
 #include "../support/Taps.h"
 #include "../support/UiScript.h"
 
+#include "data/EngineerPin.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "data/u_const.h"
@@ -115,7 +116,7 @@ protected:
     void leave(UiScript& script, TfmMain& main)
     {
         script.click("fmLogon", "cmBack");
-        script.type("fmLogon", "*7130#\n");
+        script.type("fmLogon", EngineerPin::kept() + "\n"); // the site's own
         main.show();
         ASSERT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }, 60000))
             << "waiting for " << script.waitingFor().toStdString();

@@ -4,6 +4,7 @@
 #include "../support/PrintoutImages.h"
 #include "../support/UiScript.h"
 
+#include "data/EngineerPin.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "shell/fm_main.h"
@@ -67,7 +68,7 @@ TEST(CustomerFlow, IdlePromptDepartmentDetailsAndSearchFillTheOrder)
     // staff PIN, and the engineer's ends the program.
     script.doubleClick("fmStartNewTransaction", "pnExit");
     script.click("fmLogon", "cmBack");
-    script.type("fmLogon", "*7130#\n");
+    script.type("fmLogon", EngineerPin::kept() + "\n"); // the site's own
     main.show();
     ASSERT_TRUE(script.runUntil([&] { return !main.isVisible() && script.finished(); }, 60000))
         << "waiting for " << script.waitingFor().toStdString();

@@ -3,6 +3,7 @@
 #include "../support/UiScript.h"
 
 #include "common/Clock.h"
+#include "data/EngineerPin.h"
 #include "data/PinThrottle.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
@@ -54,7 +55,7 @@ TEST_F(LogonTest, EngineerPinOnTheButtonsSignsOnAndIsJournalled)
 {
     UiScript script;
     script.with("fmLogon", [](QWidget* pad) { pad->grab().save(artifactFolder() + "logon-pad.png"); });
-    script.clickAll("fmLogon", {"cmStar", "cm7", "cm1", "cm3", "cm0", "cmHash", "cmOk"});
+    script.tapPin(EngineerPin::kept());
     int key = 0;
     EXPECT_EQ(runPad(script, key), ltEngineer);
     EXPECT_EQ(key, Sql::scalar(site.db(), "select OPID from TB_OPERATORS where OP_TYPE = 4").toInt());
@@ -100,9 +101,9 @@ TEST_F(LogonTest, InactiveOperatorsAreRefusedButEngineerAndDisplayStayUsable)
     addOperator("Gone", "77", ltOperator, "N");
     Sql::exec(site.db(), "update TB_OPERATORS set IS_ACTIVE = 'N' where OP_TYPE in (4, 5)");
     EXPECT_EQ(findOperator(site.db(), site.dm().storedPin("77")).opId, 0);
-    EXPECT_EQ(findOperator(site.db(), site.dm().storedPin("*7130#")).type, ltEngineer);
+    EXPECT_EQ(findOperator(site.db(), site.dm().storedPin(EngineerPin::kept())).type, ltEngineer);
     EXPECT_EQ(findOperator(site.db(), site.dm().storedPin("*5869#")).type, ltPrepScreen);
-    EXPECT_EQ(findOperator(site.db(), "*7130#").opId, 0); // the clear PIN is not what is stored
+    EXPECT_EQ(findOperator(site.db(), EngineerPin::kept()).opId, 0); // the clear PIN is not what is stored
 }
 
 TEST_F(LogonTest, BackLeavesWithoutALogon)
@@ -215,7 +216,7 @@ TEST_F(LogonTest, BackAfterASelfServiceLogonNeedsAStaffPin)
     });
     script.clickAll("fmLogon", {"cm1", "cm1", "cm1", "cm1", "cmOk"}); // the kiosk's own PIN: refused
     script.with("fmLogon", [](QWidget* pad) { EXPECT_TRUE(pad->isVisible()); });
-    script.clickAll("fmLogon", {"cmStar", "cm7", "cm1", "cm3", "cm0", "cmHash", "cmOk"});
+    script.tapPin(EngineerPin::kept());
     TLogonType type = ltCustomer;
     int key = 0;
     bool finished = false;

@@ -4,6 +4,7 @@
 #include "../support/UiScript.h"
 
 #include "common/Clock.h"
+#include "data/EngineerPin.h"
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "ordering/OrderReview.h"
@@ -66,7 +67,7 @@ TEST_F(MainWindowTest, EngineerSignsOnReachesTheEngineerScreenAndComesBackToTheP
     TfmMain main;
     UiScript script;
     QString progress;
-    script.clickAll("fmLogon", {"cmStar", "cm7", "cm1", "cm3", "cm0", "cmHash", "cmOk"});
+    script.tapPin(EngineerPin::kept());
     script.with("fmEngineer", [&](QWidget* screen) {
         progress = main.lb1->text();
         EXPECT_EQ(dm->LogonType(), ltEngineer);

@@ -43,6 +43,16 @@ UiScript& UiScript::clickAll(const QString& window, const QStringList& controls)
     return *this;
 }
 
+UiScript& UiScript::tapPin(const QString& pin)
+{
+    QStringList keys;
+    for (const QChar c : pin)
+        keys << (c == QLatin1Char('*')   ? QStringLiteral("cmStar")
+                 : c == QLatin1Char('#') ? QStringLiteral("cmHash")
+                                         : QStringLiteral("cm") + c);
+    return clickAll(QStringLiteral("fmLogon"), keys << QStringLiteral("cmOk"));
+}
+
 UiScript& UiScript::type(const QString& window, const QString& keys)
 {
     return with(window, [keys](QWidget* w) {

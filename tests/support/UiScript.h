@@ -23,6 +23,8 @@ public:
     UiScript& click(const QString& window, const QString& control);
     // Clicks the named controls one after another.
     UiScript& clickAll(const QString& window, const QStringList& controls);
+    // Taps `pin` on the PIN pad's keys (cm0-cm9, cmStar, cmHash), then Ok.
+    UiScript& tapPin(const QString& pin);
     // Sends the characters as key presses to the window (Enter for '\n').
     UiScript& type(const QString& window, const QString& keys);
     // Double-clicks the named child widget of the window.
