@@ -4,6 +4,7 @@
 #include "data/SiteSettings.h"
 #include "data/Sql.h"
 #include "data/SqlScript.h"
+#include "platform/FileModes.h"
 #include "platform/FirebirdAdmin.h"
 
 #include <QDir>
@@ -62,6 +63,8 @@ void build(const QString& databaseName, const FirebirdAdmin::Credentials& creden
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+    if (local)
+        FileModes::keepPrivate(target);
     if (local && !QFile::rename(target, databaseName))
         throw DbError(QStringLiteral("The new database could not be put in place: ") + databaseName);
 }
@@ -167,8 +170,10 @@ void SiteDatabases::ensureMain(const SiteSettings& settings, const QList<Shipped
 {
     if (mustCreate(settings.mainDatabase(), settings))
         createMain(settings.mainDatabase(), {settings.databaseUser, settings.databasePassword}, scripts);
-    else if (isLocalPath(settings.mainDatabase()))
+    else if (isLocalPath(settings.mainDatabase())) {
         removeCutOffRestores(settings.mainDatabase());
+        FileModes::keepPrivate(settings.mainDatabase()); // one an older version left group-writable
+    }
 }
 
 void SiteDatabases::removeCutOffRestores(const QString& localDatabase)
@@ -331,6 +336,8 @@ int SiteDatabases::ensureAdmin(const SiteSettings& settings, const QList<Shipped
 {
     if (mustCreate(settings.adminDatabase(), settings))
         createAdmin(settings.adminDatabase(), {settings.databaseUser, settings.databasePassword});
+    else if (isLocalPath(settings.adminDatabase()))
+        FileModes::keepPrivate(settings.adminDatabase()); // one an older version left group-writable
     QSqlDatabase admin =
         open(connectionName, settings.adminDatabase(), settings.databaseUser, settings.databasePassword);
     const bool hasTable = Sql::scalar(admin, QStringLiteral("select count(*) from rdb$relations "

@@ -6,6 +6,7 @@
 #include "data/SiteDatabases.h"
 #include "data/u_const.h"
 #include "platform/AppPaths.h"
+#include "platform/FileModes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -250,6 +251,7 @@ void DatabaseBackup::restore(const QString& file, const QString& localDatabase,
         fail(QStringLiteral("The restored copy of %1 cannot be used: %2").arg(file, problem));
     }
     FailurePoint::reach("restore-checked");
+    FileModes::keepPrivate(aside);
 
     // One rename puts the copy in the live file's place: at every moment the site has either its
     // old database or the restored one under the live name. The old one stays reachable by a

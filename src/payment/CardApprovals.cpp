@@ -36,8 +36,7 @@ void CardApprovals::append(const QStringList& fields) const
     QFile file(m_file);
     if (!file.open(QIODevice::ReadWrite))
         throw notWritable(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::WriteGroup);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     QByteArray line = clean.join(QLatin1Char('\t')).toUtf8() + '\n';
     // A line cut short by a crash is ended first, so this one stands on its own.
     if (file.size() > 0 && file.seek(file.size() - 1) && file.read(1) != "\n")

@@ -694,3 +694,25 @@ TEST(OperatorPinChange, APinIsChangedOnlyToOneNobodyElseHasAndTheChangeIsJournal
     EXPECT_EQ(journalled, QStringList({"PIN of Anna changed at the engineer screen of Till 3",
                                        "PIN of Engineer changed at the engineer screen of Till 3"}));
 }
+
+TEST(SiteDatabase, TheSitesDatabasesAreWrittenByItsUserAlone)
+{
+    TempSite site;
+    site.start();
+    const QStringList databases = {site.dm().settings().mainDatabase(), site.dm().settings().adminDatabase()};
+    const auto modes = [&] {
+        QList<int> found;
+        for (const QString& file : databases)
+            found << int(QFileInfo(file).permissions() & 0x0777);
+        return found;
+    };
+    const int private_ = int(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    EXPECT_EQ(modes(), QList<int>({private_, private_})); // as made (the engine makes them 0660)
+    // Left group-writable by an older version: the next start takes that away.
+    site.stop();
+    for (const QString& file : databases)
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                    QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    site.start();
+    EXPECT_EQ(modes(), QList<int>({private_, private_}));
+}

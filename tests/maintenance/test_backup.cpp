@@ -143,6 +143,9 @@ TEST(DatabaseBackup, BackupRestoredIntoAFreshSiteHoldsTheSameOrders)
     fresh.stop();
     DatabaseBackup::restore(file, live, credentials, {});
     EXPECT_EQ(besideTheDatabase(live), QStringList({"Orvanta.gdb"}));
+    // Nobody but the site's user writes the restored database (the engine makes it 0660).
+    EXPECT_EQ(int(QFileInfo(live).permissions() & 0x0777),
+              int(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup));
     fresh.start();
     EXPECT_EQ(ordersOf(fresh.db()), orders);
     EXPECT_NE(orders, "");

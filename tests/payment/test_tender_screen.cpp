@@ -298,6 +298,9 @@ TEST_F(TenderScreen, AnApprovedCardIsNotDroppedByCancelUnlessTheOperatorSaysItWa
         const QList<CardApprovals::Approval> open = journal.unrecorded();
         ASSERT_EQ(open.size(), 1);
         EXPECT_EQ(open[0].orderKey, 1);
+        // The card journal is written by the site's user alone.
+        EXPECT_EQ(int(QFileInfo(site.dm().settings().localDataFolder + "CardApprovals.txt").permissions() & 0x0777),
+                  int(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup));
         EXPECT_EQ(open[0].amount, Currency::fromDouble(6.50));
     });
     script.click("fmMethodOfPayment", "cmCancel"); // "No": the screen stays
