@@ -9,9 +9,10 @@
 #     in their own services, READY and the watchdog counted, one Orvanta after three minutes,
 #     the window filling the 1280x1024 monitor, a kiosk order placed with taps, kill -9 and a
 #     frozen screen recovered, `systemctl stop` ending Orvanta by SIGTERM;
-#   - an upgrade to a rebuilt package with a higher version, which updates the site's schema
-#     unattended with a backup first; a database of a newer schema refused with both versions
-#     named; "Back" closing the till for good;
+#   - an upgrade to a rebuilt package with a higher version while the till runs (it comes back
+#     on the new version), the new version's start updating an older schema unattended with a
+#     backup first; a database of a newer schema refused with both versions named; "Back"
+#     closing the till for good;
 #   - a server site set up by the README's steps: a second till in a Debian folder of its own,
 #     on a network of its own to the first, whose Firebird server keeps the data; a wrong
 #     password and a missing database named on the screen and in the journal; both tills at
@@ -21,10 +22,10 @@
 #     Xorg runs the dummy video driver with a 1280x1024 mode (a machine's own configuration;
 #     the units and scripts of the package are not touched);
 #   - /etc/hosts: debootstrap leaves none, which every installed Debian has (localhost);
-#   - the site's database is put back to schema #13 before an upgrade, as an older package left
-#     it (the newer package's script #14 is then pending; it is idempotent, so the schema is
-#     whole either way), and set to a schema above the package's before the downgrade check,
-#     as a newer package would have left it: both packages here carry the same scripts.
+#   - the site's database is put back to schema #13 before the new version starts, as an older
+#     package leaves it (script #14 is then pending; it is idempotent, so the schema is whole
+#     either way), and set to a schema above the package's before the downgrade check, as a
+#     newer package would leave it: both packages here carry the same scripts.
 # Needs root (debootstrap, systemd-nspawn, network namespaces). Its log, journals and
 # screenshots go to build/install-test/.
 #   tests/install/install-test.sh OLD.deb NEW.deb
@@ -335,20 +336,27 @@ log "stopped by SIGTERM: \"Asked to end (signal 15)\", no SIGKILL; orders kept: 
   fail "the documented engineer PIN was not refused"
 [ "$(orders till-a)" = 2 ] || fail "the order on the screen is not kept"
 
-# --- An upgrade updates the schema unattended ----------------------------------------------------
-# The database as an older package left it: at schema #13, its admin database without script #14.
-in_box till-a runuser -u orvanta -- sh -c "echo 'update TB_SETUP set DB_VERSION = 13; commit;' | isql-fb -q -user SYSDBA $main_db"
-in_box till-a runuser -u orvanta -- sh -c "echo 'delete from TB_SQLUPDATES where DB_VERSION = 14; commit;' | isql-fb -q -user SYSDBA $admin_db"
+# --- An upgrade restarts the till; the new version updates an older schema unattended --------
 before="$(pin_pads till-a)"
 in_box till-a systemctl start orvanta-kiosk
 until_pin_pad till-a "$before"
 before="$(pin_pads till-a)"
-upgrade_from="$(date '+%Y-%m-%d %H:%M:%S')"
 log "upgrading to $(basename "$new_deb") with apt-get while the till runs"
 in_box till-a apt-get install -y "/root/$(basename "$new_deb")" >>"$out/apt.log" 2>&1 || fail "the upgrade (see apt.log)"
 until_pin_pad till-a "$before"
 in_box till-a orvanta --version | tee "$out/version-new.txt"
 [ "$(cat "$out/version-old.txt")" != "$(cat "$out/version-new.txt")" ] || fail "the version did not change"
+log "the upgrade restarted the till: back at its PIN pad with $(cat "$out/version-new.txt")"
+in_box till-a systemctl stop orvanta-kiosk
+# The database as an older package leaves it (both packages here carry the same scripts): at
+# schema #13, its admin database without script #14. The new version's start meets it as the
+# restart at an upgrade from that package would.
+in_box till-a runuser -u orvanta -- sh -c "echo 'update TB_SETUP set DB_VERSION = 13; commit;' | isql-fb -q -user SYSDBA $main_db"
+in_box till-a runuser -u orvanta -- sh -c "echo 'delete from TB_SQLUPDATES where DB_VERSION = 14; commit;' | isql-fb -q -user SYSDBA $admin_db"
+before="$(pin_pads till-a)"
+upgrade_from="$(date '+%Y-%m-%d %H:%M:%S')"
+in_box till-a systemctl start orvanta-kiosk
+until_pin_pad till-a "$before"
 until_journal till-a "Updated the database from schema #13 to #14 (backup: /var/lib/orvanta/Data/Backup/" "$upgrade_from" ||
   true
 journal till-a -u orvanta-kiosk --since "$upgrade_from" >"$out/till-a-upgrade.log"
@@ -359,7 +367,8 @@ backup="$(sed -n 's/.*(backup: \(.*\.gbk\)).*/\1/p' "$out/till-a-upgrade.log" | 
 shot till-a after-upgrade
 in_box till-a systemctl stop orvanta-kiosk
 [ "$(sql till-a "$main_db" 'select DB_VERSION from TB_SETUP;')" = 14 ] || fail "the schema is not #14"
-log "upgraded at the PIN pad, unattended: schema #14, backup $backup (0640); orders placed: $(orders till-a 10)"
+log "the new version updated the schema at its start, unattended: #14, backup $backup (0640);" \
+  "orders placed: $(orders till-a 10)"
 
 # --- A database of a newer schema is refused, and the service does not loop -----------------
 in_box till-a runuser -u orvanta -- sh -c "echo 'update TB_SETUP set DB_VERSION = 15; commit;' | isql-fb -q -user SYSDBA $main_db"
@@ -465,18 +474,16 @@ confirm_take_out till-b ordered-on-server
 [ "$(server_sql Orvanta.gdb 'select count(*) from TB_TRANSACTIONS where STATUS >= 10;')" = 1 ] ||
   fail "the second till's order is not in the server's database"
 
-# An upgrade of the second till updates the server site's schema, unattended, with a backup
-# on that till; the first comes back to its PIN pad on the updated schema.
+# The second till, upgraded, updates the server site's older schema at its start, unattended,
+# with the backup on that till; the first comes back to its PIN pad on the updated schema.
 in_box till-a systemctl stop orvanta-kiosk
 in_box till-b systemctl stop orvanta-kiosk
+in_box till-b apt-get install -y "/root/$(basename "$new_deb")" >>"$out/apt.log" 2>&1 || fail "upgrading the second till"
 server_sql Orvanta.gdb 'update TB_SETUP set DB_VERSION = 13; commit;' >/dev/null
 server_sql OVAdmin.gdb 'delete from TB_SQLUPDATES where DB_VERSION = 14; commit;' >/dev/null
 before_b="$(pin_pads till-b)"
-in_box till-b systemctl start orvanta-kiosk
-until_pin_pad till-b "$before_b"
-before_b="$(pin_pads till-b)"
 from="$(date '+%Y-%m-%d %H:%M:%S')"
-in_box till-b apt-get install -y "/root/$(basename "$new_deb")" >>"$out/apt.log" 2>&1 || fail "upgrading the second till"
+in_box till-b systemctl start orvanta-kiosk
 until_pin_pad till-b "$before_b"
 until_journal till-b "Updated the database from schema #13 to #14 (backup: /var/lib/orvanta/Data/Backup/" "$from" || true
 journal till-b -u orvanta-kiosk --since "$from" >"$out/till-b-upgrade.log"
@@ -489,7 +496,7 @@ before_a="$(pin_pads till-a)"
 in_box till-a systemctl start orvanta-kiosk
 until_pin_pad till-a "$before_a"
 shot till-a server-site-after-upgrade
-log "the server site updated from the second till at its upgrade: schema #14, backup $backup (0640);" \
+log "the server site updated by the second till's new version: schema #14, backup $backup (0640);" \
   "the first till back at its PIN pad"
 for till in till-a till-b; do journal "$till" >"$out/$till-journal.log" 2>&1 || true; done
 log "all passed"
