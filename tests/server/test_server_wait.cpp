@@ -91,15 +91,22 @@ struct Till {
     QProcess process;
 };
 
+// The folder of the site's databases on the server, which the server may write.
+QString serverDataFolder(const QTemporaryDir& base)
+{
+    const QString data = base.path() + "/data";
+    QDir().mkpath(data);
+    QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
+    return data;
+}
+
 } // namespace
 
 TEST(ServerWait, TillsWaitForTheServerAtStartAndComeBackAfterItWasKilled)
 {
     QTemporaryDir base;
     OwnServer server(base.path() + "/server", kPortOfTillsWaiting);
-    const QString data = base.path() + "/data";
-    QDir().mkpath(data);
-    QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
+    const QString data = serverDataFolder(base);
     ASSERT_TRUE(server.start());
     std::vector<std::unique_ptr<Till>> tills;
     for (int i = 0; i < 2; ++i)
@@ -164,9 +171,7 @@ TEST(ServerWait, ATillTheServerRefusesSaysWhyAndGoesOnOnceItCan)
 {
     QTemporaryDir base;
     OwnServer server(base.path() + "/server", kPortOfRefusals);
-    const QString data = base.path() + "/data";
-    QDir().mkpath(data);
-    QFile::setPermissions(data, QFileDevice::Permissions(0x7777));
+    const QString data = serverDataFolder(base);
     ASSERT_TRUE(server.start());
     Till wrongPassword(base.path() + "/till-password", kPortOfRefusals, data, "not-the-password");
     Till noDatabase(base.path() + "/till-nodata", kPortOfRefusals, data); // the site's databases are not made yet
