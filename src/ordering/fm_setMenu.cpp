@@ -314,7 +314,7 @@ void TfmSetMenu::WMLoadControls()
         TouchButton* b = menuButton(column, wrapText(Catalogue::captionText(d.description), 16), d.id, d.glyph, size,
                                     s.menuButtons.fontSize);
         b->setObjectName(QStringLiteral("department%1").arg(d.id));
-        b->setProperty("department", Catalogue::captionText(d.description));
+        b->setProperty("department", d.description); // shown as plain text over the products
         layout->insertWidget(layout->count() - 1, b);
         connect(b, &TouchButton::clicked, this, [this, id = d.id] { SelectDepartmentClick(id); });
     }

@@ -679,6 +679,11 @@ TEST(CounterOrderScreen, TheChosenDepartmentIsNamedOverItsProducts)
         tapScrollBar(bar, QStyle::SC_ScrollBarAddLine);
         EXPECT_EQ(bar->value(), second->y() - first->y());
     });
+    // A name with an ampersand reads as written over the products (its button escapes it).
+    script.click("fmSetMenu", "department30");
+    script.with("fmSetMenu", [&](QWidget* s) {
+        EXPECT_EQ(s->findChild<QLabel*>("lbDepartment")->text(), "Baguettes & Paninis");
+    });
     script.click("fmSetMenu", "cmRestart");
     runModal(script, [&] { return ShowSetMenu(testArea(), 5, key); });
 }
