@@ -14,6 +14,7 @@
 #include "data/Sql.h"
 #include "data/dm_main.h"
 #include "dayend/DayAudit.h"
+#include "maintenance/SchemaUpdateRun.h"
 #include "platform/AppPaths.h"
 #include "platform/FileModes.h"
 #include "platform/LocalTimeZone.h"
@@ -153,6 +154,8 @@ int main(int argc, char** argv)
     if (create && !createMissingDatabases())
         return 1;
     Tdm data;
+    // An older site is updated as a till's start updates it: backup first, outcome on stderr.
+    data.setSchemaUpdateRunner(SchemaUpdateRun::atStart);
     if (!data.PerformDBChecks()) {
         std::fprintf(stderr, "The site's databases could not be prepared (see its log).\n");
         return 1;
